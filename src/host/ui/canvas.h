@@ -1,0 +1,14 @@
+#pragma once
+
+#include "host/engine/object.h"
+
+namespace host {
+
+/// The root of an interface tree, drawn over the world in sorting order.
+class Canvas : public Behaviour {
+public:
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+};
+
+}  // namespace host
