@@ -5,6 +5,7 @@
 #include "host/engine/log.h"
 #include "host/engine/object.h"
 #include "host/engine/time.h"
+#include "host/platform/clock.h"
 
 namespace host {
 namespace {
@@ -76,7 +77,7 @@ void Engine::Frame(double unscaledSeconds) {
     Time::unscaledTime += unscaledSeconds;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
-    for (const auto& hook : frameStartHooks_) Guarded("a frame-start hook", [&] { hook(unscaledSeconds); });
+    Clock::Advance(unscaledSeconds);  // dates follow the game in repeatable runs
 
     fixedAccumulator_ += Time::deltaTime;
     for (int steps = 0; fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame;

@@ -46,8 +46,6 @@ public:
     TweenManager& tweens() { return tweens_; }
     /// Called once per fixed step with the step length, before FixedUpdate (physics).
     Responses<float>& fixedStepHooks() { return fixedStep_; }
-    /// Called at the start of every frame with its real seconds (the clock override).
-    void AddFrameStartHook(std::function<void(double)> hook) { frameStartHooks_.push_back(std::move(hook)); }
     /// Called once per frame after LateUpdate (drawing).
     Responses<>& renderHooks() { return render_; }
 
@@ -64,7 +62,6 @@ private:
     TweenManager tweens_;
     Responses<float> fixedStep_;
     Responses<> render_;
-    std::vector<std::function<void(double)>> frameStartHooks_;
     std::vector<Ref<GameObject>> doomedObjects_;
     std::vector<Ref<Component>> doomedComponents_;
     double fixedAccumulator_ = 0;

@@ -13,7 +13,7 @@ class GameObject;
 /// A loaded scene: its name, build index and root objects. Scenes own their objects.
 class Scene {
 public:
-    Scene(std::string sceneName, int index) : name_(std::move(sceneName)), buildIndex_(index) {}
+    Scene(std::string sceneName, int index);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

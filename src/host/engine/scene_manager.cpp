@@ -8,6 +8,8 @@
 
 namespace host {
 
+Scene::Scene(std::string sceneName, int index) : name_(std::move(sceneName)), buildIndex_(index) {}
+
 Scene::~Scene() {
     // Objects go before the scene record so their destructors never see a dead scene.
     roots_.clear();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "common/save_load/base_data.h"
+#include "common/save_load/serialize_provider.h"
+#include "common/save_load/serialize_settings.h"
+#include "host/engine/log.h"
+
+namespace Harlune::Common::SaveLoadSystem {
+
+/// Saves data as the record type T: the text comes from settings, the storage name is
+/// T::ClassName (the type named by the caller, whatever object is passed; a missing record
+/// stores the empty text). action is called once with true after the write attempt,
+/// never with false; a failed write then leaves by the provider's std::runtime_error.
+/// With no settings or no provider nothing happens.
+template <class T>
+void SaveRecord(SerializeSettings* settings, SerializeProvider* provider, const BaseData* data,
+                std::function<void(bool)> action) {
+    static_assert(std::is_base_of_v<BaseData, T>, "T is a saved record type");
+    if (settings == nullptr || provider == nullptr) return;
+    const std::string text = settings->Convert(data);
+    provider->Write(text, T::ClassName, [&action](bool done) {
+        if (done && action) action(true);
+    });
+}
+
+/// Loads the text stored as the record type T into data, in place. A text that cannot be
+/// read as a whole is kept aside by the provider under a backup name, whatever members can
+/// still be read are loaded, and one warning names the key. Read errors of the provider
+/// are not caught. With no settings or no provider nothing happens. The result is the
+/// whole text's: ok only when it was read without a problem.
+template <class T>
+host::JsonReadResult LoadRecord(SerializeSettings* settings, SerializeProvider* provider,
+                                BaseData* data) {
+    static_assert(std::is_base_of_v<BaseData, T>, "T is a saved record type");
+    if (settings == nullptr || provider == nullptr) return {};
+    const std::string name(T::ClassName);
+    const std::string text = provider->Read(name);
+    host::JsonReadResult result = settings->Serialize(text, data);
+    if (result.ok) return result;
+    std::string warning =
+        "saved record \"" + name + "\" could not be read (" + result.problem + "); ";
+    try {
+        warning += "its text is kept under \"" + provider->KeepAside(name, text) + "\"";
+    } catch (const std::exception& error) {
+        warning += std::string("keeping its text aside failed (") + error.what() + ")";
+    }
+    if (data != nullptr) {
+        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (!json.is_discarded() && json.is_object()) {
+            data->SalvageFromJson(json);
+            warning += "; the members that could be read were loaded";
+        }
+    }
+    host::Log::Warning(warning);
+    return result;
+}
+
+}  // namespace Harlune::Common::SaveLoadSystem

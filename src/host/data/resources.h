@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace host {
+
+/// What a resource root holds; a path under a root is only ever loaded as that kind.
+enum class ResourceKind { Sprite, SpriteLibrary };
+
+/// A single image loaded by resource path. Shared by every holder for the whole run.
+class Sprite {
+public:
+    static constexpr ResourceKind kind = ResourceKind::Sprite;
+
+    Sprite(std::string resourcePath, std::filesystem::path sourceFile)
+        : name(std::move(resourcePath)), file(std::move(sourceFile)) {}
+    virtual ~Sprite() = default;
+
+    /// The resource path it was loaded by ("Equipment/Skin/ic_shop/hero"); saved records
+    /// write this text so that a later run loads the same sprite.
+    std::string name;
+    /// The source image on disk.
+    std::filesystem::path file;
+};
+
+/// A named set of character part images that dresses a character (one skin).
+class SpriteLibraryAsset {
+public:
+    static constexpr ResourceKind kind = ResourceKind::SpriteLibrary;
+
+    SpriteLibraryAsset(std::string resourcePath, std::filesystem::path sourceFile)
+        : name(std::move(resourcePath)), file(std::move(sourceFile)) {}
+    virtual ~SpriteLibraryAsset() = default;
+
+    /// The resource path it was loaded by ("Equipment/Skin/hero").
+    std::string name;
+    /// The source image on disk.
+    std::filesystem::path file;
+};
+
+/// Resource loading by path. A path is "<prefix><rest>": the root with the longest prefix
+/// that starts the path decides the folder and the kind, and the file is
+/// "<folder>/<rest>.svg" (else ".png"). A missing file, a path under no root, or a root
+/// of another kind gives an absent resource; that is normal and not logged. Loaded
+/// resources are cached per path for the run, so the same path gives the same object.
+/// Main thread only.
+class Resources {
+public:
+    /// Declares a root. Add roots at start, before loading; adding a prefix again
+    /// replaces its folder and kind.
+    static void AddRoot(std::string prefix, std::filesystem::path folder, ResourceKind kind);
+    /// Forgets every root and every cached resource (tests).
+    static void ClearRoots();
+
+    /// The resource at path as T (Sprite or SpriteLibraryAsset), or nullptr.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, Sprite>) {
+            return LoadSprite(path);
+        } else {
+            static_assert(std::is_same_v<T, SpriteLibraryAsset>,
+                          "Resources::Load loads Sprite or SpriteLibraryAsset");
+            return LoadSpriteLibrary(path);
+        }
+    }
+
+    /// True when path names a file under a root of that kind.
+    static bool Exists(std::string_view path, ResourceKind kind);
+
+private:
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    static std::shared_ptr<SpriteLibraryAsset> LoadSpriteLibrary(std::string_view path);
+};
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class PreferencesStore;
+
+/// Static access to the current plain preferences store, for game code that reads and
+/// writes keys from anywhere. Until Use is given a store, an internal in-memory store
+/// answers, so a call is never lost on a null store (it is just not saved).
+class PlayerPrefs {
+public:
+    /// Makes store the current one; nullptr returns to the internal in-memory store. The
+    /// store must stay alive until replaced.
+    static void Use(PreferencesStore* store);
+    static PreferencesStore& Store();
+
+    static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    /// Throws PreferencesError when the value cannot be saved.
+    static void SetInt(std::string_view key, std::int32_t value);
+    /// Throws PreferencesError when the value cannot be saved.
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+};
+
+}  // namespace host

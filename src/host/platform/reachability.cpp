@@ -1,0 +1,38 @@
+#include "host/platform/reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+namespace host {
+namespace {
+
+bool g_forcedOffline = false;
+
+}  // namespace
+
+NetworkReachability Reachability::Current() {
+    if (g_forcedOffline) return NetworkReachability::NotReachable;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
+    const NetworkReachability result = Classify(interfaces);
+    freeifaddrs(interfaces);
+    return result;
+}
+
+void Reachability::ForceOffline(bool offline) { g_forcedOffline = offline; }
+
+NetworkReachability Reachability::Classify(const ifaddrs* interfaces) {
+    constexpr unsigned kUsable = IFF_UP | IFF_RUNNING;
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+        if ((entry->ifa_flags & IFF_LOOPBACK) || (entry->ifa_flags & kUsable) != kUsable) continue;
+        if (!entry->ifa_addr) continue;
+        const int family = entry->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) {
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
+        }
+    }
+    return NetworkReachability::NotReachable;
+}
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace host::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vonk-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code error;
+        // Folders a test made read-only must be opened up again before they can be emptied.
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_directory(error) && !it->is_symlink(error)) {
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, error);
+            }
+        }
+        std::filesystem::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+    /// Writes a regular file in the folder and returns its path.
+    std::filesystem::path WriteFile(std::string_view name, std::string_view contents) const {
+        const auto file = path_ / name;
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
+
+    /// A path that can never be a folder, even for root: it lies under a regular file.
+    std::filesystem::path UnwritablePath() const { return WriteFile("afile", "x") / "sub"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Whether permission bits stop this process (they do not stop root).
+inline bool PermissionsApply() { return geteuid() != 0; }
+
+}  // namespace host::test
