@@ -123,7 +123,8 @@ bool Tween::Advance(float scaledDt, float unscaledDt) {
     elapsed_ += dt;
     while (true) {
         const bool backwards = loopType_ == LoopType::Yoyo && completedLoops_ % 2 == 1;
-        if (duration_ <= 0 || elapsed_ < duration_) {
+        // A hair of slack, so sixty 1/60 s frames make one second despite float steps.
+        if (duration_ <= 0 || elapsed_ < duration_ - 1e-5f) {
             const float p = duration_ <= 0 ? 1.0f : elapsed_ / duration_;
             if (duration_ > 0) {
                 Apply(backwards ? 1 - p : p);

@@ -10,7 +10,7 @@
 #include "common/save_load/json_serialize_settings.h"
 #include "common/save_load/save_load.h"
 #include "common/save_load/test_records.h"
-#include "host/data/temp_folder.h"
+#include "support/temp_folder.h"
 #include "host/engine/log.h"
 #include "host/platform/data_folder.h"
 

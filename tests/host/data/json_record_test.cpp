@@ -7,7 +7,7 @@
 
 #include "host/data/json_record.h"
 #include "host/data/resources.h"
-#include "host/data/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/data/resources.h"
-#include "host/data/temp_folder.h"
+#include "support/temp_folder.h"
 #include "host/engine/log.h"
 
 namespace host {

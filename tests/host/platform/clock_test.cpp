@@ -10,7 +10,7 @@
 #include <locale.h>
 
 #include "host/platform/clock.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

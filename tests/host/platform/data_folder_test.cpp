@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "host/platform/data_folder.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host/platform/database.h"
 #include "host/platform/preferences.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include "host/engine/log.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/device_id.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -9,7 +9,7 @@
 #include "host/platform/preferences_factory.h"
 #include "host/platform/sqlite_preferences.h"
 #include "host/platform/tamper_resistant_store.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/engine/log.h"
 #include "host/platform/database.h"
 #include "host/platform/tamper_resistant_store.h"
-#include "host/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

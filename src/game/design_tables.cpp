@@ -1,0 +1,203 @@
+#include "game/design_tables.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/data/json_record.h"
+#include "host/data/resources.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+/// A table file being read: its display name and its JSON.
+struct TableFile {
+    std::string name;  // e.g. "assets/data/skins.json"
+    Json json;
+
+    [[noreturn]] void Fail(const std::string& entry, const std::string& what) const {
+        throw DesignError(name + ": " + (entry.empty() ? "" : entry + ": ") + what);
+    }
+};
+
+TableFile ReadTable(const fs::path& assetsDir, const std::string& fileName) {
+    TableFile table{"assets/data/" + fileName, {}};
+    std::ifstream in(assetsDir / "data" / fileName);
+    if (!in) table.Fail("", "cannot be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    table.json = Json::parse(text.str(), nullptr, false);
+    if (table.json.is_discarded()) table.Fail("", "is not valid JSON");
+    if (!table.json.is_object()) table.Fail("", "the top level must be an object");
+    return table;
+}
+
+template <class Record>
+void Read(const TableFile& table, Record& record, const char* listName) {
+    if (!table.json.contains(listName)) table.Fail("", std::string("has no \"") + listName + "\" list");
+    const host::JsonReadResult result = host::ReadJson(record, table.json);
+    if (!result.ok) table.Fail("", result.problem);
+}
+
+/// A resource path named in an entry must resolve.
+void CheckResource(const TableFile& table, const std::string& entry, const std::string& field,
+                   const Json& value, host::ResourceKind kind) {
+    if (!value.is_string() || value.get<std::string>().empty()) table.Fail(entry, field + " names no resource");
+    if (!host::Resources::Exists(value.get<std::string>(), kind))
+        table.Fail(entry, field + " \"" + value.get<std::string>() + "\" names no resource");
+}
+
+std::string Entry(const char* list, size_t index) {
+    return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+void LoadSkins(const fs::path& dir, DesignTables& out, int levelCount) {
+    const TableFile table = ReadTable(dir, "skins.json");
+    Read(table, *out.costumes, "skins");
+    const auto& skins = out.costumes->skins;
+    if (skins.empty()) table.Fail("", "holds no skin");
+    std::set<int> ids, rescueLevels;
+    int worn = 0;
+    for (size_t i = 0; i < skins.size(); ++i) {
+        const EquipmentModel& s = *skins[i];
+        const std::string entry = Entry("skins", i) + " (id " + std::to_string(s.id) + ")";
+        if (!ids.insert(s.id).second) table.Fail(entry, "id is used twice");
+        if (s.isUse && !s.isUnlock) table.Fail(entry, "is worn but not owned");
+        if (s.isUse) ++worn;
+        if ((s.isCoin ? 1 : 0) + (s.isPremium ? 1 : 0) + (s.isRescue ? 1 : 0) > 1)
+            table.Fail(entry, "is of more than one kind (coin, premium, rescue)");
+        if (s.isCoin && s.price <= 0) table.Fail(entry, "a coin skin needs a price above 0");
+        if (s.isRescue) {
+            if (s.levelUnlock < 1 || s.levelUnlock > levelCount)
+                table.Fail(entry, "levelUnlock " + std::to_string(s.levelUnlock) + " is not a level");
+            if (!rescueLevels.insert(s.levelUnlock).second)
+                table.Fail(entry, "level " + std::to_string(s.levelUnlock) + " already holds a rescue skin");
+        }
+        CheckResource(table, entry, "assetName", Json(std::string(kSkinAssetPath) + s.assetName),
+                      host::ResourceKind::SpriteLibrary);
+        CheckResource(table, entry, "iconShopCharacterName",
+                      Json(std::string(kSkinShopIconPath) + s.iconShopCharacterName), host::ResourceKind::Sprite);
+        CheckResource(table, entry, "iconHeadCharacterName",
+                      Json(std::string(kSkinHeadIconPath) + s.iconHeadCharacterName), host::ResourceKind::Sprite);
+    }
+    if (worn != 1) table.Fail("", "exactly one skin must be owned and worn from the start");
+}
+
+void LoadWeapons(const fs::path& dir, DesignTables& out) {
+    const TableFile table = ReadTable(dir, "weapons.json");
+    Read(table, *out.weapons, "weapons");
+    const auto& weapons = out.weapons->weapons;
+    if (weapons.empty()) table.Fail("", "holds no weapon");
+    std::set<int> ids;
+    int used = 0;
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        const WeaponModel& w = *weapons[i];
+        const std::string entry = Entry("weapons", i) + " (id " + std::to_string(w.id) + ")";
+        if (!ids.insert(w.id).second) table.Fail(entry, "id is used twice");
+        if (w.isUse && !w.isUnlock) table.Fail(entry, "is in use but not owned");
+        if (w.isUse) ++used;
+        const Json& raw = table.json["weapons"][i];
+        CheckResource(table, entry, "iconWeapon", raw.value("iconWeapon", Json()), host::ResourceKind::Sprite);
+        const Json sprites = raw.value("sprWeapon", Json::object());
+        for (const char* part : {"weapon", "fx", "fx_end", "fx_smash", "fx_smash_end"})
+            CheckResource(table, entry, std::string("sprWeapon.") + part, sprites.value(part, Json()),
+                          host::ResourceKind::Sprite);
+    }
+    if (used != 1) table.Fail("", "exactly one weapon must be owned and in use from the start");
+}
+
+void LoadLevels(const fs::path& dir, DesignTables& out) {
+    const TableFile table = ReadTable(dir, "levels.json");
+    if (!table.json.contains("levels") || !table.json["levels"].is_array())
+        table.Fail("", "has no \"levels\" list");
+    const Json& levels = table.json["levels"];
+    if (levels.empty()) table.Fail("", "holds no level");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string entry = Entry("levels", i) + " (level " + std::to_string(i + 1) + ")";
+        if (!levels[i].is_object()) table.Fail(entry, "must be an object");
+        auto level = std::make_shared<Level>();
+        const host::JsonReadResult r = host::ReadJson(*level, levels[i]);
+        if (!r.ok) table.Fail(entry, r.problem);
+        CheckResource(table, entry, "mIcon", levels[i].value("mIcon", Json()), host::ResourceKind::Sprite);
+        out.levels->levels.push_back(level);
+    }
+}
+
+void LoadLottery(const fs::path& dir, DesignTables& out, int levelCount) {
+    const TableFile table = ReadTable(dir, "lottery.json");
+    Read(table, *out.loteryConfig, "levelShow");
+    Read(table, *out.loteryReward, "itemRewards");
+    for (size_t i = 0; i < out.loteryConfig->levelShow.size(); ++i) {
+        const int level = out.loteryConfig->levelShow[i]->level;
+        if (level < 1 || level > levelCount)
+            table.Fail(Entry("levelShow", i), "level " + std::to_string(level) + " is not a level");
+    }
+    if (out.loteryReward->itemRewards.empty()) table.Fail("", "holds no chest prize");
+    for (size_t i = 0; i < out.loteryReward->itemRewards.size(); ++i) {
+        const LoteryItemReward& r = *out.loteryReward->itemRewards[i];
+        if (r.coin < 0 || r.heart < 0 || r.coin + r.heart == 0)
+            table.Fail(Entry("itemRewards", i), "a prize needs coins or hearts, none negative");
+    }
+}
+
+void LoadWheel(const fs::path& dir, DesignTables& out) {
+    const TableFile table = ReadTable(dir, "wheel.json");
+    Read(table, *out.wheel, "spinWheelModels");
+    const auto& sectors = out.wheel->spinWheelModels;
+    if (sectors.size() != 8) table.Fail("", "the wheel needs 8 sectors, not " + std::to_string(sectors.size()));
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        const SpinWheelModel& s = *sectors[i];
+        const std::string entry = Entry("spinWheelModels", i);
+        if (s.isCoin + s.isHeart + s.isSkin + s.isWeapon != 1) table.Fail(entry, "needs exactly one kind");
+        if (s.isCoin && s.coinNumber <= 0) table.Fail(entry, "a coin sector needs coinNumber above 0");
+        if (s.isHeart && s.heartNumber <= 0) table.Fail(entry, "a heart sector needs heartNumber above 0");
+    }
+}
+
+struct DailyTable {
+    std::vector<DailyRewardConfig> days;
+    template <class V>
+    void Fields(V& v) {
+        v("days", days);
+    }
+};
+
+void LoadDaily(const fs::path& dir, DesignTables& out) {
+    const TableFile table = ReadTable(dir, "daily.json");
+    DailyTable days;
+    Read(table, days, "days");
+    if (days.days.size() != 7) table.Fail("", "the daily reward needs 7 days, not " + std::to_string(days.days.size()));
+    for (size_t i = 0; i < days.days.size(); ++i) {
+        if (days.days[i].coin < 0 || days.days[i].heart < 0 || days.days[i].coin + days.days[i].heart == 0)
+            table.Fail(Entry("days", i), "a day needs coins or hearts, none negative");
+    }
+    out.daily = std::move(days.days);
+}
+
+}  // namespace
+
+void RegisterResourceRoots(const fs::path& assetsDir) {
+    using host::ResourceKind;
+    host::Resources::AddRoot(std::string(kSkinAssetPath), assetsDir / "skins", ResourceKind::SpriteLibrary);
+    host::Resources::AddRoot(std::string(kSkinShopIconPath), assetsDir / "skins" / "ic_shop", ResourceKind::Sprite);
+    host::Resources::AddRoot(std::string(kSkinHeadIconPath), assetsDir / "skins" / "ic_head", ResourceKind::Sprite);
+    host::Resources::AddRoot("Equipment/Weapon/", assetsDir / "weapons", ResourceKind::Sprite);
+    host::Resources::AddRoot("UI/", assetsDir / "ui", ResourceKind::Sprite);
+}
+
+DesignTables LoadDesignTables(const fs::path& assetsDir) {
+    DesignTables tables;
+    LoadLevels(assetsDir, tables);
+    const int levelCount = static_cast<int>(tables.levels->levels.size());
+    LoadSkins(assetsDir, tables, levelCount);
+    LoadWeapons(assetsDir, tables);
+    LoadLottery(assetsDir, tables, levelCount);
+    LoadWheel(assetsDir, tables);
+    LoadDaily(assetsDir, tables);
+    return tables;
+}

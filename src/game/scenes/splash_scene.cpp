@@ -1,0 +1,64 @@
+#include "common/save_load/data_saver.h"
+#include "game/game_assets.h"
+#include "game/scenes/scenes.h"
+#include "game_state/data_manager.h"
+#include "host/engine/object.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "services/ads_controller.h"
+#include "services/analytics_controller.h"
+#include "services/loading.h"
+#include "services/local_push.h"
+
+namespace {
+
+using Harlune::Common::SaveLoadSystem::DataLoader;
+using Harlune::Common::SaveLoadSystem::DataSaver;
+
+void AddDataManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
+    host::GameObject* go = scene.CreateGameObject("DataManager");
+    auto* manager = go->AddComponent<DataManager>();
+    auto* loader = go->AddComponent<DataLoader>();
+    auto* saver = go->AddComponent<DataSaver>();
+    loader->settings = saver->settings = assets->jsonSettings;
+    loader->provider = saver->provider = assets->prefsProvider;
+    manager->dataLoader = loader;
+    manager->dataSaver = saver;
+    manager->costumesData = assets->design.costumes;
+    manager->realTimeCostumeData = assets->realTimeCostumeData;
+    manager->realTimeSelectSkin = assets->selectedSkin;
+    manager->weaponData = assets->design.weapons;
+    manager->temporaryWeaponData = assets->temporaryWeaponData;
+    manager->weaponSelected = assets->selectedWeapon;
+    manager->playerData = assets->playerData;
+    manager->settingData = assets->settingData;
+}
+
+void AddLoading(host::Scene& scene) {
+    host::GameObject* go = scene.CreateGameObject("Loading");
+    auto* loading = go->AddComponent<Loading>();
+    host::GameObject* panel = scene.CreateGameObject("PopLoading", go);
+    auto* canvas = panel->AddComponent<host::Canvas>();
+    canvas->sortingOrder = 1000;  // above every screen
+    canvas->overrideSorting = true;
+    panel->AddComponent<host::RectTransform>()->Stretch();
+    host::GameObject* bgObject = scene.CreateGameObject("Bg", panel);
+    bgObject->AddComponent<host::RectTransform>()->Stretch();
+    auto* bg = bgObject->AddComponent<host::Image>();
+    bg->color = {0.08f, 0.10f, 0.16f, 1};  // the first frame is covered
+    bg->type = host::Image::Type::Filled;
+    panel->SetActive(false);
+    loading->bg = bg;
+    loading->popLoading = panel;
+}
+
+}  // namespace
+
+void BuildSplashScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
+    AddDataManager(scene, assets);
+    AddLoading(scene);
+    scene.CreateGameObject("AdsController")->AddComponent<AdsController>();
+    scene.CreateGameObject("AnalyticsController")->AddComponent<AnalyticsController>();
+    scene.CreateGameObject("LocalPush")->AddComponent<LocalPush>();
+}

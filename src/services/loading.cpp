@@ -1,0 +1,54 @@
+#include "services/loading.h"
+
+#include "game_state/game_constant.h"
+#include "host/engine/scene_manager.h"
+#include "host/engine/tween.h"
+#include "host/ui/image.h"
+#include "services/ads_controller.h"
+
+void Loading::Start() {
+    if (!IsRegisteredInstance()) return;
+    LoadingScene(GameConstant::MainMenu, false);
+    if (AdsController* ads = AdsController::Instance()) {
+        ads->LoadBanner(true);
+        ads->LoadInterstitial();
+    }
+}
+
+void Loading::LoadingScene(std::string loadScene, bool isFadeInOut) {
+    if (popLoading) popLoading->SetActive(true);
+    if (!isFadeInOut || !bg) {
+        LoadScene(std::move(loadScene));
+        return;
+    }
+    bg->fillAmount = 0;
+    host::Ref<Loading> self(this);
+    host::Tween::Fade(bg.get(), 1, kFadeSeconds).OnComplete([self, loadScene] {
+        if (self) self->LoadScene(loadScene);
+    });
+}
+
+void Loading::LoadingFake(std::function<void(bool)> isdone) {
+    if (popLoading) popLoading->SetActive(true);
+    if (!bg) return;
+    host::Ref<Loading> self(this);
+    host::Tween::Fade(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone] {
+        if (isdone) isdone(true);
+        if (!self || !self->bg) return;
+        host::Tween::Fade(self->bg.get(), 0, kFadeSeconds).OnComplete([self] {
+            if (self && self->popLoading) self->popLoading->SetActive(false);
+        });
+    });
+}
+
+void Loading::LoadScene(std::string LoadScenes) { StartSequence(OnLoadScene(std::move(LoadScenes))); }
+
+host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
+    const auto operation = host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
+    while (!operation->isDone) co_await host::EndOfFrame();
+    if (!bg) co_return;
+    host::Ref<Loading> self(this);
+    host::Tween::Fade(bg.get(), 0, kFadeSeconds).OnComplete([self] {
+        if (self && self->popLoading) self->popLoading->SetActive(false);
+    });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/singleton_persistent.h"
+#include "host/engine/ref.h"
+#include "host/engine/sequence.h"
+
+namespace host {
+class GameObject;
+class Image;
+}  // namespace host
+
+/// The loading screen: opens "Main Menu" when the application starts, then covers every
+/// scene change with a panel that fades in and out. It lives for the whole run.
+class Loading : public SingletonPersistent<Loading> {
+public:
+    /// The panel's full-screen background; its colour's opacity fades.
+    host::Ref<host::Image> bg;
+    /// The loading panel, shown while loading or faking.
+    host::Ref<host::GameObject> popLoading;
+
+    void Start() override;
+
+    /// Shows the panel and changes to loadScene (single mode). With isFadeInOut the panel
+    /// fades in over 1 s before the load starts. Returns at once.
+    void LoadingScene(std::string loadScene, bool isFadeInOut);
+    /// Fades the panel in; at full opacity calls isdone(true), then fades out and hides.
+    void LoadingFake(std::function<void(bool)> isdone);
+    /// Starts the load sequence for one scene.
+    void LoadScene(std::string LoadScenes);
+    /// The load sequence: loads asynchronously, checking at each frame's end, then fades out.
+    host::Sequence OnLoadScene(std::string LoadScenes);
+
+    static constexpr float kFadeSeconds = 1.0f;
+};

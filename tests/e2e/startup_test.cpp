@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/platform/player_prefs.h"
+#include "host/platform/preferences_factory.h"
+#include "host/platform/preferences.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kNow = "--now 2026-12-23T10:00:00";
+
+class StartupTest : public testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir '" + (folder.Path() / "data").string() + "'"; }
+    ProgramRun Run(const std::string& args) { return RunVonk(args, folder.Path()); }
+    Json Prefs() {
+        const ProgramRun dump = Run("prefs dump " + DataDir());
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        return Json::parse(dump.out);
+    }
+    std::vector<Json> Notifications() {
+        const ProgramRun run = Run("notifications " + DataDir());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<Json> lines;
+        for (const auto& line : run.OutLines()) lines.push_back(Json::parse(line));
+        return lines;
+    }
+    static Json DesignSkins() {
+        std::ifstream in(std::string(VONK_ASSETS_DIR) + "/data/skins.json");
+        return Json::parse(in)["skins"];
+    }
+
+    test::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, FirstStartReachesTheMainMenuAndSavesTheTables) {
+    const ProgramRun run = Run(std::string("--headless --seconds 4 --trace ") + kNow + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = run.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "scene Main Menu"), lines.end()) << run.out;
+
+    const Json prefs = Prefs();
+    const Json design = DesignSkins();
+    const Json& skins = prefs["RealTimeCostumeData"]["skins"];
+    ASSERT_EQ(skins.size(), design.size());
+    for (size_t i = 0; i < design.size(); ++i) EXPECT_EQ(skins[i], design[i]) << "skin " << i;
+    EXPECT_TRUE(prefs.contains("WeaponData"));
+    EXPECT_EQ(prefs["FirstLogin"], "12/23/2026");
+    EXPECT_EQ(prefs["First_Local_Push"], 1);
+    EXPECT_FALSE(prefs.contains("PlayerData"));
+
+    const auto reminders = Notifications();
+    ASSERT_EQ(reminders.size(), 6u);
+    const char* titles[] = {"Hurry up !", "Help me !!!", "Buzz!", "Buzz!", "Buzz!", "Buzz!"};
+    const char* dues[] = {"2026-12-24 10:00:02", "2026-12-26 10:00:02", "2026-12-28 10:00:02",
+                          "2026-12-30 10:00:02", "2027-01-07 10:00:02", "2027-01-22 10:00:02"};
+    for (size_t i = 0; i < reminders.size(); ++i) {
+        EXPECT_EQ(reminders[i]["title"], titles[i]);
+        EXPECT_EQ(reminders[i]["due"], dues[i]);
+    }
+}
+
+TEST_F(StartupTest, SecondStartKeepsOwnershipAndSchedulesNothingAgain) {
+    ASSERT_EQ(Run(std::string("--headless --seconds 3 ") + kNow + " " + DataDir()).exitCode, 0);
+    {
+        // The player owns the sixth skin, as a purchase would have saved it.
+        host::Stores stores = host::OpenStores(folder.Path() / "data");
+        Json table = Json::parse(stores.preferences->GetString("RealTimeCostumeData"));
+        table["skins"][5]["isUnlock"] = true;
+        stores.preferences->SetString("RealTimeCostumeData", table.dump());
+    }
+    const auto before = Notifications();
+    const ProgramRun second = Run("--headless --seconds 3 --now 2026-12-24T09:00:00 " + DataDir());
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err.find("Duplicate SingletonPersistent"), std::string::npos) << second.err;
+    EXPECT_TRUE(Prefs()["RealTimeCostumeData"]["skins"][5]["isUnlock"].get<bool>());
+    EXPECT_EQ(Notifications(), before);
+}
+
+TEST_F(StartupTest, WrongOptionsPrintOneLineAndExitWithTwo) {
+    const char* cases[] = {"--bogus", "--seconds abc", "--seconds -1", "--now yesterday", "--seed x", "prefs",
+                           "notifications --frobnicate"};
+    for (const char* args : cases) {
+        const ProgramRun run = Run(std::string(args) + " " + DataDir());
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+    }
+}
+
+TEST_F(StartupTest, UnwritableDataFolderStillStartsAndSaysSoOnce) {
+    std::ofstream(folder.Path() / "afile") << "x";
+    const std::string dir = "--data-dir '" + (folder.Path() / "afile" / "data").string() + "'";
+    const ProgramRun run = Run("--headless --seconds 3 --trace " + dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("scene Main Menu"), std::string::npos);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("afile"), std::string::npos) << run.err;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// What one run of the real program printed and returned.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> OutLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+/// Runs `vonk` with the arguments (already shell-quoted where needed); output goes
+/// through files in scratch.
+inline ProgramRun RunVonk(const std::string& args, const std::filesystem::path& scratch) {
+    const auto outFile = scratch / "stdout.txt";
+    const auto errFile = scratch / "stderr.txt";
+    const std::string command = std::string("'") + VONK_BINARY + "' " + args + " >'" + outFile.string() +
+                                "' 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read(outFile);
+    run.err = read(errFile);
+    return run;
+}
