@@ -111,7 +111,7 @@ TEST_F(AdsControllerTest, GateOfflineWithACachedVideoRaisesUnavailableWithoutAsk
 }
 
 TEST_F(AdsControllerTest, GateOnline) {
-    if (!GameConstant::Internet()) GTEST_SKIP() << "this machine has no network interface up";
+    host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
     MakeController();
 
     host::AdSdk::SetRewardedVideoAvailable(false);
@@ -127,7 +127,7 @@ TEST_F(AdsControllerTest, GateOnline) {
 }
 
 TEST_F(AdsControllerTest, GateWithoutAControllerDoesNothingOnline) {
-    if (!GameConstant::Internet()) GTEST_SKIP() << "this machine has no network interface up";
+    host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
     const Press press = PressWatchVideo();
     EXPECT_EQ(press.unavailable, 0);
     EXPECT_EQ(press.rewards, 0);

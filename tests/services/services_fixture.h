@@ -54,6 +54,7 @@ protected:
         host::ReviewPrompt::Reset();
         host::VibratorDevice::Reset();
         host::Reachability::ForceOffline(false);
+        host::Reachability::Simulate(std::nullopt);
         GameConstant::ResetRunState();
     }
 

@@ -10,7 +10,9 @@
 namespace host {
 
 Prefab::Prefab(std::string prefabName, Builder build)
-    : name(std::move(prefabName)), builder(std::move(build)), instanceId_(Object::NextInstanceId()) {}
+    : name(std::move(prefabName)),
+      builder(std::move(build)),
+      instanceId_(Object::NextInstanceId()) {}
 
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
     Scene& scene = parent ? *parent->scene() : SceneManager::CurrentScene();

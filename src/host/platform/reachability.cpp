@@ -4,15 +4,19 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <optional>
+
 namespace host {
 namespace {
 
 bool g_forcedOffline = false;
+std::optional<NetworkReachability> g_simulated;
 
 }  // namespace
 
 NetworkReachability Reachability::Current() {
     if (g_forcedOffline) return NetworkReachability::NotReachable;
+    if (g_simulated) return *g_simulated;
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
     const NetworkReachability result = Classify(interfaces);
@@ -21,6 +25,7 @@ NetworkReachability Reachability::Current() {
 }
 
 void Reachability::ForceOffline(bool offline) { g_forcedOffline = offline; }
+void Reachability::Simulate(std::optional<NetworkReachability> status) { g_simulated = status; }
 
 NetworkReachability Reachability::Classify(const ifaddrs* interfaces) {
     constexpr unsigned kUsable = IFF_UP | IFF_RUNNING;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 struct ifaddrs;
 
 namespace host {
@@ -19,6 +21,9 @@ public:
     static NetworkReachability Current();
     /// The `--offline` option: while true, Current is NotReachable.
     static void ForceOffline(bool offline);
+    /// Tests: answer this status instead of asking the system (nullopt asks again).
+    /// ForceOffline still wins.
+    static void Simulate(std::optional<NetworkReachability> status);
     /// The decision on a getifaddrs list (nullptr is an empty list).
     static NetworkReachability Classify(const ifaddrs* interfaces);
 };
