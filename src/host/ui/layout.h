@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "host/engine/math.h"
+
+namespace host {
+
+class Canvas;
+class GameObject;
+
+/// Where interface elements are on screen. Canvases lay out in reference units: the
+/// 1920×1080 reference always fits the screen whole (scale = the smaller of the two
+/// ratios), and a wider or taller screen gets more reference units on that axis.
+/// Canvas rectangles have their origin at the lower-left corner, y up.
+class UiLayout {
+public:
+    static constexpr float kReferenceWidth = 1920;
+    static constexpr float kReferenceHeight = 1080;
+
+    /// Screen pixels per reference unit for the current Screen.
+    static float ScaleFactor();
+    /// The whole screen in reference units.
+    static Rect CanvasRect();
+    /// The object's rectangle in reference units, through every RectTransform above it
+    /// (objects without one pass their parent's rectangle on).
+    static Rect ResolveRect(const GameObject& object);
+    /// A reference-unit rectangle in screen pixels, origin top-left, y down.
+    static Rect ToScreenPixels(Rect canvasRect);
+    /// A screen pixel (origin top-left) in reference units (origin lower-left).
+    static Vector2 ScreenToCanvas(Vector2 pixel);
+    /// Every active canvas that starts a drawing layer (root canvases and nested ones that
+    /// override sorting), in drawing order: by sorting order, then by scene order.
+    static std::vector<Canvas*> CanvasesInDrawOrder();
+    /// The objects drawn by one canvas layer, in drawing order (depth-first hierarchy order,
+    /// later ones on top); nested canvases that override sorting start their own layer.
+    static std::vector<GameObject*> ObjectsInDrawOrder(const Canvas& canvas);
+};
+
+}  // namespace host
