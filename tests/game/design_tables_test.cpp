@@ -73,8 +73,8 @@ TEST_F(DesignTablesTest, ShippedTablesFollowTheDesignRules) {
     }
     EXPECT_EQ(startSkins, 1);
     EXPECT_GT(premium, 0);
-    EXPECT_GT(rescueLevels.size(), 0u);
-    EXPECT_EQ(rescueLevels.count(1), 0u) << "level 1 is a plain level";
+    // The level plan: a cage every third level, the lottery after the level before it.
+    EXPECT_EQ(rescueLevels, (std::set<int>{3, 6, 9, 12}));
     ASSERT_GE(t.weapons->weapons.size(), 6u);
     for (const auto& w : t.weapons->weapons) {
         EXPECT_NE(w->iconWeapon, nullptr);
@@ -83,7 +83,9 @@ TEST_F(DesignTablesTest, ShippedTablesFollowTheDesignRules) {
     }
     EXPECT_EQ(t.wheel->spinWheelModels.size(), 8u);
     EXPECT_EQ(t.daily.size(), 7u);
-    for (const auto& show : t.loteryConfig->levelShow) EXPECT_NE(show->level, 1) << "level 1 is a plain level";
+    std::set<int> lotteryLevels;
+    for (const auto& show : t.loteryConfig->levelShow) lotteryLevels.insert(show->level);
+    EXPECT_EQ(lotteryLevels, (std::set<int>{2, 5, 8, 11}));
     EXPECT_GE(t.levels->levels.size(), 12u);
 }
 
@@ -101,7 +103,7 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
         {"skins.json", [](Json& j) { j["skins"][2]["isUnlock"] = j["skins"][2]["isUse"] = true; },
          "assets/data/skins.json: exactly one skin must be owned and worn from the start"},
         {"skins.json", [](Json& j) { j["skins"][13]["levelUnlock"] = j["skins"][12]["levelUnlock"]; },
-         "assets/data/skins.json: skins[13] (id 13): level 2 already holds a rescue skin"},
+         "assets/data/skins.json: skins[13] (id 13): level 3 already holds a rescue skin"},
         {"weapons.json", [](Json& j) { j["weapons"][1]["sprWeapon"]["fx"] = "Equipment/Weapon/none"; },
          "assets/data/weapons.json: weapons[1] (id 1): sprWeapon.fx \"Equipment/Weapon/none\" names no resource"},
         {"wheel.json", [](Json& j) { j["spinWheelModels"].erase(0); },
