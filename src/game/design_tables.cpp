@@ -188,6 +188,7 @@ void RegisterResourceRoots(const fs::path& assetsDir) {
     host::Resources::AddRoot(std::string(kSkinHeadIconPath), assetsDir / "skins" / "ic_head", ResourceKind::Sprite);
     host::Resources::AddRoot("Equipment/Weapon/", assetsDir / "weapons", ResourceKind::Sprite);
     host::Resources::AddRoot("UI/", assetsDir / "ui", ResourceKind::Sprite);
+    host::Resources::AddRoot("World/", assetsDir / "world", ResourceKind::Sprite);
 }
 
 DesignTables LoadDesignTables(const fs::path& assetsDir) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -31,6 +31,9 @@
 #include "host/platform/random.h"
 #include "host/platform/reachability.h"
 #include "host/platform/tamper_resistant_store.h"
+#include "host/render/display.h"
+#include "host/render/frame_pacer.h"
+#include "host/render/render_system.h"
 
 namespace {
 
@@ -49,7 +52,14 @@ struct Options {
     bool noRewardedVideo = false;
     bool trace = false;
     bool verbose = false;
+    std::optional<fs::path> screenshot;
+    int width = 1280;
+    int height = 720;
+    std::optional<host::SafeAreaInsets> safeArea;
 };
+
+/// When RunProgram began, for the time to the first frame on screen.
+std::chrono::steady_clock::time_point g_started;
 
 /// The shipped assets: the source tree's, unless VONK_ASSETS points elsewhere.
 fs::path AssetsDir() {
@@ -68,6 +78,54 @@ int UsageError(std::string message) {
         if (c == '\n') c = ' ';
     std::fprintf(stderr, "vonk: %s\n", message.c_str());
     return 2;
+}
+
+/// Whole numbers separated by one character: "1280x720", "0,40,0,0". Nothing else passes.
+std::optional<std::vector<int>> ParseNumbers(const std::string& text, char separator, std::size_t count) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (numbers.size() < count) {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        numbers.push_back(std::stoi(part));
+        start = end + 1;
+        if (end == text.size()) break;
+    }
+    if (numbers.size() != count || start <= text.size()) return std::nullopt;
+    return numbers;
+}
+
+/// Checks and applies --resolution, --safe-area and --screenshot; an error message, or empty.
+std::string ApplyDisplayOptions(const std::string& resolution, const std::string& safeArea,
+                                const std::string& screenshot, Options& options) {
+    if (!resolution.empty()) {
+        const auto size = ParseNumbers(resolution, 'x', 2);
+        if (!size || (*size)[0] < 1 || (*size)[1] < 1 || (*size)[0] > 16384 || (*size)[1] > 16384) {
+            return "--resolution: \"" + resolution + "\" is not a size like 1280x720";
+        }
+        options.width = (*size)[0];
+        options.height = (*size)[1];
+    }
+    if (!safeArea.empty()) {
+        const auto cut = ParseNumbers(safeArea, ',', 4);
+        if (!cut) return "--safe-area: \"" + safeArea + "\" is not four pixel counts like 0,40,0,0 (left,top,right,bottom)";
+        options.safeArea = host::SafeAreaInsets{(*cut)[0], (*cut)[1], (*cut)[2], (*cut)[3]};
+        if ((*cut)[0] + (*cut)[2] >= options.width || (*cut)[1] + (*cut)[3] >= options.height) {
+            return "--safe-area: \"" + safeArea + "\" leaves nothing of the " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height) + " screen";
+        }
+    }
+    if (!screenshot.empty()) {
+        const fs::path file(screenshot);
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) return "--screenshot: the folder " + folder.string() + " does not exist";
+        options.screenshot = file;
+    }
+    return {};
 }
 
 bool IsRecordKey(const std::string& key) {
@@ -107,7 +165,30 @@ int Play(const Options& options, host::Stores& stores) {
     if (options.seed) host::Random::Seed(*options.seed);
     host::Reachability::ForceOffline(options.offline);
 
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    // A window when asked for and possible; headless runs draw offscreen only when a
+    // screenshot needs the pixels.
+    host::DisplayOptions displayOptions;
+    displayOptions.width = options.width;
+    displayOptions.height = options.height;
+    displayOptions.safeArea = options.safeArea;
+    displayOptions.kind = !options.headless ? host::DisplayKind::Window
+                          : options.screenshot ? host::DisplayKind::Offscreen
+                                               : host::DisplayKind::Null;
+    if (displayOptions.kind == host::DisplayKind::Window && options.screenshot == std::nullopt &&
+        !host::Display::WindowSystemAvailable()) {
+        displayOptions.kind = host::DisplayKind::Null;
+    }
+    std::unique_ptr<host::Display> display = host::Display::Create(displayOptions);
+    const bool windowed = display->kind() == host::DisplayKind::Window;
+
     host::Engine engine;
+    host::RenderSystem render(display->renderer());
+    if (display->kind() != host::DisplayKind::Null) {
+        display->renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
+        render.Attach(engine);
+    }
     ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
     if (options.trace) {
         host::SceneManager::activeSceneChanged().Add([](const std::string& name) {
@@ -117,33 +198,46 @@ int Play(const Options& options, host::Stores& stores) {
     AddScenesToBuild(assets);
     host::SceneManager::LoadScene(GameConstant::SplashScene);
 
-    // Headless runs step a fixed 1/60 s as fast as they can; otherwise frames keep pace
-    // with real time.
+    // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
+    // time, held to 60 a second by vsync or the pacer.
     constexpr double kFrameSeconds = 1.0 / 60.0;
-    const bool paced = !options.headless;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
     const long long frames = options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
-    auto next = std::chrono::steady_clock::now();
-    for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested() && !g_stopRequested; ++i) {
-        engine.Frame(kFrameSeconds);
-        if (paced) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+    host::FramePacer pacer;
+    double frameSeconds = kFrameSeconds;
+    double played = 0;
+    for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
+        if (windowed ? options.seconds && played >= *options.seconds - 1e-6 : frames >= 0 && i >= frames) break;
+        if (!display->PumpEvents()) break;
+        engine.Frame(frameSeconds);
+        played += frameSeconds;
+        display->Present();
+        if (i == 0 && windowed) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
+            host::Log::Debug("display: first frame on screen " + std::to_string(static_cast<int>(ms.count())) +
+                             " ms after start");
         }
+        if (windowed) frameSeconds = std::min(pacer.EndFrame(), kLongestFrameSeconds);
+    }
+    int code = 0;
+    if (options.screenshot) {
+        // Drawn again rather than read after presenting: a window's back buffer is undefined then.
+        render.DrawFrame();
+        if (!display->SaveScreenshot(*options.screenshot)) code = 1;
     }
     engine.Shutdown();
     std::cout.flush();
-    return 0;
+    return code;
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    g_started = std::chrono::steady_clock::now();
     Options options;
     CLI::App app{"Vonk: a side-scrolling action platformer", "vonk"};
     app.fallthrough();
-    std::string dataDir, now;
+    std::string dataDir, now, screenshot, resolution, safeArea;
     app.add_option("--data-dir", dataDir, "where saves live");
     app.add_flag("--headless", options.headless, "run without a window, as fast as possible");
     app.add_option("--seconds", options.seconds, "end after this many seconds of game time")
@@ -154,6 +248,9 @@ int RunProgram(int argc, char** argv) {
     app.add_flag("--no-rewarded-video", options.noRewardedVideo, "the ad service has no rewarded video");
     app.add_flag("--trace", options.trace, "print scene changes and analytics events on stdout");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
+    app.add_option("--screenshot", screenshot, "write a PNG of the last frame to this file at the end");
+    app.add_option("--resolution", resolution, "window or offscreen size in pixels (default 1280x720)");
+    app.add_option("--safe-area", safeArea, "pixels cut from the left,top,right,bottom edges, like a notch");
     CLI::App* prefs = app.add_subcommand("prefs", "the stored preferences");
     CLI::App* dump = prefs->add_subcommand("dump", "every stored preference as one JSON object");
     prefs->require_subcommand(1);
@@ -170,6 +267,9 @@ int RunProgram(int argc, char** argv) {
     if (!now.empty()) {
         options.now = host::ParseIsoDateTime(now);
         if (!options.now) return UsageError("--now: \"" + now + "\" is not a date-time like 2026-12-23T10:00:00");
+    }
+    if (std::string error = ApplyDisplayOptions(resolution, safeArea, screenshot, options); !error.empty()) {
+        return UsageError(error);
     }
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
     if (dump->parsed()) options.command = Command::PrefsDump;

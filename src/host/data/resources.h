@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "host/engine/math.h"
 
 namespace host {
 
@@ -26,21 +30,46 @@ public:
     std::string name;
     /// The source image on disk.
     std::filesystem::path file;
+    /// One element of an SVG source by its id; empty means the whole document.
+    std::string elementId;
 };
 
-/// A named set of character part images that dresses a character (one skin).
+/// A named set of character part images that dresses a character (one skin): one SVG
+/// whose top-level groups (by id) are the parts, or categories; groups with an id directly
+/// inside a category are its labels (alternative looks of that part).
 class SpriteLibraryAsset {
 public:
     static constexpr ResourceKind kind = ResourceKind::SpriteLibrary;
 
-    SpriteLibraryAsset(std::string resourcePath, std::filesystem::path sourceFile)
-        : name(std::move(resourcePath)), file(std::move(sourceFile)) {}
-    virtual ~SpriteLibraryAsset() = default;
+    SpriteLibraryAsset(std::string resourcePath, std::filesystem::path sourceFile);
+    virtual ~SpriteLibraryAsset();
 
     /// The resource path it was loaded by ("Equipment/Skin/hero").
     std::string name;
     /// The source image on disk.
     std::filesystem::path file;
+
+    /// The sprite of one part or label (an element id of the file): the same object every
+    /// time, named "<name>#<part>". nullptr when the file has no such group. The file is
+    /// read on the first question about its parts.
+    std::shared_ptr<Sprite> GetSprite(std::string_view part) const;
+    /// The sprite of a label of a category; an empty label means the category's own group.
+    /// nullptr when the label is not one of the category's.
+    std::shared_ptr<Sprite> GetSprite(std::string_view category, std::string_view label) const;
+    /// The ids of the top-level groups, in file order ("cape", "arm_back", ..., "weapon").
+    const std::vector<std::string>& Categories() const;
+    /// The ids of the groups directly inside a category's group, in file order.
+    std::vector<std::string> GetCategoryLabelNames(std::string_view category) const;
+    /// Where a part's own origin (the translate() of its group, its joint) lies in the
+    /// document, in reference pixels from the top-left corner, y down; nullopt for no part.
+    std::optional<Vector2> PartOrigin(std::string_view part) const;
+    /// The document's size in reference pixels; {0, 0} when the file cannot be read.
+    Vector2 DocumentSize() const;
+
+private:
+    struct Parts;
+    const Parts& ReadParts() const;
+    mutable std::unique_ptr<Parts> parts_;
 };
 
 /// Resource loading by path. A path is "<prefix><rest>": the root with the longest prefix

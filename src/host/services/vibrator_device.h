@@ -11,8 +11,16 @@ struct VibratorCalls {
     int cancels = 0;
 };
 
-/// The device's vibrator. On the desktop it records the calls; a connected gamepad's rumble
-/// is the intended output. Main thread only.
+/// Something on this machine that can shake in the player's hands (a gamepad's motors).
+class RumbleOutput {
+public:
+    virtual ~RumbleOutput() = default;
+    virtual void Rumble(std::int64_t milliseconds) = 0;
+    virtual void StopRumble() = 0;
+};
+
+/// The device's vibrator. On the desktop it records the calls and passes them on to the
+/// rumble output, when there is one (the input manager's gamepads). Main thread only.
 class VibratorDevice {
 public:
     /// Vibrates for that many milliseconds (a value that is not positive does nothing).
@@ -22,6 +30,10 @@ public:
     static const VibratorCalls& Calls();
     /// Forgets the calls (tests).
     static void Reset();
+    /// Where later vibrations also go (nullptr: nowhere). The output must outlive its use
+    /// or be unset first.
+    static void SetOutput(RumbleOutput* output);
+    static RumbleOutput* Output();
 };
 
 }  // namespace host

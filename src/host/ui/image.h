@@ -19,6 +19,10 @@ public:
     Type type = Type::Simple;
     float fillAmount = 1;  ///< 0..1, used when type is Filled
     bool raycastTarget = true;
+
+    /// Sizes the RectTransform on the same object to the sprite's own size in reference
+    /// pixels; nothing happens without a sprite, its art or a RectTransform.
+    void SetNativeSize();
 };
 
 }  // namespace host

@@ -1,0 +1,318 @@
+// Drawing through the software renderer at 1920×1080, on one core: a frame of the main
+// menu as the program builds it, a busy interface frame and a level-like world frame
+// made of the shipped art, and the rasterizing of every SVG under assets/ at start.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/design_tables.h"
+#include "game/game_assets.h"
+#include "game/scenes/scenes.h"
+#include "game/services_setup.h"
+#include "game_state/game_constant.h"
+#include "host/data/resources.h"
+#include "host/engine/engine.h"
+#include "host/engine/log.h"
+#include "host/engine/scene_manager.h"
+#include "host/platform/data_folder.h"
+#include "host/platform/player_prefs.h"
+#include "host/platform/preferences_factory.h"
+#include "host/platform/tamper_resistant_store.h"
+#include "host/render/camera.h"
+#include "host/render/render_system.h"
+#include "host/render/sdl/sdl_renderer.h"
+#include "host/render/sprite_renderer.h"
+#include "host/render/svg_rasterizer.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/screen.h"
+#include "host/ui/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = VONK_ASSETS_DIR;
+
+/// The SVG files of one assets folder, sorted, as sprites.
+std::vector<std::shared_ptr<host::Sprite>> Art(const fs::path& folder) {
+    std::vector<std::shared_ptr<host::Sprite>> sprites;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(kAssets / folder, error))
+        if (entry.path().extension() == ".svg") sprites.push_back(std::make_shared<host::Sprite>(entry.path().stem().string(), entry.path()));
+    std::sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) { return a->file < b->file; });
+    return sprites;
+}
+
+/// An engine, an offscreen 1920×1080 software renderer and a render system.
+struct Drawing {
+    Drawing() {
+        host::Log::SetPrinting(false);
+        host::Screen::Set(1920, 1080);
+        renderer = host::SdlRenderer::Offscreen(1920, 1080);
+        renderer->SetFont(kAssets / "fonts" / "Quicksand-Bold.ttf");
+        system = std::make_unique<host::RenderSystem>(*renderer);
+    }
+    ~Drawing() {
+        system.reset();
+        renderer.reset();
+        host::SvgRasterizer::Shared().Clear();
+    }
+    void Measure(benchmark::State& state) {
+        system->DrawFrame();  // the first frame rasterizes; the benchmark is the frames after it
+        renderer->ReadPixels();
+        // The software renderer draws at once (it does not batch), so the time of
+        // DrawFrame is the time of the frame.
+        for (auto _ : state) system->DrawFrame();
+        state.counters["textures"] = system->textures().count();
+        state.counters["rasterized"] = host::SvgRasterizer::Shared().rasterizedCount();
+    }
+
+    std::unique_ptr<host::SdlRenderer> renderer;
+    std::unique_ptr<host::RenderSystem> system;
+};
+
+/// The program's start: real stores in a scratch folder, design tables, services, the
+/// build list, then frames until the main menu is the active scene.
+struct ProgramStart {
+    ProgramStart() {
+        char pattern[] = "/tmp/vonk-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        host::DataFolder::SetCurrent(folder);
+        stores = std::make_unique<host::Stores>(host::OpenStores(folder));
+        host::PlayerPrefs::Use(stores->preferences.get());
+        host::SecurePrefs::Use(stores->tamperResistant.get());
+        RegisterResourceRoots(kAssets);
+        assets = GameAssets::Create(LoadDesignTables(kAssets));
+        engine = std::make_unique<host::Engine>();
+        services = std::make_unique<ServicesSetup>(kAssets, *stores, ServicesSetup::Options{});
+        AddScenesToBuild(assets);
+        host::SceneManager::LoadScene(GameConstant::SplashScene);
+        for (int i = 0; i < 1200; ++i) {
+            const host::Scene* active = host::SceneManager::GetActiveScene();
+            if (active && active->name() == GameConstant::MainMenu) break;
+            engine->Frame(1.0 / 60);
+        }
+        engine->RunSeconds(3);  // the loading screen fades out and the opening tweens settle
+    }
+    ~ProgramStart() {
+        engine->Shutdown();
+        services.reset();
+        engine.reset();
+        host::PlayerPrefs::Use(nullptr);
+        host::SecurePrefs::Use(nullptr);
+        stores.reset();
+        host::Resources::ClearRoots();
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    std::unique_ptr<host::Stores> stores;
+    std::shared_ptr<GameAssets> assets;
+    std::unique_ptr<host::Engine> engine;
+    std::unique_ptr<ServicesSetup> services;
+};
+
+/// An engine with one empty scene for hand-made content.
+struct EmptyScene {
+    EmptyScene() {
+        host::SceneManager::AddToBuild("Bench", [](host::Scene&) {});
+        host::SceneManager::LoadScene("Bench");
+    }
+    host::Engine engine;
+};
+
+host::GameObject* UiObject(const char* name, host::GameObject* parent, host::Vector2 anchor, host::Vector2 position,
+                           host::Vector2 size) {
+    host::GameObject* o = host::CreateGameObject(name, parent);
+    auto* rect = o->AddComponent<host::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return o;
+}
+
+void AddImage(host::GameObject* parent, const std::shared_ptr<host::Sprite>& sprite, host::Vector2 anchor,
+              host::Vector2 position, host::Vector2 size) {
+    UiObject("Image", parent, anchor, position, size)->AddComponent<host::Image>()->sprite = sprite;
+}
+
+void AddText(host::GameObject* parent, std::string text, host::Vector2 anchor, host::Vector2 position, float fontSize) {
+    auto* label = UiObject("Text", parent, anchor, position, {400, 80})->AddComponent<host::Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+}
+
+host::GameObject* FullScreenCanvas(const char* name, int order) {
+    host::GameObject* canvas = host::CreateGameObject(name);
+    canvas->AddComponent<host::Canvas>()->sortingOrder = order;
+    canvas->AddComponent<host::RectTransform>()->Stretch();
+    return canvas;
+}
+
+/// A top bar of counters, the way the menu and the level's HUD show them.
+void AddTopBar(host::GameObject* canvas) {
+    const auto icons = Art("ui/icons");
+    for (int i = 0; i < 3 && i < static_cast<int>(icons.size()); ++i) {
+        AddImage(canvas, icons[i], {0, 1}, {80.0f + 260 * i, -60}, {72, 72});
+        AddText(canvas, std::to_string(12345 * (i + 1)), {0, 1}, {260.0f + 260 * i, -60}, 44);
+    }
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    Drawing drawing;
+    ProgramStart program;
+    drawing.Measure(state);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
+
+/// A busy menu: full-screen sky, a panel, twelve level buttons with numbers, a row of
+/// skin cards, round buttons and the counters.
+void BM_InterfaceFrame(benchmark::State& state) {
+    Drawing drawing;
+    EmptyScene scene;
+    host::GameObject* canvas = FullScreenCanvas("MainMenuCanvas", 0);
+    const auto sky = Art("world/background");
+    if (!sky.empty()) {
+        host::GameObject* back = host::CreateGameObject("Background", canvas);
+        back->AddComponent<host::RectTransform>()->Stretch();
+        back->AddComponent<host::Image>()->sprite = sky.back();
+    }
+    const auto panels = Art("ui/panels");
+    if (!panels.empty()) AddImage(canvas, panels[std::min<size_t>(10, panels.size() - 1)], {0.5f, 0.5f}, {0, 0}, {1400, 800});
+    const auto levels = Art("ui/LevelIcon");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const host::Vector2 at{-500.0f + 200 * (i % 6), 150.0f - 220 * (i / 6)};
+        AddImage(canvas, levels[i], {0.5f, 0.5f}, at, {160, 160});
+        AddText(canvas, std::to_string(i + 1), {0.5f, 0.5f}, at, 48);
+    }
+    const auto shop = Art("skins/ic_shop");
+    for (size_t i = 0; i < shop.size() && i < 6; ++i)
+        AddImage(canvas, shop[i], {0.5f, 0}, {-500.0f + 200 * i, 160}, {170, 170});
+    for (size_t i = 0; i < panels.size() && i < 4; ++i) {
+        AddImage(canvas, panels[i], {1, 0}, {-200, 120.0f + 140 * i}, {320, 110});
+        AddText(canvas, "PLAY", {1, 0}, {-200, 120.0f + 140 * i}, 48);
+    }
+    AddTopBar(canvas);
+    drawing.Measure(state);
+}
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
+
+/// A level seen by the camera: three parallax layers, two rows of ground tiles across the
+/// view and more, floating platforms, props, pickups, enemies and traps, a dressed hero
+/// made of the parts of a skin, and the HUD.
+void BM_LevelFrame(benchmark::State& state) {
+    Drawing drawing;
+    EmptyScene scene;
+    host::GameObject* cameraObject = host::CreateGameObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform.localPosition = {0, 2, -10};
+    cameraObject->AddComponent<host::Camera>();
+
+    auto sprite = [](const std::shared_ptr<host::Sprite>& art, host::Vector3 at, int order) {
+        host::GameObject* o = host::CreateGameObject(art->name);
+        o->transform.localPosition = at;
+        auto* r = o->AddComponent<host::SpriteRenderer>();
+        r->sprite = art;
+        r->sortingOrder = order;
+        return o;
+    };
+    const auto background = Art("world/background");  // hills_far, hills_near, sky
+    const float layerY[] = {-1, -3, 2};
+    const int layerOrder[] = {-9, -8, -10};
+    for (size_t i = 0; i < background.size() && i < 3; ++i) sprite(background[i], {0, layerY[i] + 2, 0}, layerOrder[i]);
+    const auto tiles = Art("world/tiles");
+    for (int x = -20; x <= 20 && !tiles.empty(); ++x) {
+        sprite(tiles[std::min<size_t>(2, tiles.size() - 1)], {static_cast<float>(x), -5, 0}, 0);
+        sprite(tiles[std::min<size_t>(5, tiles.size() - 1)], {static_cast<float>(x), -6, 0}, 0);
+    }
+    for (int x = -6; x <= 6 && !tiles.empty(); x += 1) sprite(tiles[std::min<size_t>(4, tiles.size() - 1)], {x * 1.0f, 0.5f, 0}, 0);
+    int n = 0;
+    for (const char* folder : {"world/props", "world/pickups", "world/enemies", "world/traps", "world/gate"}) {
+        for (const auto& art : Art(folder)) {
+            sprite(art, {-13.0f + (n * 1.7f), -4.0f + (n % 3) * 2.0f, 0}, 1);
+            ++n;
+        }
+    }
+    if (const auto library = host::Resources::Load<host::SpriteLibraryAsset>("Equipment/Skin/hero_classic")) {
+        host::GameObject* hero = host::CreateGameObject("Hero");
+        hero->transform.localPosition = {0, -3.5f, 0};
+        int order = 10;
+        for (const std::string& part : library->Categories()) {
+            if (const auto art = library->GetSprite(part)) {
+                host::GameObject* piece = sprite(art, {0, 0, 0}, order++);
+                piece->transform.SetParent(hero);
+            }
+        }
+    }
+    AddTopBar(FullScreenCanvas("HUD", 0));
+    drawing.Measure(state);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
+
+/// Every SVG under assets/, parsed and rasterized whole at its reference size, from cold.
+void BM_RasterizeAllArt(benchmark::State& state) {
+    host::Log::SetPrinting(false);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const float scale = static_cast<float>(state.range(0)) / 1080;
+    double pixels = 0;
+    for (auto _ : state) {
+        host::SvgRasterizer rasterizer;
+        pixels = 0;
+        for (const fs::path& file : files)
+            if (const auto image = rasterizer.RasterizeAtScale(file, "", scale)) pixels += image->width * image->height;
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["Mpixels"] = pixels / 1e6;
+}
+BENCHMARK(BM_RasterizeAllArt)->Arg(1080)->Arg(720)->Unit(benchmark::kMillisecond);
+
+/// The same spread over worker threads, each with its own rasterizer (librsvg handles
+/// and cairo surfaces are independent per thread): what a parallel warm-up would take.
+void BM_RasterizeAllArtThreads(benchmark::State& state) {
+    host::Log::SetPrinting(false);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&] {
+                host::SvgRasterizer rasterizer;
+                for (size_t i = next++; i < files.size(); i = next++) benchmark::DoNotOptimize(rasterizer.RasterizeAtScale(files[i], "", 1));
+            });
+        }
+        for (auto& worker : workers) worker.join();
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_RasterizeAllArtThreads)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Only reading and measuring every SVG (parsing, no pixels).
+void BM_ParseAllArt(benchmark::State& state) {
+    host::Log::SetPrinting(false);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    for (auto _ : state) {
+        host::SvgRasterizer rasterizer;
+        for (const fs::path& file : files) benchmark::DoNotOptimize(rasterizer.Bounds(file, ""));
+    }
+}
+BENCHMARK(BM_ParseAllArt)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,135 @@
+#include "game/scenes/scenery.h"
+
+#include "game/art/hero_rig.h"
+#include "game/art/world_animations.h"
+#include "game/game_assets.h"
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/scene.h"
+#include "host/engine/tween.h"
+#include "host/render/camera.h"
+#include "host/render/sprite_renderer.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+
+namespace Scenery {
+namespace {
+
+constexpr int kBackdropLayer = -10;
+constexpr int kGroundLayer = 0;
+constexpr int kHeroLayer = 5;
+
+host::GameObject* AddSprite(host::Scene& scene, host::GameObject* parent, const std::string& name,
+                            const std::string& art, host::Vector3 position, int layer, int order) {
+    host::GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform.localPosition = position;
+    auto* sr = go->AddComponent<host::SpriteRenderer>();
+    sr->sprite = WorldSprite(art);
+    sr->sortingLayer = layer;
+    sr->sortingOrder = order;
+    return go;
+}
+
+host::RectTransform* Rect(host::GameObject* go, host::Vector2 anchorMin, host::Vector2 anchorMax, host::Vector2 pivot,
+                          host::Vector2 position, host::Vector2 size) {
+    auto* r = go->AddComponent<host::RectTransform>();
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->anchoredPosition = position;
+    r->sizeDelta = size;
+    return r;
+}
+
+host::Image* Icon(host::GameObject& parent, const std::string& name, const std::string& path, float x) {
+    host::GameObject* go = parent.scene()->CreateGameObject(name, &parent);
+    Rect(go, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {72, 72});
+    auto* image = go->AddComponent<host::Image>();
+    image->sprite = host::Resources::Load<host::Sprite>(path);
+    image->raycastTarget = false;
+    return image;
+}
+
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float x, float width) {
+    host::GameObject* go = parent.scene()->CreateGameObject(name, &parent);
+    Rect(go, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 72});
+    auto* label = go->AddComponent<host::Text>();
+    label->text = text;
+    label->fontSize = 48;
+    label->alignment = host::TextAlignment::Left;
+    return label;
+}
+
+/// A rounded dark panel holding one icon and one number.
+host::Text* Counter(host::GameObject& bar, const std::string& name, const std::string& icon, const std::string& value,
+                    float x) {
+    host::GameObject* panel = bar.scene()->CreateGameObject(name, &bar);
+    Rect(panel, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {300, 96});
+    auto* bg = panel->AddComponent<host::Image>();
+    bg->sprite = host::Resources::Load<host::Sprite>("UI/panels/panel");
+    bg->raycastTarget = false;
+    Icon(*panel, "Icon", icon, 16);
+    return Label(*panel, "Txt" + name, value, 104, 180);
+}
+
+}  // namespace
+
+host::GameObject* AddCamera(host::Scene& scene) {
+    host::GameObject* go = scene.CreateGameObject("Main Camera");
+    go->tag = "MainCamera";
+    go->AddComponent<host::Camera>();
+    return go;
+}
+
+void AddBackdrop(host::Scene& scene) {
+    host::GameObject* root = scene.CreateGameObject("Backdrop");
+    const float wide = 1.35f;  // the 16:9 art stretched to cover 21:9
+    AddSprite(scene, root, "Sky", "background/sky", {0, 0, 0}, kBackdropLayer, 0)->transform.localScale = {wide, 1, 1};
+    AddSprite(scene, root, "HillsFar", "background/hills_far", {0, -4.2f, 0}, kBackdropLayer, 1)->transform.localScale =
+        {wide, 1, 1};
+    AddSprite(scene, root, "HillsNear", "background/hills_near", {0, -5.6f, 0}, kBackdropLayer, 2)
+        ->transform.localScale = {wide, 1, 1};
+}
+
+void AddGround(host::Scene& scene, int fromX, int toX, int topY) {
+    host::GameObject* root = scene.CreateGameObject("Ground");
+    for (int x = fromX; x <= toX; ++x) {
+        const float cx = x + 0.5f;
+        AddSprite(scene, root, "Grass", "tiles/grass_top", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
+        for (int y = 1; y < 4; ++y) AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
+    }
+}
+
+host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet, float scale) {
+    host::GameObject* hero = scene.CreateGameObject("Hero");
+    HeroLook look;
+    look.skin = assets.selectedSkin->model->asset();
+    look.weapon = assets.selectedWeapon->model->sprWeapon;
+    look.sortingLayer = kHeroLayer;
+    BuildHeroRig(*hero, look);
+    hero->transform.localScale = {scale, scale, 1};
+    // The rig's origin is the skin's centre; its feet are below it.
+    hero->transform.localPosition = {feet.x, feet.y + kHeroFeet.y / host::kReferencePixelsPerUnit * scale, feet.z};
+    return hero;
+}
+
+host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sortingOrder) {
+    host::GameObject* go = scene.CreateGameObject(name);
+    go->AddComponent<host::Canvas>()->sortingOrder = sortingOrder;
+    go->AddComponent<host::RectTransform>()->Stretch();
+    return go;
+}
+
+host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets, const std::string& levelText) {
+    host::GameObject* bar = canvas.scene()->CreateGameObject("TopBar", &canvas);
+    Rect(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-64, 96});
+    const PlayerData& player = *assets.playerData;
+    Counter(*bar, "Coin", "UI/icons/coin", host::WithThousandsSeparators(player.coin), 0);
+    Counter(*bar, "Heart", "UI/icons/heart", std::to_string(player.live), 330);
+    Counter(*bar, "Level", "UI/icons/level_flag", levelText, 660);
+    return bar;
+}
+
+}  // namespace Scenery

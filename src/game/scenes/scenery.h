@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/engine/math.h"
+
+namespace host {
+class GameObject;
+class Scene;
+}  // namespace host
+
+struct GameAssets;
+
+/// Pieces both playing scenes are made of, laid out the way a designer would.
+namespace Scenery {
+
+/// The main camera, centred on the origin.
+host::GameObject* AddCamera(host::Scene& scene);
+/// Sky, far hills and near hills behind everything, wide enough for a 21:9 screen.
+void AddBackdrop(host::Scene& scene);
+/// A strip of grass over soil whose top is at topY, from fromX to toX (world units).
+void AddGround(host::Scene& scene, int fromX, int toX, int topY);
+/// The hero in the selected skin and weapon, feet at `feet`, idling.
+host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet, float scale);
+/// An interface canvas covering the screen, drawn in that order.
+host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sortingOrder);
+/// The top bar: coins, hearts and the level, as the player record holds them.
+host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets, const std::string& levelText);
+
+}  // namespace Scenery

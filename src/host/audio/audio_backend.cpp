@@ -1,0 +1,116 @@
+#include "host/audio/audio_backend.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "host/audio/audio_mixer.h"
+#include "host/audio/sdl/sdl_audio_backend.h"
+#include "host/audio/silent_audio_backend.h"
+#include "host/engine/log.h"
+
+namespace host {
+namespace {
+
+std::unique_ptr<AudioBackend>& Slot() {
+    static std::unique_ptr<AudioBackend> backend;
+    return backend;
+}
+
+}  // namespace
+
+AudioBackend& AudioBackend::Current() {
+    auto& backend = Slot();
+    if (!backend) backend = std::make_unique<SilentAudioBackend>();
+    return *backend;
+}
+
+void AudioBackend::Use(std::unique_ptr<AudioBackend> backend) {
+    Slot().reset();
+    Slot() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+void AudioBackend::Open(bool headless) {
+    if (headless) {
+        Use(nullptr);
+        return;
+    }
+    if (auto sdl = SdlAudioBackend::Open()) {
+        Use(std::move(sdl));
+        return;
+    }
+    Log::Warning("no sound device; playing silently");
+    Use(nullptr);
+}
+
+void AudioBackend::Close() { Use(nullptr); }
+
+float AudioBackend::GainOf(const Voice& voice) {
+    const float groupGain = voice.group ? voice.group->EffectiveGain() : 1.0f;
+    return std::clamp(voice.volume, 0.0f, 1.0f) * groupGain;
+}
+
+void AudioBackend::ForgetFinished() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (VoicePlaying(it->first)) {
+            ++it;
+            continue;
+        }
+        StopVoice(it->first);
+        it = voices_.erase(it);
+    }
+}
+
+int AudioBackend::Play(const AudioClip& clip, std::shared_ptr<AudioMixerGroup> group, float volume,
+                       bool loop) {
+    ForgetFinished();
+    const int id = nextVoice_++;
+    Voice voice{std::move(group), volume, 0};
+    voice.gain = GainOf(voice);
+    if (!StartVoice(id, clip, voice.group.get(), voice.gain, loop)) return 0;
+    voices_.emplace(id, std::move(voice));
+    return id;
+}
+
+void AudioBackend::Stop(int voice) {
+    auto found = voices_.find(voice);
+    if (found == voices_.end()) return;
+    voices_.erase(found);
+    StopVoice(voice);
+}
+
+void AudioBackend::StopAll() { StopAllVoices(); }
+
+void AudioBackend::StopAllVoices() {
+    const auto voices = std::move(voices_);
+    voices_.clear();
+    for (const auto& [id, voice] : voices) StopVoice(id);
+}
+
+bool AudioBackend::IsPlaying(int voice) const {
+    return voices_.count(voice) && VoicePlaying(voice);
+}
+
+void AudioBackend::SetVolume(int voice, float volume) {
+    auto found = voices_.find(voice);
+    if (found == voices_.end()) return;
+    found->second.volume = volume;
+    found->second.gain = GainOf(found->second);
+    SetVoiceGain(voice, found->second.gain);
+}
+
+float AudioBackend::VoiceGain(int voice) const {
+    auto found = voices_.find(voice);
+    return found == voices_.end() ? 0.0f : found->second.gain;
+}
+
+void AudioBackend::RefreshGains() {
+    ForgetFinished();
+    for (auto& [id, voice] : voices_) {
+        const float gain = GainOf(voice);
+        if (gain == voice.gain) continue;
+        voice.gain = gain;
+        SetVoiceGain(id, gain);
+    }
+}
+
+}  // namespace host

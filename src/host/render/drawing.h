@@ -1,0 +1,75 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "host/engine/math.h"
+#include "host/render/renderer.h"
+
+namespace host {
+
+class Camera;
+class GameObject;
+class SpriteRenderer;
+class SpriteTextures;
+
+/// The scale art is rasterized at for scaled objects. While an object's scale animates
+/// (squash and stretch, a popup zooming in) its art comes in quarter-octave steps and is
+/// resampled when drawn, so that no frame rasterizes; once the scale has held still for a
+/// few frames the art is rasterized at exactly the size seen, crisp and drawn unscaled.
+class RasterScales {
+public:
+    /// For the object with that instance id, seen stretched by `stretch` this frame.
+    Vector2 For(int instanceId, Vector2 stretch);
+    void EndFrame();
+
+private:
+    struct Entry {
+        Vector2 stretch;
+        int stillFrames = 0;
+        long long lastFrame = 0;
+    };
+    std::unordered_map<int, Entry> entries_;
+    long long frame_ = 0;
+};
+
+/// What the world and interface passes draw with (inside the render folder).
+struct DrawContext {
+    Renderer& renderer;
+    SpriteTextures& textures;
+    RasterScales& scales;
+    TextureId white = 0;  ///< a 1×1 white texture for rotated solid rectangles
+};
+
+/// Where something is drawn on screen: a rectangle of that size centred on a point,
+/// rotated about it, possibly mirrored. Screen pixels, origin top-left, y down.
+struct ScreenQuad {
+    Vector2 centre;
+    Vector2 size;
+    float rotationDegrees = 0;  ///< counter-clockwise
+    bool flipX = false;
+    bool flipY = false;
+    /// The scale the layout was stretched by (1 when unscaled), per axis.
+    Vector2 stretch{1, 1};
+
+    Rect Bounds() const { return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
+};
+
+/// Every active, enabled SpriteRenderer of the open scenes, in drawing order.
+std::vector<SpriteRenderer*> SpritesInDrawOrder();
+/// Draws them as the camera sees them.
+void DrawWorld(DrawContext& context, const Camera& camera);
+
+/// Where an interface object is drawn: its layout rectangle through the positions,
+/// rotations and scales of itself and its parents up to its canvas.
+ScreenQuad InterfaceQuad(const GameObject& object);
+/// Draws every canvas layer in drawing order: the Image, then the Text, of each object.
+void DrawCanvases(DrawContext& context);
+
+/// A scale rounded to steps of a quarter octave, so that art rasterized for a scaled
+/// object is reused while the scale animates (1 stays exactly 1).
+float QuantizedScale(float scale);
+/// 0 for rotations too small to see.
+float SnapRotation(float degrees);
+
+}  // namespace host

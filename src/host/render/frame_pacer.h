@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+
+namespace host {
+
+/// Holds a windowed game to at most a frame rate without spinning: each frame sleeps out
+/// what is left of its share. With vsync the present already waits, and nothing is added.
+class FramePacer {
+public:
+    explicit FramePacer(double framesPerSecond = 60);
+
+    /// Call once a frame, after presenting. Sleeps until the frame's share is used up and
+    /// returns the real seconds since the previous call (the frame that just ended).
+    double EndFrame();
+
+private:
+    std::chrono::steady_clock::duration period_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace host

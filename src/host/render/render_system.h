@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "host/render/drawing.h"
+#include "host/render/renderer.h"
+#include "host/render/sprite_textures.h"
+
+namespace host {
+
+class Engine;
+
+/// Draws the open scenes through one renderer: the world as the main Camera sees it
+/// (sprites by sorting layer and order), then every interface canvas in drawing order
+/// (Image, then Text, of each object). Must not outlive its renderer.
+class RenderSystem {
+public:
+    explicit RenderSystem(Renderer& renderer);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// Draws a frame from the engine's render hooks every frame until this is destroyed.
+    void Attach(Engine& engine);
+    /// Draws one frame now: clears to the main camera's background (black without a
+    /// camera), the world, then the canvases. Presenting is the display's job.
+    void DrawFrame();
+
+    Renderer& renderer() { return renderer_; }
+    SpriteTextures& textures() { return textures_; }
+
+private:
+    Renderer& renderer_;
+    SpriteTextures textures_;
+    RasterScales scales_;
+    TextureId white_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing
+};
+
+}  // namespace host

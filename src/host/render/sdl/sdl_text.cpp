@@ -1,0 +1,125 @@
+#include "host/render/sdl/sdl_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "host/engine/log.h"
+
+namespace host {
+namespace {
+
+// About three seconds at 60 frames a second: long enough for a label that blinks, short
+// enough that a counting number does not pile up textures.
+constexpr long long kUnusedFramesKept = 180;
+
+int WrapAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlText::~SdlText() {
+    Forget();
+    if (ttfStarted_) TTF_Quit();
+}
+
+void SdlText::Forget() {
+    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    cache_.clear();
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+}
+
+bool SdlText::SetFont(const std::filesystem::path& file) {
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    Forget();
+    file_.clear();
+    // Open once now so that a missing or broken file is reported at start, not per label.
+    TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 16);
+    if (!probe) {
+        Log::Error("text: cannot open font " + file.string() + ": " + TTF_GetError());
+        return false;
+    }
+    fonts_[16] = probe;
+    file_ = file;
+    return true;
+}
+
+TTF_Font* SdlText::Font(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(file_.string().c_str(), pixelSize);
+    if (!font) Log::Error("text: cannot open font " + file_.string() + ": " + TTF_GetError());
+    fonts_[pixelSize] = font;
+    return font;
+}
+
+const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wrapWidth) {
+    Key key{std::string(draw.text), pixelSize, wrapWidth, static_cast<int>(draw.alignment)};
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsedFrame = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixelSize);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, WrapAlign(draw.alignment));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(key).c_str(), {255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
+    if (!surface) return nullptr;
+    Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return &cache_.emplace(std::move(key), entry).first->second;
+}
+
+void SdlText::Draw(const TextDraw& draw) {
+    if (file_.empty() || draw.text.empty() || draw.color.a <= 0) return;
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 1, 1000);
+    const int wrapWidth = std::max(0, static_cast<int>(std::lround(draw.box.width)));
+    const Entry* entry = Find(draw, pixelSize, wrapWidth);
+    if (!entry) return;
+    float x = draw.box.x;
+    if (draw.alignment == TextAlignment::Center) x += (draw.box.width - entry->width) / 2;
+    if (draw.alignment == TextAlignment::Right) x += draw.box.width - entry->width;
+    const float y = draw.box.y + (draw.box.height - entry->height) / 2;
+    // Whole pixels keep glyphs sharp: a copy at the texture's own size is a plain blit.
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(entry->width),
+                        static_cast<float>(entry->height)};
+    auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    SDL_SetTextureColorMod(entry->texture, byte(draw.color.r), byte(draw.color.g), byte(draw.color.b));
+    SDL_SetTextureAlphaMod(entry->texture, byte(draw.color.a));
+    if (draw.rotationDegrees == 0) {
+        SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+        return;
+    }
+    const SDL_FPoint centre{draw.box.x + draw.box.width / 2 - dst.x, draw.box.y + draw.box.height / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -draw.rotationDegrees, &centre, SDL_FLIP_NONE);
+}
+
+void SdlText::EndFrame() {
+    ++frame_;
+    std::erase_if(cache_, [this](auto& item) {
+        if (frame_ - item.second.lastUsedFrame <= kUnusedFramesKept) return false;
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "host/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace host {
+
+/// Text for the SDL backend: one SDL_ttf font per pixel size, and one white texture per
+/// (text, size, wrap width, alignment) tinted when drawn, so a label that stays the same
+/// costs one copy a frame. Textures unused for a few seconds are freed.
+class SdlText {
+public:
+    explicit SdlText(SDL_Renderer* renderer);
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    bool SetFont(const std::filesystem::path& file);
+    void Draw(const TextDraw& draw);
+    void EndFrame();
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        long long lastUsedFrame = 0;
+    };
+    using Key = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, alignment
+
+    TTF_Font* Font(int pixelSize);
+    const Entry* Find(const TextDraw& draw, int pixelSize, int wrapWidth);
+    void Forget();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path file_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<Key, Entry> cache_;
+    long long frame_ = 0;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,248 @@
+#include "host/render/sdl/software_blend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <SDL.h>
+
+// The inner loops are plain integer arithmetic that the compiler vectorizes well.
+#pragma GCC optimize("O3")
+
+namespace host {
+namespace {
+
+/// d·(255 − a)/255 on the red-blue and green lanes at once, plus the premultiplied source.
+inline std::uint32_t Over(std::uint32_t source, std::uint32_t destination) {
+    const std::uint32_t inverse = 255 - (source >> 24);
+    std::uint32_t rb = (destination & 0xFF00FF) * inverse + 0x800080;
+    std::uint32_t g = (destination & 0x00FF00) * inverse + 0x008000;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
+    return 0xFF000000 | ((source & 0xFFFFFF) + rb + g);
+}
+
+/// A premultiplied pixel scaled by a fade of 0..256.
+inline std::uint32_t Fade(std::uint32_t p, std::uint32_t fade) {
+    const std::uint32_t rb = (((p & 0xFF00FF) * fade) >> 8) & 0xFF00FF;
+    const std::uint32_t ag = (((p >> 8) & 0xFF00FF) * fade) & 0xFF00FF00;
+    return ag | rb;
+}
+
+/// Two premultiplied pixels mixed, t of 0..256 towards b.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+    const std::uint32_t rb = (((a & 0xFF00FF) * (256 - t) + (b & 0xFF00FF) * t) >> 8) & 0xFF00FF;
+    const std::uint32_t ag = (((a >> 8) & 0xFF00FF) * (256 - t) + ((b >> 8) & 0xFF00FF) * t) & 0xFF00FF00;
+    return ag | rb;
+}
+
+/// A premultiplied pixel multiplied by a tint of 0..256 per channel.
+inline std::uint32_t Tint(std::uint32_t p, const std::uint32_t (&tint)[4]) {
+    return ((((p >> 24) * tint[3]) >> 8) << 24) | (((((p >> 16) & 0xFF) * tint[0]) >> 8) << 16) |
+           (((((p >> 8) & 0xFF) * tint[1]) >> 8) << 8) | (((p & 0xFF) * tint[2]) >> 8);
+}
+
+/// The x range [from, to) where lo <= start + x·step < hi, intersected into [from, to).
+void Clip(float start, float step, float lo, float hi, float& from, float& to) {
+    if (std::abs(step) < 1e-6f) {
+        if (start < lo || start >= hi) to = from;
+        return;
+    }
+    float a = (lo - start) / step, b = (hi - start) / step;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
+}
+
+std::uint32_t* Row(SDL_Surface* target, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * target->pitch);
+}
+
+}  // namespace
+
+SoftwareImage SoftwareImage::From(const PixelImage& image) {
+    SoftwareImage out;
+    out.width = image.width;
+    out.height = image.height;
+    out.argb.resize(static_cast<std::size_t>(image.width) * image.height);
+    out.spanStart.assign(image.height, 0);
+    out.spanEnd.assign(image.height, 0);
+    const std::uint8_t* p = image.rgba.data();
+    std::uint32_t* word = out.argb.data();
+    for (int y = 0; y < image.height; ++y) {
+        int start = -1, end = 0;
+        for (int x = 0; x < image.width; ++x, p += 4, ++word) {
+            const std::uint32_t a = p[3];
+            if (a != 255) out.opaque = false;
+            if (a != 0) {
+                if (start < 0) start = x;
+                end = x + 1;
+            }
+            auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            *word = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
+        }
+        // Spans fit 16 bits; wider art simply draws whole rows.
+        if (image.width <= 65535) {
+            out.spanStart[y] = static_cast<std::uint16_t>(std::max(start, 0));
+            out.spanEnd[y] = static_cast<std::uint16_t>(end);
+        } else {
+            out.spanEnd[y] = 65535;
+        }
+    }
+    return out;
+}
+
+PixelImage SoftwareImage::ToStraight() const {
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(argb.size() * 4);
+    std::uint8_t* out = image.rgba.data();
+    for (const std::uint32_t word : argb) {
+        const std::uint32_t a = word >> 24;
+        auto straight = [a](std::uint32_t c) { return a ? static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
+        out[0] = straight((word >> 16) & 0xFF);
+        out[1] = straight((word >> 8) & 0xFF);
+        out[2] = straight(word & 0xFF);
+        out[3] = static_cast<std::uint8_t>(a);
+        out += 4;
+    }
+    return image;
+}
+
+namespace software_blend {
+
+bool Supports(const SDL_Surface* target) {
+    if (!target || !target->pixels || SDL_MUSTLOCK(target)) return false;
+    const Uint32 format = target->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Wider vector units where the processor has them, chosen once at load time.
+__attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* target, int x, int y,
+                                                                  const SoftwareImage& image, int columns, bool flipX,
+                                                                  bool flipY, float opacity) {
+    const std::uint32_t fade = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
+    columns = std::min(columns, image.width);
+    const int left = std::max(x, 0);
+    const int right = std::min(x + columns, target->w);
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + image.height, target->h);
+    if (fade == 0 || left >= right || top >= bottom) return;
+    for (int row = top; row < bottom; ++row) {
+        const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
+        const std::uint32_t* source = image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width;
+        // Only the row's painted span, as seen (mirrored when flipped), inside the clip.
+        const int spanStart = flipX ? image.width - image.spanEnd[sourceRow] : image.spanStart[sourceRow];
+        const int spanEnd = flipX ? image.width - image.spanStart[sourceRow] : image.spanEnd[sourceRow];
+        const int rowLeft = std::max(left, x + spanStart), rowRight = std::min(right, x + spanEnd);
+        if (rowLeft >= rowRight) continue;
+        const int count = rowRight - rowLeft;
+        std::uint32_t* out = Row(target, row) + rowLeft;
+        const int first = rowLeft - x;  // column of what is seen
+        if (!flipX && fade == 256 && image.opaque) {
+            std::memcpy(out, source + first, static_cast<std::size_t>(count) * 4);
+            continue;
+        }
+        // Branch-free rows, so that the compiler can blend several pixels at once:
+        // a transparent pixel leaves the target as it was, an opaque one replaces it.
+        if (flipX) {
+            const std::uint32_t* from = source + (image.width - 1 - first);
+            if (fade == 256) {
+                for (int i = 0; i < count; ++i) out[i] = Over(from[-i], out[i]);
+            } else {
+                for (int i = 0; i < count; ++i) out[i] = Over(Fade(from[-i], fade), out[i]);
+            }
+        } else {
+            const std::uint32_t* from = source + first;
+            if (fade == 256) {
+                for (int i = 0; i < count; ++i) out[i] = Over(from[i], out[i]);
+            } else {
+                for (int i = 0; i < count; ++i) out[i] = Over(Fade(from[i], fade), out[i]);
+            }
+        }
+    }
+}
+
+void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
+                     float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (size.x <= 0 || size.y <= 0 || fill <= 0 || tint.a <= 0 || image.argb.empty()) return;
+    auto weight = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 256)); };
+    const std::uint32_t a = weight(tint.a);
+    const std::uint32_t tints[4] = {weight(tint.r) * a >> 8, weight(tint.g) * a >> 8, weight(tint.b) * a >> 8, a};
+    const bool tinted = tints[0] != 256 || tints[1] != 256 || tints[2] != 256 || tints[3] != 256;
+
+    const float radians = rotationDegrees * 3.14159265358979f / 180;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    // The screen's bounding box of the rotated quad.
+    const float halfW = (std::abs(cs) * size.x + std::abs(sn) * size.y) / 2;
+    const float halfH = (std::abs(sn) * size.x + std::abs(cs) * size.y) / 2;
+    const int top = std::max(0, static_cast<int>(std::floor(centre.y - halfH)));
+    const int bottom = std::min(target->h, static_cast<int>(std::ceil(centre.y + halfH)));
+    const int boxLeft = std::max(0, static_cast<int>(std::floor(centre.x - halfW)));
+    const int boxRight = std::min(target->w, static_cast<int>(std::ceil(centre.x + halfW)));
+    const float texelsX = image.width / size.x, texelsY = image.height / size.y;
+    const float seenWidth = size.x * fill;
+
+    const int lastColumn = image.width - 1, lastRow = image.height - 1;
+    const std::uint32_t* texels = image.argb.data();
+    for (int y = top; y < bottom; ++y) {
+        // Quad coordinates (origin top-left, unrotated) of this row's pixel centres:
+        // q = R(−θ)·(p − centre) + size/2, linear in x.
+        const float dy = y + 0.5f - centre.y;
+        const float qx0 = (boxLeft + 0.5f - centre.x) * cs - dy * sn + size.x / 2;
+        const float qy0 = (boxLeft + 0.5f - centre.x) * sn + dy * cs + size.y / 2;
+        float from = 0, to = static_cast<float>(boxRight - boxLeft);
+        Clip(qx0, cs, 0, seenWidth, from, to);
+        Clip(qy0, sn, 0, size.y, from, to);
+        const int first = static_cast<int>(std::ceil(from - 1e-4f)), last = static_cast<int>(std::ceil(to - 1e-4f));
+        if (first >= last) continue;
+        // Texel coordinates in 16.16 fixed point, stepping along the row; samples sit
+        // between texel centres (hence the half texel) and clamp to the image's edge.
+        float u0 = (qx0 + first * cs) * texelsX, v0 = (qy0 + first * sn) * texelsY;
+        float du = cs * texelsX, dv = sn * texelsY;
+        if (flipX) u0 = image.width - u0, du = -du;
+        if (flipY) v0 = image.height - v0, dv = -dv;
+        std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536), v = static_cast<std::int32_t>((v0 - 0.5f) * 65536);
+        const std::int32_t stepU = static_cast<std::int32_t>(du * 65536), stepV = static_cast<std::int32_t>(dv * 65536);
+        std::uint32_t* out = Row(target, y) + boxLeft;
+        for (int i = first; i < last; ++i, u += stepU, v += stepV) {
+            const int x0 = std::clamp(u >> 16, 0, lastColumn), x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
+            const int y0 = std::clamp(v >> 16, 0, lastRow), y1 = std::clamp((v >> 16) + 1, 0, lastRow);
+            const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
+            const std::uint32_t* row0 = texels + static_cast<std::ptrdiff_t>(y0) * image.width;
+            const std::uint32_t* row1 = texels + static_cast<std::ptrdiff_t>(y1) * image.width;
+            std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
+            if (tinted) p = Tint(p, tints);
+            out[i] = Over(p, out[i]);
+        }
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target, int x, int y, int width,
+                                                                 int height, Color color) {
+    const std::uint32_t a = static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
+    const int left = std::max(x, 0);
+    const int right = std::min(x + width, target->w);
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + height, target->h);
+    if (a == 0 || left >= right || top >= bottom) return;
+    auto premultiplied = [a](float c) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)) * a / 255;
+    };
+    const std::uint32_t source =
+        (a << 24) | (premultiplied(color.r) << 16) | (premultiplied(color.g) << 8) | premultiplied(color.b);
+    for (int row = top; row < bottom; ++row) {
+        std::uint32_t* out = Row(target, row);
+        if (a == 255) {
+            std::fill(out + left, out + right, source);
+            continue;
+        }
+        for (int i = left; i < right; ++i) out[i] = Over(source, out[i]);
+    }
+}
+
+}  // namespace software_blend
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/engine/math.h"
+#include "host/render/renderer.h"
+
+struct SDL_Surface;
+
+namespace host {
+
+/// A texture's pixels kept for drawing on the CPU: premultiplied 0xAARRGGBB words.
+struct SoftwareImage {
+    int width = 0;
+    int height = 0;
+    bool opaque = true;  ///< every pixel fully opaque: rows are plain copies
+    std::vector<std::uint32_t> argb;
+    /// Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent.
+    std::vector<std::uint16_t> spanStart;
+    std::vector<std::uint16_t> spanEnd;
+
+    static SoftwareImage From(const PixelImage& image);
+    /// Straight RGBA again, for SDL's own blitters (rotated or tinted draws).
+    PixelImage ToStraight() const;
+};
+
+/// The software renderer's common draws done directly on its 32-bit XRGB/ARGB target:
+/// several times faster than SDL's generic per-pixel blitters, which matters because a
+/// frame of full-screen layers must fit in a few milliseconds on one core.
+namespace software_blend {
+
+/// Whether the surface is one these functions can draw on (32-bit, 8 bits per colour,
+/// red-green-blue from the high byte down).
+bool Supports(const SDL_Surface* target);
+/// Draws the image unscaled with its top-left at (x, y), clipped to the target: only
+/// the first `columns` columns of what is seen, mirrored as asked, faded by opacity 0..1.
+void DrawImage(SDL_Surface* target, int x, int y, const SoftwareImage& image, int columns, bool flipX, bool flipY,
+               float opacity);
+/// Draws the image into a quad of any size and rotation (counter-clockwise degrees about
+/// its centre, screen pixels), sampling it bilinearly: only the left `fill` part of the
+/// quad as seen, mirrored as asked, multiplied by the tint (alpha: opacity).
+void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
+                     float rotationDegrees, bool flipX, bool flipY, float fill, Color tint);
+/// Blends a rectangle of colour over the target (the colour's alpha is the coverage).
+void FillRect(SDL_Surface* target, int x, int y, int width, int height, Color color);
+
+}  // namespace software_blend
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "host/render/renderer.h"
+
+namespace host {
+
+class Sprite;
+
+/// A sprite's pixels as one renderer's texture.
+struct SpriteTexture {
+    TextureId id = 0;  ///< 0 when the art is missing or the renderer draws nothing
+    int width = 0;     ///< texture pixels
+    int height = 0;
+};
+
+/// The textures one renderer draws sprites with, made on first use at the size they are
+/// seen at (crisp vector art at any screen size) and kept per (file, element, size).
+/// Textures unused for about ten seconds are freed. Must not outlive its renderer.
+class SpriteTextures {
+public:
+    explicit SpriteTextures(Renderer& renderer) : renderer_(renderer) {}
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    /// The texture for the sprite at widthPx × heightPx screen pixels (PNG art keeps its
+    /// own size and is stretched when drawn).
+    SpriteTexture Get(const Sprite& sprite, int widthPx, int heightPx);
+    /// Once a frame, after drawing.
+    void EndFrame();
+    /// Textures held now.
+    int count() const { return static_cast<int>(textures_.size()); }
+
+private:
+    using Key = std::tuple<std::string, std::string, int, int>;
+    struct Entry {
+        SpriteTexture texture;
+        long long lastUsedFrame = 0;
+    };
+
+    Renderer& renderer_;
+    std::map<Key, Entry> textures_;
+    long long frame_ = 0;
+};
+
+}  // namespace host

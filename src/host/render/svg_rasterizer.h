@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "host/engine/math.h"
+#include "host/render/renderer.h"
+
+namespace host {
+
+/// Turns SVG art into pixels with librsvg and cairo: a whole document, or one element of
+/// it by id, at any pixel size. Parsed documents are kept for the run; images are cached
+/// per (file, element, size) up to a memory budget, least recently used dropped first.
+/// Main thread only.
+class SvgRasterizer {
+public:
+    SvgRasterizer();
+    ~SvgRasterizer();
+    SvgRasterizer(const SvgRasterizer&) = delete;
+    SvgRasterizer& operator=(const SvgRasterizer&) = delete;
+
+    /// The instance that drawing and native sizes share.
+    static SvgRasterizer& Shared();
+
+    /// Where the art lies in its document, in reference pixels (origin top-left, y down):
+    /// the whole document's size, or the element's painted bounds (strokes included) rounded
+    /// out to whole pixels. nullopt (warned once) for a missing or broken file, an unknown
+    /// id, or an element that paints nothing.
+    std::optional<Rect> Bounds(const std::filesystem::path& file, std::string_view elementId);
+
+    /// The art of Bounds stretched to exactly widthPx × heightPx, straight alpha; nullptr
+    /// when Bounds has none or the size is not positive.
+    std::shared_ptr<const PixelImage> Rasterize(const std::filesystem::path& file, std::string_view elementId,
+                                                int widthPx, int heightPx);
+    /// The same at a scale in screen pixels per reference pixel (size rounded, at least 1).
+    std::shared_ptr<const PixelImage> RasterizeAtScale(const std::filesystem::path& file,
+                                                       std::string_view elementId, float scale);
+
+    /// Images actually drawn so far (cache misses), for tests and benchmarks.
+    int rasterizedCount() const { return rasterized_; }
+    /// Bytes of cached images allowed; lowering it drops images at once.
+    void SetCacheBudget(std::size_t bytes);
+    /// Forgets every document and image (tests, benchmarks).
+    void Clear();
+
+private:
+    struct Document;
+    using Key = std::tuple<std::string, std::string, int, int>;
+    struct Cached {
+        std::shared_ptr<const PixelImage> image;
+        std::list<Key>::iterator use;
+    };
+
+    Document* Open(const std::filesystem::path& file);
+    void Trim();
+
+    std::map<std::string, std::unique_ptr<Document>> documents_;
+    std::map<Key, Cached> images_;
+    std::list<Key> recency_;  // most recently used first
+    std::size_t cachedBytes_ = 0;
+    std::size_t budgetBytes_ = 32u << 20;
+    int rasterized_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <cmath>
+
+#include "host/data/resources.h"
+#include "host/render/affine.h"
+#include "host/render/drawing.h"
+#include "host/render/sprite_textures.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/layout.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+
+namespace host {
+namespace {
+
+/// A canvas that its layout starts from (ResolveRect gives it the whole screen).
+bool IsLayoutRoot(const GameObject& object) {
+    const GameObject* parent = object.transform.parent();
+    return object.GetComponent<Canvas>() && (!parent || !parent->GetComponent<RectTransform>());
+}
+
+bool Untransformed(const Transform& t) {
+    return t.localRotationZ == 0 && t.localScale.x == 1 && t.localScale.y == 1;
+}
+
+/// Rotation and scale of one object about its pivot, in canvas units.
+Affine2 AboutPivot(const GameObject& object) {
+    const Rect rect = UiLayout::ResolveRect(object);
+    const RectTransform* layout = object.GetComponent<RectTransform>();
+    const Vector2 pivot = layout ? layout->pivot : Vector2{0.5f, 0.5f};
+    const Vector2 point{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
+    const Transform& t = object.transform;
+    return Affine2::Place(point, t.localRotationZ, {t.localScale.x, t.localScale.y}) *
+           Affine2::Place({-point.x, -point.y}, 0, {1, 1});
+}
+
+void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad) {
+    const float fill = image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (image.color.a <= 0 || fill <= 0 || quad.size.x <= 0 || quad.size.y <= 0) return;
+    const Rect bounds = quad.Bounds();
+    TextureDraw draw;
+    draw.destination = bounds;
+    draw.color = image.color;
+    draw.rotationDegrees = quad.rotationDegrees;
+    draw.flipX = quad.flipX;
+    draw.flipY = quad.flipY;
+    draw.fillAmount = fill;
+    if (!image.sprite) {
+        // No sprite: a plain rectangle of the colour, like a panel.
+        if (quad.rotationDegrees == 0) {
+            context.renderer.FillRect({bounds.x, bounds.y, bounds.width * fill, bounds.height}, image.color);
+            return;
+        }
+        draw.texture = context.white;
+    } else {
+        // Rasterized at the layout's own size times the scale (see RasterScales).
+        const Vector2 raster = context.scales.For(image.GetInstanceID(), quad.stretch);
+        const int w = std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
+        const int h = std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
+        draw.texture = context.textures.Get(*image.sprite, w, h).id;
+    }
+    if (draw.texture != 0) context.renderer.DrawTexture(draw);
+}
+
+void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    TextDraw draw;
+    draw.text = text.text;
+    draw.box = quad.Bounds();
+    draw.pixelSize = text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y;
+    draw.color = text.color;
+    if (draw.pixelSize < 1) return;  // a popup zooming in from nothing
+    draw.alignment = text.alignment;
+    draw.rotationDegrees = quad.rotationDegrees;
+    context.renderer.DrawText(draw);
+}
+
+}  // namespace
+
+ScreenQuad InterfaceQuad(const GameObject& object) {
+    const Rect rect = UiLayout::ResolveRect(object);
+    Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    Vector2 size{rect.width, rect.height};
+    ScreenQuad quad;
+
+    // Most interface objects have no rotation or scale anywhere above them: skip the maps.
+    bool transformed = false;
+    for (const GameObject* o = &object; o && !IsLayoutRoot(*o); o = o->transform.parent())
+        transformed = transformed || !Untransformed(o->transform);
+    if (transformed) {
+        Affine2 placement;
+        for (const GameObject* o = &object; o && !IsLayoutRoot(*o); o = o->transform.parent())
+            if (!Untransformed(o->transform)) placement = AboutPivot(*o) * placement;
+        centre = placement.Apply(centre);
+        quad.stretch = placement.Stretch();
+        size = {size.x * quad.stretch.x, size.y * quad.stretch.y};
+        const bool mirrored = placement.Mirrors();
+        quad.flipX = mirrored;
+        quad.rotationDegrees = SnapRotation(mirrored ? std::atan2(-placement.b, -placement.a) * 180 / 3.14159265358979f
+                                                     : placement.RotationDegrees());
+    }
+    const float scale = UiLayout::ScaleFactor();
+    const Rect pixels = UiLayout::ToScreenPixels({centre.x, centre.y, 0, 0});
+    quad.centre = {pixels.x, pixels.y};
+    quad.size = {size.x * scale, size.y * scale};
+    return quad;
+}
+
+void DrawCanvases(DrawContext& context) {
+    for (Canvas* canvas : UiLayout::CanvasesInDrawOrder()) {
+        for (GameObject* object : UiLayout::ObjectsInDrawOrder(*canvas)) {
+            const Image* image = object->GetComponent<Image>();
+            const Text* text = object->GetComponent<Text>();
+            const bool drawsImage = image && image->enabled();
+            const bool drawsText = text && text->enabled();
+            if (!drawsImage && !drawsText) continue;
+            const ScreenQuad quad = InterfaceQuad(*object);
+            if (drawsImage) DrawImage(context, *image, quad);
+            if (drawsText) DrawLabel(context, *text, quad);
+        }
+    }
+}
+
+}  // namespace host

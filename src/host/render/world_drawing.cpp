@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <cmath>
+
+#include "host/data/resources.h"
+#include "host/engine/scene_manager.h"
+#include "host/render/affine.h"
+#include "host/render/camera.h"
+#include "host/render/drawing.h"
+#include "host/render/sprite_art.h"
+#include "host/render/sprite_renderer.h"
+#include "host/render/sprite_textures.h"
+#include "host/ui/screen.h"
+
+namespace host {
+namespace {
+
+struct WorldItem {
+    SpriteRenderer* renderer;
+    Affine2 placement;  // world
+    float z;
+};
+
+void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vector<WorldItem>& out) {
+    if (!object->activeSelf()) return;
+    const Transform& t = object->transform;
+    const Affine2 placement =
+        parent * Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ, {t.localScale.x, t.localScale.y});
+    const float z = parentZ + t.localPosition.z;
+    for (SpriteRenderer* sprite : object->GetComponents<SpriteRenderer>())
+        if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
+    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out);
+}
+
+std::vector<WorldItem> ItemsInDrawOrder() {
+    std::vector<WorldItem> items;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), {}, 0, items);
+    Scene& persistent = SceneManager::PersistentScene();
+    for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), {}, 0, items);
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& x, const WorldItem& y) {
+        const SpriteRenderer& a = *x.renderer;
+        const SpriteRenderer& b = *y.renderer;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return x.z > y.z;  // farther from the camera (larger z) first
+    });
+    return items;
+}
+
+}  // namespace
+
+float SnapRotation(float degrees) {
+    // Rounding noise from the hierarchy must not turn a plain copy into a rotated one.
+    return std::abs(degrees) < 0.01f ? 0 : degrees;
+}
+
+float QuantizedScale(float scale) {
+    if (scale <= 0) return 0;
+    return std::exp2(std::round(std::log2(scale) * 4) / 4);
+}
+
+Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
+    // Most objects are not scaled at all: no bookkeeping for them.
+    if (stretch.x == 1 && stretch.y == 1) return stretch;
+    constexpr int kStillFrames = 10;
+    // An object seen for the first time counts as still: its first frame is crisp.
+    auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, kStillFrames, frame_});
+    Entry& entry = it->second;
+    const bool still = std::abs(entry.stretch.x - stretch.x) < 1e-4f && std::abs(entry.stretch.y - stretch.y) < 1e-4f;
+    entry.stillFrames = still ? entry.stillFrames + (isNew ? 0 : 1) : 0;
+    entry.stretch = stretch;
+    entry.lastFrame = frame_;
+    if (entry.stillFrames >= kStillFrames) return stretch;
+    return {QuantizedScale(stretch.x), QuantizedScale(stretch.y)};
+}
+
+void RasterScales::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 == 0) std::erase_if(entries_, [this](const auto& item) { return frame_ - item.second.lastFrame > 60; });
+}
+
+std::vector<SpriteRenderer*> SpritesInDrawOrder() {
+    std::vector<SpriteRenderer*> sprites;
+    for (const WorldItem& item : ItemsInDrawOrder()) sprites.push_back(item.renderer);
+    return sprites;
+}
+
+void DrawWorld(DrawContext& context, const Camera& camera) {
+    const float ppu = camera.pixelsPerUnit();
+    if (ppu <= 0) return;
+    const float artScale = ppu / kReferencePixelsPerUnit;  // screen pixels per reference pixel
+    for (const WorldItem& item : ItemsInDrawOrder()) {
+        const SpriteRenderer& sprite = *item.renderer;
+        const Vector2 native = SpriteNativeSize(*sprite.sprite);
+        if (native.x <= 0 || native.y <= 0 || sprite.color.a <= 0) continue;
+
+        const Affine2& m = item.placement;
+        const Vector2 stretch = m.Stretch();
+        const Vector2 centre = camera.WorldToScreenPoint({m.tx, m.ty, item.z});
+        const Vector2 size{native.x * artScale * stretch.x, native.y * artScale * stretch.y};
+        // Off screen (with room for any rotation): no drawing and no rasterizing.
+        const float reach = std::hypot(size.x, size.y) / 2;
+        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > Screen::width ||
+            centre.y - reach > Screen::height) {
+            continue;
+        }
+        const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
+        const int w = std::max(1, static_cast<int>(std::lround(native.x * artScale * raster.x)));
+        const int h = std::max(1, static_cast<int>(std::lround(native.y * artScale * raster.y)));
+        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
+        if (texture.id == 0) continue;
+
+        TextureDraw draw;
+        draw.texture = texture.id;
+        draw.destination = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+        draw.color = sprite.color;
+        // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
+        const bool mirrored = m.Mirrors();
+        draw.rotationDegrees = SnapRotation(mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
+        draw.flipX = sprite.flipX != mirrored;
+        draw.flipY = sprite.flipY;
+        context.renderer.DrawTexture(draw);
+    }
+}
+
+}  // namespace host

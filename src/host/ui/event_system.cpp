@@ -1,0 +1,263 @@
+#include "host/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "host/engine/log.h"
+#include "host/engine/object.h"
+#include "host/engine/scene_manager.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/layout.h"
+
+namespace host {
+namespace {
+
+bool CatchesPointers(const GameObject& object) {
+    if (const Image* image = object.GetComponent<Image>())
+        return image->enabled() && image->raycastTarget;
+    const Selectable* widget = object.GetComponent<Selectable>();
+    return widget && widget->enabled();
+}
+
+bool Contains(Rect r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+Vector2 Centre(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+Vector2 CanvasToScreen(Vector2 canvasPoint) {
+    const Rect pixel = UiLayout::ToScreenPixels({canvasPoint.x, canvasPoint.y, 0, 0});
+    return {pixel.x, pixel.y};
+}
+
+Vector2 DirectionVector(MoveDirection direction) {
+    switch (direction) {
+        case MoveDirection::Left:
+            return {-1, 0};
+        case MoveDirection::Right:
+            return {1, 0};
+        case MoveDirection::Up:
+            return {0, 1};
+        case MoveDirection::Down:
+            return {0, -1};
+    }
+    return {};
+}
+
+/// How far apart two ranges are on one axis (0 when they overlap).
+float Gap(float aMin, float aMax, float bMin, float bMax) {
+    return std::max(0.0f, std::max(bMin - aMax, aMin - bMax));
+}
+
+bool IsUnder(const GameObject* object, const GameObject* ancestor) {
+    for (const GameObject* o = object; o; o = o->transform.parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Main() {
+    static EventSystem main;
+    return main;
+}
+
+GameObject* EventSystem::Raycast(Vector2 screenPixel) const {
+    const Vector2 point = UiLayout::ScreenToCanvas(screenPixel);
+    const std::vector<Canvas*> canvases = UiLayout::CanvasesInDrawOrder();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        const std::vector<GameObject*> objects = UiLayout::ObjectsInDrawOrder(**canvas);
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object)
+            if (CatchesPointers(**object) && Contains(UiLayout::ResolveRect(**object), point))
+                return *object;
+    }
+    return nullptr;
+}
+
+Selectable* EventSystem::WidgetAt(Vector2 screenPixel) const {
+    for (GameObject* o = Raycast(screenPixel); o; o = o->transform.parent())
+        for (Selectable* widget : o->GetComponents<Selectable>())
+            if (widget->enabled()) return widget;
+    return nullptr;
+}
+
+std::vector<EventSystem::Press>::iterator EventSystem::FindPress(std::int64_t pointerId) {
+    return std::find_if(presses_.begin(), presses_.end(),
+                        [&](const Press& p) { return p.pointerId == pointerId; });
+}
+
+void EventSystem::PointerDown(std::int64_t pointerId, Vector2 screenPixel) {
+    SetSelected(nullptr);
+    if (FindPress(pointerId) != presses_.end())
+        PointerUp(pointerId, {-1e9f, -1e9f});  // a lost release
+    Selectable* widget = WidgetAt(screenPixel);
+    if (!widget || !widget->IsInteractable()) return;
+    presses_.push_back({pointerId, widget});
+    const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel), true};
+    Guarded("a pointer press on \"" + widget->gameObject()->name + "\"",
+            [&] { widget->PointerDown(event); });
+}
+
+void EventSystem::PointerMove(std::int64_t pointerId, Vector2 screenPixel) {
+    auto press = FindPress(pointerId);
+    if (press == presses_.end()) return;
+    Selectable* widget = press->widget.get();
+    if (!widget) {
+        presses_.erase(press);
+        return;
+    }
+    const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel),
+                             WidgetAt(screenPixel) == widget};
+    Guarded("a pointer drag on \"" + widget->gameObject()->name + "\"",
+            [&] { widget->PointerDrag(event); });
+}
+
+void EventSystem::PointerUp(std::int64_t pointerId, Vector2 screenPixel) {
+    auto press = FindPress(pointerId);
+    if (press == presses_.end()) return;
+    Selectable* widget = press->widget.get();
+    presses_.erase(press);
+    if (!widget) return;
+    const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel),
+                             WidgetAt(screenPixel) == widget};
+    Guarded("a click on \"" + widget->gameObject()->name + "\"", [&] { widget->PointerUp(event); });
+}
+
+void EventSystem::CancelPointers() {
+    const std::vector<Press> presses = std::move(presses_);
+    presses_.clear();
+    for (const Press& press : presses)
+        if (Selectable* widget = press.widget.get())
+            Guarded("a pointer cancel", [&] { widget->PointerUp({press.pointerId, {}, false}); });
+}
+
+bool EventSystem::Reachable(Selectable* widget) const {
+    const Vector2 centre = Centre(UiLayout::ResolveRect(*widget->gameObject()));
+    return WidgetAt(CanvasToScreen(centre)) == widget;
+}
+
+std::vector<Selectable*> EventSystem::NavigationCandidates() const {
+    std::vector<Selectable*> candidates;
+    for (Canvas* canvas : UiLayout::CanvasesInDrawOrder())
+        for (GameObject* object : UiLayout::ObjectsInDrawOrder(*canvas))
+            for (Selectable* widget : object->GetComponents<Selectable>())
+                if (widget->navigable && widget->IsInteractable() && Reachable(widget))
+                    candidates.push_back(widget);
+    return candidates;
+}
+
+void EventSystem::Navigate(MoveDirection direction) {
+    Selectable* current = selected_.get();
+    // Hidden or disabled meanwhile, its selection ended (its look too).
+    if (current && !(current->isSelected() && current->IsInteractable() && Reachable(current))) {
+        SetSelected(nullptr);
+        current = nullptr;
+    }
+    if (current) {
+        bool used = false;
+        Guarded("a navigation key", [&] { used = current->OnNavigate(direction); });
+        if (used) return;
+    }
+
+    const std::vector<Selectable*> candidates = NavigationCandidates();
+    if (!current) {
+        // The first key only shows where the selection starts.
+        const Vector2 middle = Centre(UiLayout::CanvasRect());
+        Selectable* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (Selectable* widget : candidates) {
+            const Vector2 d = Centre(UiLayout::ResolveRect(*widget->gameObject())) - middle;
+            if (const float distance = d.x * d.x + d.y * d.y; distance < best) {
+                best = distance;
+                nearest = widget;
+            }
+        }
+        SetSelected(nearest);
+        return;
+    }
+
+    // Widgets level with the current one (their rectangles overlap across the direction)
+    // come first, nearest first; then those within 45° of the direction, by distance with
+    // sideways steps weighing double. Every widget is thus reachable in some direction.
+    const Vector2 dir = DirectionVector(direction);
+    const bool horizontal = dir.y == 0;
+    const Rect from = UiLayout::ResolveRect(*current->gameObject());
+    const Vector2 origin = Centre(from);
+    Selectable* best = nullptr;
+    bool bestLevel = false;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Selectable* widget : candidates) {
+        if (widget == current) continue;
+        const Rect to = UiLayout::ResolveRect(*widget->gameObject());
+        const Vector2 d = Centre(to) - origin;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0) continue;
+        const float sideways = std::fabs(horizontal ? d.y : d.x);
+        const bool level = horizontal
+                               ? Gap(from.y, from.y + from.height, to.y, to.y + to.height) == 0
+                               : Gap(from.x, from.x + from.width, to.x, to.x + to.width) == 0;
+        if (!level && sideways > along) continue;  // more beside than ahead: another direction's
+        const float score = level ? along + sideways * 0.01f : along + 2 * sideways;
+        if ((level && !bestLevel) || (level == bestLevel && score < bestScore)) {
+            best = widget;
+            bestLevel = level;
+            bestScore = score;
+        }
+    }
+    if (best) SetSelected(best);
+}
+
+void EventSystem::Submit() {
+    Selectable* current = selected_.get();
+    if (!current || !current->isSelected() || !current->IsInteractable() || !Reachable(current))
+        return;
+    Guarded("a submit on \"" + current->gameObject()->name + "\"", [&] { current->OnSubmit(); });
+}
+
+void EventSystem::SetSelected(Selectable* widget) {
+    Selectable* old = selected_.get();
+    if (old == widget && (!widget || widget->isSelected())) return;
+    if (old) old->SetSelectedLook(false);
+    selected_ = widget;
+    if (widget) widget->SetSelectedLook(true);
+}
+
+bool EventSystem::ClickObject(GameObject* object) {
+    if (!object) {
+        Log::Warning("a click on a missing object");
+        return false;
+    }
+    if (!object->activeInHierarchy()) {
+        Log::Warning("a click on \"" + object->name + "\", which is hidden");
+        return false;
+    }
+    const Vector2 pixel = CanvasToScreen(Centre(UiLayout::ResolveRect(*object)));
+    Selectable* reached = WidgetAt(pixel);
+    PointerDown(kScriptedPointer, pixel);
+    PointerUp(kScriptedPointer, pixel);
+    if (reached && reached->IsInteractable() && IsUnder(object, reached->gameObject())) return true;
+    GameObject* top = Raycast(pixel);
+    Log::Warning("a click on \"" + object->name + "\" reached " +
+                 (top ? "\"" + top->name + "\"" : std::string("nothing")) +
+                 (reached && !reached->IsInteractable() ? ", which is not interactable" : ""));
+    return false;
+}
+
+bool EventSystem::Click(std::string_view path) {
+    GameObject* object = FindObjectByPath(path);
+    if (!object) {
+        Log::Warning("a click on \"" + std::string(path) + "\": no such object");
+        return false;
+    }
+    return ClickObject(object);
+}
+
+void EventSystem::Reset() {
+    presses_.clear();
+    SetSelected(nullptr);
+}
+
+}  // namespace host

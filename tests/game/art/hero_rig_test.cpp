@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "art_fixture.h"
+#include "host/animation/animator.h"
+#include "host/render/sprite_renderer.h"
+#include "host/render/sprite_skin.h"
+
+namespace {
+
+namespace P = HeroParameter;
+namespace S = HeroState;
+
+class HeroRigTest : public ArtTest {
+protected:
+    void SetUp() override {
+        ArtTest::SetUp();
+        look.skin = tables.costumes->skins.front()->asset();
+        look.weapon = tables.weapons->weapons.front()->sprWeapon;
+        look.sortingOrder = 20;
+        hero = host::Instantiate(HeroRigPrefab(look));
+        animator = hero->GetComponent<host::Animator>();
+        ASSERT_TRUE(animator);
+    }
+    host::GameObject* At(const std::string& path) const {
+        host::GameObject* object = hero;
+        size_t from = 0;
+        while (object && from <= path.size()) {
+            const size_t slash = path.find('/', from);
+            object = object->transform.Find(path.substr(from, slash - from));
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        return object;
+    }
+    host::SpriteRenderer* Renderer(const std::string& path) const {
+        host::GameObject* object = At(path);
+        return object ? object->GetComponent<host::SpriteRenderer>() : nullptr;
+    }
+    /// Steps the animator in small ticks, as frames would.
+    void Play(float seconds) {
+        for (; seconds > 1e-4f; seconds -= 1.0f / 60) animator->Tick(std::min(seconds, 1.0f / 60));
+    }
+    float SlashAlpha(const char* which) const {
+        return Renderer(std::string("body/slash/") + which)->color.a;
+    }
+
+    HeroLook look;
+    host::GameObject* hero = nullptr;
+    host::Animator* animator = nullptr;
+};
+
+TEST_F(HeroRigTest, EveryPartShowsItsSkinPartAndTheHandHoldsTheWeapon) {
+    const struct {
+        const char* path;
+        const char* part;
+    } parts[] = {{"body/leg_back/art", "leg_back"},  {"body/leg_front/art", "leg_front"},
+                 {"body/torso/art", "torso"},        {"body/torso/arm_back/art", "arm_back"},
+                 {"body/torso/head/art", "head"},    {"body/torso/head/face/art", "face"},
+                 {"body/torso/head/hat/art", "hat"}, {"body/torso/arm_front/art", "arm_front"}};
+    for (const auto& p : parts) {
+        host::SpriteRenderer* part = Renderer(p.path);
+        ASSERT_TRUE(part) << p.path;
+        EXPECT_EQ(part->sprite, look.skin->GetSprite(p.part)) << p.path;
+        EXPECT_GE(part->sortingOrder, 20);
+    }
+    EXPECT_EQ(Renderer("body/torso/arm_front/weapon")->sprite, look.weapon.weapon);
+    EXPECT_EQ(Renderer("body/slash/fx")->sprite, look.weapon.fx);
+    EXPECT_EQ(Renderer("body/slash/fx_smash_end")->sprite, look.weapon.fx_smash_end);
+    EXPECT_LT(Renderer("body/torso/arm_front/weapon")->sortingOrder,
+              Renderer("body/torso/arm_front/art")->sortingOrder)
+        << "the hand closes over the grip";
+    for (const char* which : {"fx", "fx_end", "fx_smash", "fx_smash_end"})
+        EXPECT_EQ(SlashAlpha(which), 0);
+}
+
+TEST_F(HeroRigTest, DressingSwapsEveryPartAndTheWeapon) {
+    const auto& other = *tables.costumes->skins.back();
+    DressHeroSkin(*hero, other.asset());
+    EXPECT_EQ(Renderer("body/torso/head/hat/art")->sprite, other.asset()->GetSprite("hat"));
+    EXPECT_EQ(Renderer("body/leg_front/art")->sprite, other.asset()->GetSprite("leg_front"));
+    const SpriteWeapon& axe = tables.weapons->weapons.back()->sprWeapon;
+    DressHeroWeapon(*hero, axe);
+    EXPECT_EQ(Renderer("body/torso/arm_front/weapon")->sprite, axe.weapon);
+    EXPECT_EQ(Renderer("body/slash/fx_end")->sprite, axe.fx_end);
+}
+
+TEST_F(HeroRigTest, TheControllerHasTheParametersGameplaySets) {
+    for (std::string_view name : {P::isRun, P::isGrounded, P::isFalling, P::Jump, P::Attack,
+                                  P::AttackSmash, P::Hurt, P::Victory, P::Die})
+        EXPECT_TRUE(animator->HasParameter(name)) << name;
+    EXPECT_TRUE(animator->GetBool(P::isGrounded)) << "a hero starts on the ground";
+}
+
+TEST_F(HeroRigTest, MovementDrivesIdleRunJumpFallAndLand) {
+    Play(0.1f);
+    EXPECT_TRUE(animator->IsInState(S::Idle));
+    animator->SetBool(P::isRun, true);
+    Play(0.3f);
+    EXPECT_TRUE(animator->IsInState(S::Run));
+    const float legAt = At("body/leg_front")->transform.localRotationZ;
+    Play(0.25f);
+    EXPECT_NE(At("body/leg_front")->transform.localRotationZ, legAt) << "the legs swing";
+
+    animator->SetTrigger(P::Jump);
+    animator->SetBool(P::isGrounded, false);
+    Play(0.02f);
+    EXPECT_TRUE(animator->IsInState(S::Jump));
+    EXPECT_GT(At("body")->transform.localScale.y, 1) << "stretched at take-off";
+    animator->SetBool(P::isFalling, true);
+    Play(0.3f);
+    EXPECT_TRUE(animator->IsInState(S::Fall));
+    animator->SetBool(P::isFalling, false);
+    animator->SetBool(P::isGrounded, true);
+    animator->SetBool(P::isRun, false);
+    Play(0.02f);
+    EXPECT_TRUE(animator->IsInState(S::Land));
+    EXPECT_LT(At("body")->transform.localScale.y, 1) << "squashed on landing";
+    Play(0.4f);
+    EXPECT_TRUE(animator->IsInState(S::Idle));
+}
+
+TEST_F(HeroRigTest, AnAttackShowsTheSlashAndReportsTheHitThenReturns) {
+    std::vector<std::string> events;
+    animator->onEvent.Add([&](const std::string& name) { events.push_back(name); });
+    Play(0.1f);
+    animator->SetTrigger(P::Attack);
+    Play(0.13f);
+    EXPECT_TRUE(animator->IsInState(S::Attack));
+    EXPECT_GT(SlashAlpha("fx"), 0.5f);
+    Play(0.07f);
+    EXPECT_GT(SlashAlpha("fx_end"), 0.3f);
+    EXPECT_EQ(events, (std::vector<std::string>{"Hit"}));
+    Play(0.4f);
+    EXPECT_TRUE(animator->IsInState(S::Idle));
+    EXPECT_EQ(SlashAlpha("fx"), 0);
+    EXPECT_EQ(SlashAlpha("fx_end"), 0);
+}
+
+TEST_F(HeroRigTest, HurtFlashesRedAndDeathEndsEverything) {
+    Play(0.1f);
+    animator->SetTrigger(P::Hurt);
+    Play(0.06f);
+    const host::Color tint = Renderer("body/torso/art")->color;
+    EXPECT_EQ(tint.r, 1);
+    EXPECT_LT(tint.g, 0.6f);
+    Play(0.5f);
+    EXPECT_EQ(Renderer("body/torso/art")->color, (host::Color{1, 1, 1, 1})) << "the flash ends";
+
+    animator->SetBool(P::isRun, true);
+    animator->SetTrigger(P::Die);
+    Play(0.6f);
+    EXPECT_TRUE(animator->IsInState(S::Death));
+    EXPECT_NEAR(At("body")->transform.localRotationZ, 90, 1) << "fallen over";
+    animator->SetTrigger(P::Attack);
+    animator->SetTrigger(P::Victory);
+    Play(0.5f);
+    EXPECT_TRUE(animator->IsInState(S::Death));
+}
+
+TEST_F(HeroRigTest, VictoryRaisesTheArms) {
+    Play(0.1f);
+    animator->SetTrigger(P::Victory);
+    Play(0.1f);
+    EXPECT_TRUE(animator->IsInState(S::Victory));
+    EXPECT_GT(At("body/torso/arm_front")->transform.localRotationZ, 140);
+    EXPECT_GT(At("body/torso/arm_back")->transform.localRotationZ, 140);
+}
+
+}  // namespace

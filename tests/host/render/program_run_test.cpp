@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class ProgramRunTest : public testing::Test {
+protected:
+    std::string DataDir() const { return " --data-dir '" + (folder / "data").string() + "'"; }
+    ProgramRun Run(const std::string& args) { return RunVonk(args + DataDir(), folder.Path()); }
+
+    test::TempFolder folder;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    bool uniform = true;  // every pixel the same colour
+};
+
+std::optional<Picture> ReadPng(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    Picture picture{rgba->w, rgba->h, true};
+    const auto* first = static_cast<const Uint32*>(rgba->pixels);
+    for (int y = 0; y < rgba->h && picture.uniform; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x] != *first) picture.uniform = false;
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+}  // namespace
+
+TEST_F(ProgramRunTest, HeadlessRunWritesAScreenshotAtTheAskedResolution) {
+    const auto shot = folder / "menu.png";
+    const ProgramRun run = Run("--headless --seconds 1 --screenshot '" + shot.string() + "' --resolution 640x360");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto picture = ReadPng(shot);
+    ASSERT_TRUE(picture) << "no PNG at " << shot;
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(picture->height, 360);
+    EXPECT_FALSE(picture->uniform) << "the menu's title is drawn";
+}
+
+TEST_F(ProgramRunTest, WrongDisplayOptionsPrintOneLineAndExitWithTwo) {
+    const std::string cases[] = {
+        "--resolution 640",           "--resolution 0x360",       "--resolution 64ax360",
+        "--resolution 640x360x2",     "--safe-area 1,2,3",        "--safe-area 1,2,3,-4",
+        "--resolution 640x360 --safe-area 320,0,320,0",          "--screenshot /no/such/folder/shot.png",
+    };
+    for (const std::string& args : cases) {
+        const ProgramRun run = Run("--headless --seconds 0.1 " + args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+    }
+}
+
+TEST_F(ProgramRunTest, WindowUnderXvfbShowsTheMenu) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it); no window test";
+    }
+    const auto shot = folder / "window.png";
+    const auto out = folder / "xvfb.txt";
+    const std::string command = "xvfb-run -a '" + std::string(VONK_BINARY) + "' --verbose --seconds 1 --screenshot '" +
+                                shot.string() + "'" + DataDir() + " >'" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << folder.ReadText("xvfb.txt");
+    EXPECT_NE(folder.ReadText("xvfb.txt").find("display: window 1280x720"), std::string::npos)
+        << "it ran in a window: " << folder.ReadText("xvfb.txt");
+    const auto picture = ReadPng(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 1280);
+    EXPECT_EQ(picture->height, 720);
+    EXPECT_FALSE(picture->uniform) << "the screenshot is blank";
+}

@@ -1,0 +1,110 @@
+#include "host/render/svg_rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include "host/engine/log.h"
+#include "host/render/render_fixture.h"
+#include "support/temp_folder.h"
+
+using namespace host;
+
+namespace {
+
+// A 100×50 document: a red square "body", a blue circle "head" inside a moved group,
+// a stroked "frame", and a half-transparent "glass".
+constexpr const char* kDocument = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">
+  <rect id="body" x="10" y="10" width="20" height="20" fill="#ff0000"/>
+  <g transform="translate(40 0)"><circle id="head" cx="30" cy="25" r="15" fill="#0000ff"/></g>
+  <rect id="frame" x="40" y="30" width="10" height="10" fill="none" stroke="#00ff00" stroke-width="4"/>
+  <rect id="glass" x="0" y="40" width="10" height="10" fill="#ff0000" fill-opacity="0.5"/>
+</svg>)svg";
+
+class SvgRasterizerTest : public testing::Test {
+protected:
+    test::TempFolder folder;
+    std::filesystem::path file = folder.WriteFile("parts.svg", kDocument);
+    SvgRasterizer rasterizer;
+    LogCapture log;
+};
+
+void ExpectRect(std::optional<Rect> r, Rect expected) {
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, expected);
+}
+
+}  // namespace
+
+TEST_F(SvgRasterizerTest, BoundsAreWhereElementsSitInTheirDocument) {
+    ExpectRect(rasterizer.Bounds(file, ""), {0, 0, 100, 50});
+    ExpectRect(rasterizer.Bounds(file, "body"), {10, 10, 20, 20});
+    ExpectRect(rasterizer.Bounds(file, "head"), {55, 10, 30, 30});   // through its group's move
+    ExpectRect(rasterizer.Bounds(file, "frame"), {38, 28, 14, 14});  // the stroke counts
+}
+
+TEST_F(SvgRasterizerTest, AnElementByIdIsCutOutAtTheAskedSize) {
+    const auto body = rasterizer.Rasterize(file, "body", 40, 40);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->width, 40);
+    ASSERT_EQ(body->height, 40);
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 40; x += 3) ASSERT_TRUE(Near(body->At(x, y), kRed)) << x << "," << y << body->At(x, y);
+
+    const auto head = rasterizer.Rasterize(file, "head", 60, 60);
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(Near(head->At(30, 30), kBlue));
+    EXPECT_EQ(head->At(1, 1).a, 0) << "outside the circle is transparent";
+    EXPECT_EQ(head->At(1, 1).r, 0) << "and holds no colour";
+
+    const auto whole = rasterizer.Rasterize(file, "", 200, 100);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(Near(whole->At(40, 40), kRed));
+    EXPECT_TRUE(Near(whole->At(140, 50), kBlue));
+    EXPECT_EQ(whole->At(100, 10).a, 0);
+}
+
+TEST_F(SvgRasterizerTest, HalfTransparentArtKeepsItsColourWithStraightAlpha) {
+    const auto glass = rasterizer.Rasterize(file, "glass", 10, 10);
+    ASSERT_TRUE(glass);
+    const Color c = glass->At(5, 5);
+    EXPECT_NEAR(c.r, 1, 0.01) << "premultiplied pixels would show half red";
+    EXPECT_NEAR(c.g, 0, 0.01);
+    EXPECT_NEAR(c.a, 0.5, 0.01);
+}
+
+TEST_F(SvgRasterizerTest, ImagesAreCachedPerElementAndSize) {
+    const auto first = rasterizer.Rasterize(file, "body", 20, 20);
+    EXPECT_EQ(rasterizer.rasterizedCount(), 1);
+    EXPECT_EQ(rasterizer.Rasterize(file, "body", 20, 20), first) << "same element and size: same image";
+    EXPECT_EQ(rasterizer.RasterizeAtScale(file, "body", 1), first) << "scale 1 of 20×20 is the same size";
+    EXPECT_EQ(rasterizer.rasterizedCount(), 1);
+
+    const auto larger = rasterizer.RasterizeAtScale(file, "body", 2.5f);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->width, 50);
+    rasterizer.Rasterize(file, "head", 20, 20);
+    EXPECT_EQ(rasterizer.rasterizedCount(), 3) << "another size or element is drawn anew";
+
+    // Over the budget the least recently used go first; asked again, they are redrawn.
+    rasterizer.Rasterize(file, "body", 20, 20);  // now the most recent
+    rasterizer.SetCacheBudget(20 * 20 * 4);
+    rasterizer.Rasterize(file, "body", 20, 20);
+    EXPECT_EQ(rasterizer.rasterizedCount(), 3);
+    rasterizer.Rasterize(file, "head", 20, 20);
+    EXPECT_EQ(rasterizer.rasterizedCount(), 4);
+}
+
+TEST_F(SvgRasterizerTest, MissingArtGivesNothingAndWarnsOnce) {
+    const auto missingFile = folder / "nowhere.svg";
+    const auto broken = folder.WriteFile("broken.svg", "<svg");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(rasterizer.Bounds(missingFile, ""));
+        EXPECT_FALSE(rasterizer.Rasterize(missingFile, "", 10, 10));
+        EXPECT_FALSE(rasterizer.Rasterize(broken, "", 10, 10));
+        EXPECT_FALSE(rasterizer.Rasterize(file, "tail", 10, 10));
+    }
+    EXPECT_FALSE(rasterizer.Rasterize(file, "body", 0, 10));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nowhere.svg"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "broken.svg"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no element \"tail\""), 1);
+    EXPECT_EQ(rasterizer.rasterizedCount(), 0);
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/engine/object.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+#include "host/render/render_fixture.h"
+
+using namespace host;
+
+namespace {
+
+class UiDrawingTest : public RenderTest {
+protected:
+    GameObject* MakeCanvas(const char* name, int order, GameObject* parent = nullptr, bool override = false) {
+        GameObject* o = CreateGameObject(name, parent);
+        auto* canvas = o->AddComponent<Canvas>();
+        canvas->sortingOrder = order;
+        canvas->overrideSorting = override;
+        o->AddComponent<RectTransform>()->Stretch();
+        return o;
+    }
+    /// A solid image (no sprite) of size reference pixels, anchored and pivoted at anchor.
+    Image* MakeImage(GameObject* parent, Color color, Vector2 anchor, Vector2 size, const char* name = "Image") {
+        GameObject* o = CreateGameObject(name, parent);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+        rect->sizeDelta = size;
+        auto* image = o->AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+};
+
+/// Lit (non-black) pixels' bounding box: {minX, minY, maxX, maxY}, or all -1 when none.
+struct Lit {
+    int minX = -1, minY = -1, maxX = -1, maxY = -1;
+};
+Lit LitBox(const PixelImage& frame) {
+    Lit box;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (Near(frame.At(x, y), kBlack, 0.1f)) continue;
+            if (box.minX < 0 || x < box.minX) box.minX = x;
+            if (box.minY < 0 || y < box.minY) box.minY = y;
+            box.maxX = std::max(box.maxX, x);
+            box.maxY = std::max(box.maxY, y);
+        }
+    }
+    return box;
+}
+
+/// The pixel rectangle [left, right) × [top, bottom) is red and the pixels just outside
+/// it (where on screen) are not.
+void ExpectRedRect(const PixelImage& frame, int left, int top, int right, int bottom, const std::string& label) {
+    for (auto [x, y] : {std::pair{left + 1, top + 1}, {right - 2, top + 1}, {left + 1, bottom - 2},
+                        {right - 2, bottom - 2}, {(left + right) / 2, (top + bottom) / 2}}) {
+        EXPECT_TRUE(Near(frame.At(x, y), kRed)) << label << " inside at " << x << "," << y << ": " << frame.At(x, y);
+    }
+    for (auto [x, y] : {std::pair{left - 2, (top + bottom) / 2}, {right + 1, (top + bottom) / 2},
+                        {(left + right) / 2, top - 2}, {(left + right) / 2, bottom + 1}}) {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+        EXPECT_TRUE(Near(frame.At(x, y), kBlack)) << label << " outside at " << x << "," << y << ": " << frame.At(x, y);
+    }
+}
+
+}  // namespace
+
+TEST_F(UiDrawingTest, AnchoredImageLandsWhereTheCanvasScalerPutsIt) {
+    // A 300×150 reference-pixel image; the reference fits the screen whole, so 1280×720
+    // scales by 2/3 and 2400×1080 by 1 with 480 extra units across.
+    struct Case {
+        int w, h;
+        Vector2 anchor;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {1280, 720, {1, 1}, 1080, 0, 1280, 100},    {1280, 720, {0, 0}, 0, 620, 200, 720},
+        {1280, 720, {0.5f, 0.5f}, 540, 310, 740, 410}, {2400, 1080, {1, 1}, 2100, 0, 2400, 150},
+        {2400, 1080, {0, 0}, 0, 930, 300, 1080},   {2400, 1080, {0.5f, 0.5f}, 1050, 465, 1350, 615},
+    };
+    for (const Case& c : cases) {
+        Open(c.w, c.h);
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        MakeImage(canvas, kRed, c.anchor, {300, 150});
+        const std::string label = std::to_string(c.w) + "x" + std::to_string(c.h) + " anchor " +
+                                  std::to_string(c.anchor.x) + "," + std::to_string(c.anchor.y);
+        const PixelImage frame = Draw();
+        ASSERT_EQ(frame.width, c.w);
+        ExpectRedRect(frame, c.left, c.top, c.right, c.bottom, label);
+        DestroyNow(canvas);
+    }
+}
+
+TEST_F(UiDrawingTest, CanvasSortingOrderAndOverrideDecideWhatIsOnTop) {
+    struct Case {
+        int orderA, orderB;
+        bool nestedOverride;  // a canvas inside A that overrides sorting with order 2
+        Color centre;
+    };
+    const Case cases[] = {
+        {0, 1, false, kBlue},  // B later in drawing order
+        {1, 0, false, kRed},   // A's higher order wins although B comes later in the scene
+        {0, 0, false, kBlue},  // equal orders: scene order
+        {0, 1, true, kGreen},  // the nested canvas starts its own layer above B
+    };
+    for (const Case& c : cases) {
+        GameObject* a = MakeCanvas("A", c.orderA);
+        MakeImage(a, kRed, {0.5f, 0.5f}, {800, 400});
+        if (c.nestedOverride) MakeImage(MakeCanvas("Nested", 2, a, true), kGreen, {0.5f, 0.5f}, {200, 100});
+        GameObject* b = MakeCanvas("B", c.orderB);
+        MakeImage(b, kBlue, {0.5f, 0.5f}, {400, 200});
+        const PixelImage frame = Draw();
+        EXPECT_TRUE(Near(frame.At(960, 540), c.centre))
+            << "orders " << c.orderA << "/" << c.orderB << " nested " << c.nestedOverride << ": " << frame.At(960, 540);
+        EXPECT_TRUE(Near(frame.At(960 - 350, 540), kRed)) << "A still shows around B";
+        DestroyNow(a);
+        DestroyNow(b);
+    }
+}
+
+TEST_F(UiDrawingTest, LaterObjectsOfACanvasDrawOverEarlierOnesAndHiddenOnesNotAtAll) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    MakeImage(canvas, kRed, {0.5f, 0.5f}, {400, 400}, "Back");
+    Image* front = MakeImage(canvas, kBlue, {0.5f, 0.5f}, {200, 200}, "Front");
+    EXPECT_TRUE(Near(Draw().At(960, 540), kBlue));
+
+    front->SetEnabled(false);
+    EXPECT_TRUE(Near(Draw().At(960, 540), kRed)) << "a disabled image draws nothing";
+    front->SetEnabled(true);
+    front->gameObject()->SetActive(false);
+    EXPECT_TRUE(Near(Draw().At(960, 540), kRed)) << "an inactive object draws nothing";
+    canvas->SetActive(false);
+    EXPECT_TRUE(Near(Draw().At(960, 540), kBlack)) << "an inactive canvas draws nothing";
+}
+
+TEST_F(UiDrawingTest, FillAmountCutsAFilledImageFromTheLeft) {
+    // Left half red, right half blue; white tint. The image spans x 760..1160.
+    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+        <rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)");
+    struct Probe {
+        int x;
+        Color colour;
+    };
+    struct Case {
+        bool withSprite;
+        Image::Type type;
+        float fill;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {false, Image::Type::Filled, 0.25f, {{858, {1, 1, 1, 1}}, {862, kBlack}}},
+        // The cut shows the image's own left part, not the whole image squeezed.
+        {true, Image::Type::Filled, 0.25f, {{770, kRed}, {858, kRed}, {862, kBlack}}},
+        {true, Image::Type::Filled, 0.75f, {{958, kRed}, {962, kBlue}, {1058, kBlue}, {1062, kBlack}}},
+        {true, Image::Type::Filled, 0, {{770, kBlack}}},
+        {true, Image::Type::Simple, 0.25f, {{958, kRed}, {1158, kBlue}}},  // only filled images are cut
+    };
+    for (const Case& c : cases) {
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        Image* image = MakeImage(canvas, {1, 1, 1, 1}, {0.5f, 0.5f}, {400, 100});
+        if (c.withSprite) image->sprite = halves;
+        image->type = c.type;
+        image->fillAmount = c.fill;
+        const PixelImage frame = Draw();
+        for (const Probe& probe : c.probes) {
+            EXPECT_TRUE(Near(frame.At(probe.x, 540), probe.colour))
+                << "sprite " << c.withSprite << " fill " << c.fill << " at x " << probe.x << ": " << frame.At(probe.x, 540);
+        }
+        DestroyNow(canvas);
+    }
+}
+
+TEST_F(UiDrawingTest, ImageSpriteIsStretchedOverItsRectAndNativeSizeRestoresIt) {
+    // Left half red, right half blue, 120×80 reference pixels.
+    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
+        <rect width="60" height="80" fill="#ff0000"/><rect x="60" width="60" height="80" fill="#0000ff"/></svg>)");
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    Image* image = MakeImage(canvas, kGreen, {0.5f, 0.5f}, {600, 100});
+    image->color = {1, 1, 1, 1};
+    image->sprite = halves;
+    PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960 - 280, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 + 280, 540), kBlue));
+
+    image->SetNativeSize();
+    EXPECT_EQ(image->gameObject()->GetComponent<RectTransform>()->sizeDelta, (Vector2{120, 80}));
+    frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960 - 58, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 + 58, 540), kBlue));
+    EXPECT_TRUE(Near(frame.At(960 + 62, 540), kBlack));
+    EXPECT_TRUE(Near(frame.At(960, 540 - 42), kBlack));
+
+    image->color = {1, 1, 1, 0.5f};  // the tint's alpha is the opacity
+    EXPECT_TRUE(Near(Draw().At(960 - 30, 540), {0.5f, 0, 0, 1}));
+}
+
+TEST_F(UiDrawingTest, ScaleAndRotationOfParentsMoveTheDrawnRectangle) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* panel = CreateGameObject("Panel", canvas);
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->sizeDelta = {800, 200};
+    panelRect->anchoredPosition = {200, 0};  // centre at x = 1160
+    GameObject* fill = CreateGameObject("Fill", panel);
+    fill->AddComponent<RectTransform>()->Stretch();
+    fill->AddComponent<Image>()->color = kRed;
+
+    panel->transform.localScale = {0.5f, 0.5f, 1};  // about the panel's pivot (its centre)
+    ExpectRedRect(Draw(), 960, 490, 1360, 590, "half size");
+
+    panel->transform.localScale = {1, 1, 1};
+    panel->transform.localRotationZ = 90;  // 800×200 stands up as 200×800
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(1160, 540 - 380), kRed));
+    EXPECT_TRUE(Near(frame.At(1160, 540 + 380), kRed));
+    EXPECT_TRUE(Near(frame.At(1160 - 300, 540), kBlack));
+    EXPECT_TRUE(Near(frame.At(1160 + 300, 540), kBlack));
+
+    panel->transform.localScale = {0, 0, 1};  // a popup before it zooms in
+    EXPECT_EQ(LitBox(Draw()).minX, -1);
+}
+
+TEST_F(UiDrawingTest, TextIsDrawnInItsColourAlignedInItsBoxAndScaledWithTheScreen) {
+    struct Case {
+        int w, h;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {{1920, 1080, TextAlignment::Left}, {1920, 1080, TextAlignment::Right},
+                          {1920, 1080, TextAlignment::Center}, {1280, 720, TextAlignment::Left}};
+    int heightAtReference = 0;
+    for (const Case& c : cases) {
+        Open(c.w, c.h);
+        const float scale = c.w / 1920.0f;
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        GameObject* label = CreateGameObject("Label", canvas);
+        label->AddComponent<RectTransform>()->sizeDelta = {800, 200};  // 560..1360 at reference size
+        auto* text = label->AddComponent<Text>();
+        text->text = "Hello";
+        text->color = {1, 1, 0, 1};
+        text->fontSize = 60;
+        text->alignment = c.alignment;
+
+        const PixelImage frame = Draw();
+        const Lit box = LitBox(frame);
+        ASSERT_GE(box.minX, 0) << "nothing drawn";
+        const float boxLeft = 560 * scale, boxRight = 1360 * scale, middle = 960 * scale;
+        EXPECT_GE(box.minX, boxLeft);
+        EXPECT_LE(box.maxX, boxRight);
+        if (c.alignment == TextAlignment::Left) {
+            EXPECT_LT(box.minX, boxLeft + 10 * scale);
+        }
+        if (c.alignment == TextAlignment::Right) {
+            EXPECT_GT(box.maxX, boxRight - 10 * scale);
+        }
+        if (c.alignment == TextAlignment::Center) {
+            EXPECT_NEAR((box.minX + box.maxX) / 2.0f, middle, 4);
+        }
+        EXPECT_NEAR((box.minY + box.maxY) / 2.0f, c.h / 2.0f, 10 * scale) << "centred vertically";
+        // The brightest pixel is the text's own colour.
+        Color brightest{0, 0, 0, 1};
+        for (int y = box.minY; y <= box.maxY; ++y)
+            for (int x = box.minX; x <= box.maxX; ++x)
+                if (frame.At(x, y).r + frame.At(x, y).g > brightest.r + brightest.g) brightest = frame.At(x, y);
+        EXPECT_TRUE(Near(brightest, text->color)) << brightest;
+
+        const int height = box.maxY - box.minY + 1;
+        if (c.w == 1920) {
+            heightAtReference = height;
+        } else {
+            EXPECT_NEAR(height, heightAtReference * scale, 3) << "font size follows the canvas scale";
+        }
+        DestroyNow(canvas);
+    }
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/engine/object.h"
+#include "host/render/camera.h"
+#include "host/render/sprite_renderer.h"
+#include "host/render/render_fixture.h"
+
+using namespace host;
+
+namespace {
+
+std::string Square(const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill=")") +
+           colour + R"("/></svg>)";
+}
+
+class WorldDrawingTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        red = SvgSprite("red", Square("#ff0000"));
+        blue = SvgSprite("blue", Square("#0000ff"));
+    }
+    Camera* MakeCamera() {
+        GameObject* o = CreateGameObject("Main Camera");
+        o->tag = "MainCamera";
+        auto* camera = o->AddComponent<Camera>();
+        camera->backgroundColor = kBlack;
+        return camera;
+    }
+    SpriteRenderer* MakeSprite(const char* name, std::shared_ptr<Sprite> sprite, Vector3 position) {
+        GameObject* o = CreateGameObject(name);
+        o->transform.localPosition = position;
+        auto* drawn = o->AddComponent<SpriteRenderer>();
+        drawn->sprite = std::move(sprite);
+        return drawn;
+    }
+
+    std::shared_ptr<Sprite> red;
+    std::shared_ptr<Sprite> blue;
+};
+
+}  // namespace
+
+TEST_F(WorldDrawingTest, ArtShowsAtSixtyFourReferencePixelsPerUnitAroundTheCamera) {
+    struct Case {
+        int w, h;
+        float left, top, size;  // the square's pixels
+    };
+    // The camera sits at (1, 0); the sprite at (3, 1) is 2 units right and 1 up of it.
+    const Case cases[] = {{1920, 1080, 1056, 444, 64}, {1280, 720, 704, 296, 42.67f}, {2400, 1080, 1296, 444, 64}};
+    for (const Case& c : cases) {
+        Open(c.w, c.h);
+        Camera* camera = MakeCamera();
+        camera->transform().localPosition = {1, 0, -10};
+        SpriteRenderer* square = MakeSprite("Square", red, {3, 1, 0});
+        const PixelImage frame = Draw();
+        const std::string label = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const int l = static_cast<int>(c.left), t = static_cast<int>(c.top), s = static_cast<int>(c.size);
+        EXPECT_TRUE(Near(frame.At(l + 1, t + 1), kRed)) << label;
+        EXPECT_TRUE(Near(frame.At(l + s - 2, t + s - 2), kRed)) << label;
+        EXPECT_TRUE(Near(frame.At(l - 2, t + s / 2), kBlack)) << label;
+        EXPECT_TRUE(Near(frame.At(l + s + 2, t + s / 2), kBlack)) << label;
+        EXPECT_TRUE(Near(frame.At(l + s / 2, t - 2), kBlack)) << label;
+        EXPECT_TRUE(Near(frame.At(l + s / 2, t + s + 2), kBlack)) << label;
+        DestroyNow(camera->gameObject());
+        DestroyNow(square->gameObject());
+    }
+}
+
+TEST_F(WorldDrawingTest, SortingLayerThenOrderThenDepthThenHierarchyDecideWhatIsOnTop) {
+    struct Case {
+        int layerRed, orderRed, layerBlue, orderBlue;
+        float zRed, zBlue;
+        Color top;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0, 0, 0, kRed, "higher sorting order"},
+        {0, 0, 0, 1, 0, 0, kBlue, "higher sorting order"},
+        {1, 0, 0, 5, 0, 0, kRed, "sorting layer before order"},
+        {0, 0, 0, 0, -1, 0, kRed, "nearer the camera (smaller z)"},
+        {0, 0, 0, 0, 0, 0, kBlue, "later in the hierarchy"},
+        {0, 2, 0, 1, 5, 0, kRed, "order before depth"},
+    };
+    MakeCamera()->transform().localPosition = {0, 0, -10};
+    for (const Case& c : cases) {
+        SpriteRenderer* r = MakeSprite("Red", red, {0, 0, c.zRed});
+        SpriteRenderer* b = MakeSprite("Blue", blue, {0.5f, 0, c.zBlue});
+        r->sortingLayer = c.layerRed;
+        r->sortingOrder = c.orderRed;
+        b->sortingLayer = c.layerBlue;
+        b->sortingOrder = c.orderBlue;
+        const PixelImage frame = Draw();
+        EXPECT_TRUE(Near(frame.At(960 + 16, 540), c.top)) << c.why << ": " << frame.At(976, 540);
+        EXPECT_TRUE(Near(frame.At(960 - 24, 540), kRed)) << "the red square's own part";
+        DestroyNow(r->gameObject());
+        DestroyNow(b->gameObject());
+    }
+}
+
+TEST_F(WorldDrawingTest, FlipsRotationsAndMirroringScalesTurnTheArt) {
+    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">
+        <rect width="64" height="64" fill="#ff0000"/><rect x="64" width="64" height="64" fill="#0000ff"/></svg>)");
+    struct Case {
+        bool flipX;
+        float scaleX, rotation;
+        Color left;
+        const char* what;
+    };
+    const Case cases[] = {{false, 1, 0, kRed, "as drawn"},
+                          {true, 1, 0, kBlue, "flipX"},
+                          {false, -1, 0, kBlue, "negative scale"},
+                          {true, -1, 0, kRed, "flipX of a mirrored object"},
+                          {false, 1, 180, kBlue, "half a turn"}};
+    MakeCamera();
+    for (const Case& c : cases) {
+        SpriteRenderer* sprite = MakeSprite("Halves", halves, {0, 0, 0});
+        sprite->flipX = c.flipX;
+        sprite->transform().localScale = {c.scaleX, 1, 1};
+        sprite->transform().localRotationZ = c.rotation;
+        const PixelImage frame = Draw();
+        EXPECT_TRUE(Near(frame.At(960 - 32, 540), c.left)) << c.what << ": " << frame.At(928, 540);
+        EXPECT_TRUE(Near(frame.At(960 - 70, 540), kBlack)) << c.what << " keeps its size";
+        DestroyNow(sprite->gameObject());
+    }
+}
+
+TEST_F(WorldDrawingTest, ChildrenFollowTheirParentsPlacement) {
+    MakeCamera();
+    GameObject* parent = CreateGameObject("Hero");
+    parent->transform.localPosition = {2, 0, 0};
+    parent->transform.localScale = {2, 2, 1};
+    parent->transform.localRotationZ = 90;
+    GameObject* child = CreateGameObject("Hand", parent);
+    child->transform.localPosition = {1, 0, 0};  // 2 units up once rotated and scaled
+    child->AddComponent<SpriteRenderer>()->sprite = red;
+    const PixelImage frame = Draw();
+    // Centre (2, 2) → pixel (1088, 412); 64 px art scaled by 2 → 128 px.
+    EXPECT_TRUE(Near(frame.At(1088 - 60, 412 - 60), kRed));
+    EXPECT_TRUE(Near(frame.At(1088 + 60, 412 + 60), kRed));
+    EXPECT_TRUE(Near(frame.At(1088 + 68, 412), kBlack));
+}
+
+TEST_F(WorldDrawingTest, BackgroundIsTheMainCamerasAndOnlyWhatItSeesIsRasterized) {
+    EXPECT_TRUE(Near(Draw().At(5, 5), kBlack)) << "no camera: black";
+    Camera* camera = MakeCamera();
+    camera->backgroundColor = kGreen;
+    GameObject* other = CreateGameObject("Other Camera");
+    other->AddComponent<Camera>()->backgroundColor = kBlue;  // not tagged: not the main one
+    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_TRUE(Near(Draw().At(5, 5), kGreen));
+
+    SpriteRenderer* hidden = MakeSprite("Hidden", red, {0, 0, 0});
+    hidden->SetEnabled(false);
+    MakeSprite("Far Away", blue, {100, 0, 0});
+    const int before = SvgRasterizer::Shared().rasterizedCount();
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960, 540), kGreen)) << "a disabled renderer draws nothing";
+    EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), before) << "off-screen and disabled art is not rasterized";
+}
+
+TEST(CameraTest, ScreenAndWorldPointsRoundTrip) {
+    Engine engine;
+    SceneManager::AddToBuild("Test", [](Scene&) {});
+    SceneManager::LoadScene("Test");
+    Screen::Set(1280, 720);
+    GameObject* o = CreateGameObject("Camera");
+    o->transform.localPosition = {4, -2, -10};
+    auto* camera = o->AddComponent<Camera>();
+    camera->orthographicSize = 5;  // 72 px per unit on a 720 px screen
+    EXPECT_FLOAT_EQ(camera->pixelsPerUnit(), 72);
+    const Vector2 pixel = camera->WorldToScreenPoint({5, -1, 0});
+    EXPECT_FLOAT_EQ(pixel.x, 640 + 72);
+    EXPECT_FLOAT_EQ(pixel.y, 360 - 72);
+    const Vector3 back = camera->ScreenToWorldPoint(pixel);
+    EXPECT_FLOAT_EQ(back.x, 5);
+    EXPECT_FLOAT_EQ(back.y, -1);
+    Screen::Set(1920, 1080);
+}
