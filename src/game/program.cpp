@@ -15,6 +15,11 @@
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/scenes/scenes.h"
+#include "host/audio/audio_backend.h"
+#include "host/audio/audio_clip.h"
+#include "host/input/input_manager.h"
+#include "host/platformer/level_event.h"
+#include "services/loading.h"
 #include "game/services_setup.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
@@ -52,6 +57,7 @@ struct Options {
     bool noRewardedVideo = false;
     bool trace = false;
     bool verbose = false;
+    std::optional<int> level;
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
@@ -190,9 +196,31 @@ int Play(const Options& options, host::Stores& stores) {
         render.Attach(engine);
     }
     ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
+    host::AudioClip::SetFolder(assetsDir / "audio");
+    host::AudioBackend::Open(!windowed);
+    if (windowed) host::InputManager::Main().OpenGamepads();
+    display->SetEventHook([](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
     if (options.trace) {
         host::SceneManager::activeSceneChanged().Add([](const std::string& name) {
             std::cout << "scene " << name << std::endl;
+        });
+        host::LevelEventBus::SetObserver([](host::LevelEventType type) {
+            std::cout << "level-event " << host::ToString(type) << std::endl;
+        });
+    }
+    if (options.level) {
+        const int count = static_cast<int>(assets->design.levels->levels.size());
+        if (*options.level < 1 || *options.level > count) {
+            return UsageError("--level: " + std::to_string(*options.level) + " is not a level (1.." +
+                              std::to_string(count) + ")");
+        }
+        // After the normal start-up, the way Play would: once the menu is up, go to the level.
+        host::SceneManager::activeSceneChanged().Add([level = *options.level, started = false](
+                                                         const std::string& name) mutable {
+            if (started || name != GameConstant::MainMenu) return;
+            started = true;
+            GameConstant::idCurrentLevel = level;
+            if (Loading* loading = Loading::Instance()) loading->LoadingScene(GameConstant::GamePlay, true);
         });
     }
     AddScenesToBuild(assets);
@@ -226,6 +254,9 @@ int Play(const Options& options, host::Stores& stores) {
         if (!display->SaveScreenshot(*options.screenshot)) code = 1;
     }
     engine.Shutdown();
+    host::LevelEventBus::SetObserver(nullptr);
+    host::InputManager::Main().CloseGamepads();
+    host::AudioBackend::Close();
     std::cout.flush();
     return code;
 }
@@ -248,6 +279,7 @@ int RunProgram(int argc, char** argv) {
     app.add_flag("--no-rewarded-video", options.noRewardedVideo, "the ad service has no rewarded video");
     app.add_flag("--trace", options.trace, "print scene changes and analytics events on stdout");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
+    app.add_option("--level", options.level, "start this level after the normal start-up");
     app.add_option("--screenshot", screenshot, "write a PNG of the last frame to this file at the end");
     app.add_option("--resolution", resolution, "window or offscreen size in pixels (default 1280x720)");
     app.add_option("--safe-area", safeArea, "pixels cut from the left,top,right,bottom edges, like a notch");

@@ -87,9 +87,18 @@ TEST_F(StartupTest, SecondStartKeepsOwnershipAndSchedulesNothingAgain) {
     EXPECT_EQ(Notifications(), before);
 }
 
+TEST_F(StartupTest, LevelOptionGoesThroughTheMenuToTheLevel) {
+    const ProgramRun run = Run("--headless --seconds 5 --level 3 --trace " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = run.OutLines();
+    const auto menu = std::find(lines.begin(), lines.end(), "scene Main Menu");
+    ASSERT_NE(menu, lines.end()) << run.out;
+    EXPECT_NE(std::find(menu, lines.end(), "scene Game Play"), lines.end()) << run.out;
+}
+
 TEST_F(StartupTest, WrongOptionsPrintOneLineAndExitWithTwo) {
     const char* cases[] = {"--bogus", "--seconds abc", "--seconds -1", "--now yesterday", "--seed x", "prefs",
-                           "notifications --frobnicate"};
+                           "notifications --frobnicate", "--headless --level 13", "--headless --level zero"};
     for (const char* args : cases) {
         const ProgramRun run = Run(std::string(args) + " " + DataDir());
         EXPECT_EQ(run.exitCode, 2) << args;

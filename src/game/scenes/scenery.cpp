@@ -98,8 +98,12 @@ void AddGround(host::Scene& scene, int fromX, int toX, int topY) {
     for (int x = fromX; x <= toX; ++x) {
         const float cx = x + 0.5f;
         AddSprite(scene, root, "Grass", "tiles/grass_top", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
-        for (int y = 1; y < 4; ++y) AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
+        for (int y = 1; y < 6; ++y) AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
     }
+}
+
+void AddProp(host::Scene& scene, const std::string& art, host::Vector3 position) {
+    AddSprite(scene, nullptr, art, art, position, kGroundLayer, 2);
 }
 
 host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet, float scale) {

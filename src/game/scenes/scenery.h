@@ -21,6 +21,8 @@ host::GameObject* AddCamera(host::Scene& scene);
 void AddBackdrop(host::Scene& scene);
 /// A strip of grass over soil whose top is at topY, from fromX to toX (world units).
 void AddGround(host::Scene& scene, int fromX, int toX, int topY);
+/// A world sprite ("pickups/coin") centred at position, in front of the ground.
+void AddProp(host::Scene& scene, const std::string& art, host::Vector3 position);
 /// The hero in the selected skin and weapon, feet at `feet`, idling.
 host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet, float scale);
 /// An interface canvas covering the screen, drawn in that order.
