@@ -1,9 +1,6 @@
 // Drawing through the software renderer at 1920×1080, on one core: a frame of the main
 // menu as the program builds it, a busy interface frame and a level-like world frame
 // made of the shipped art, and the rasterizing of every SVG under assets/ at start.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +9,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "game/design_tables.h"
 #include "game/game_assets.h"
@@ -47,8 +47,11 @@ std::vector<std::shared_ptr<host::Sprite>> Art(const fs::path& folder) {
     std::vector<std::shared_ptr<host::Sprite>> sprites;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(kAssets / folder, error))
-        if (entry.path().extension() == ".svg") sprites.push_back(std::make_shared<host::Sprite>(entry.path().stem().string(), entry.path()));
-    std::sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) { return a->file < b->file; });
+        if (entry.path().extension() == ".svg")
+            sprites.push_back(
+                std::make_shared<host::Sprite>(entry.path().stem().string(), entry.path()));
+    std::sort(sprites.begin(), sprites.end(),
+              [](const auto& a, const auto& b) { return a->file < b->file; });
     return sprites;
 }
 
@@ -130,8 +133,8 @@ struct EmptyScene {
     host::Engine engine;
 };
 
-host::GameObject* UiObject(const char* name, host::GameObject* parent, host::Vector2 anchor, host::Vector2 position,
-                           host::Vector2 size) {
+host::GameObject* UiObject(const char* name, host::GameObject* parent, host::Vector2 anchor,
+                           host::Vector2 position, host::Vector2 size) {
     host::GameObject* o = host::CreateGameObject(name, parent);
     auto* rect = o->AddComponent<host::RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
@@ -140,12 +143,13 @@ host::GameObject* UiObject(const char* name, host::GameObject* parent, host::Vec
     return o;
 }
 
-void AddImage(host::GameObject* parent, const std::shared_ptr<host::Sprite>& sprite, host::Vector2 anchor,
-              host::Vector2 position, host::Vector2 size) {
+void AddImage(host::GameObject* parent, const std::shared_ptr<host::Sprite>& sprite,
+              host::Vector2 anchor, host::Vector2 position, host::Vector2 size) {
     UiObject("Image", parent, anchor, position, size)->AddComponent<host::Image>()->sprite = sprite;
 }
 
-void AddText(host::GameObject* parent, std::string text, host::Vector2 anchor, host::Vector2 position, float fontSize) {
+void AddText(host::GameObject* parent, std::string text, host::Vector2 anchor,
+             host::Vector2 position, float fontSize) {
     auto* label = UiObject("Text", parent, anchor, position, {400, 80})->AddComponent<host::Text>();
     label->text = std::move(text);
     label->fontSize = fontSize;
@@ -187,7 +191,9 @@ void BM_InterfaceFrame(benchmark::State& state) {
         back->AddComponent<host::Image>()->sprite = sky.back();
     }
     const auto panels = Art("ui/panels");
-    if (!panels.empty()) AddImage(canvas, panels[std::min<size_t>(10, panels.size() - 1)], {0.5f, 0.5f}, {0, 0}, {1400, 800});
+    if (!panels.empty())
+        AddImage(canvas, panels[std::min<size_t>(10, panels.size() - 1)], {0.5f, 0.5f}, {0, 0},
+                 {1400, 800});
     const auto levels = Art("ui/LevelIcon");
     for (size_t i = 0; i < levels.size(); ++i) {
         const host::Vector2 at{-500.0f + 200 * (i % 6), 150.0f - 220 * (i / 6)};
@@ -228,21 +234,25 @@ void BM_LevelFrame(benchmark::State& state) {
     const auto background = Art("world/background");  // hills_far, hills_near, sky
     const float layerY[] = {-1, -3, 2};
     const int layerOrder[] = {-9, -8, -10};
-    for (size_t i = 0; i < background.size() && i < 3; ++i) sprite(background[i], {0, layerY[i] + 2, 0}, layerOrder[i]);
+    for (size_t i = 0; i < background.size() && i < 3; ++i)
+        sprite(background[i], {0, layerY[i] + 2, 0}, layerOrder[i]);
     const auto tiles = Art("world/tiles");
     for (int x = -20; x <= 20 && !tiles.empty(); ++x) {
         sprite(tiles[std::min<size_t>(2, tiles.size() - 1)], {static_cast<float>(x), -5, 0}, 0);
         sprite(tiles[std::min<size_t>(5, tiles.size() - 1)], {static_cast<float>(x), -6, 0}, 0);
     }
-    for (int x = -6; x <= 6 && !tiles.empty(); x += 1) sprite(tiles[std::min<size_t>(4, tiles.size() - 1)], {x * 1.0f, 0.5f, 0}, 0);
+    for (int x = -6; x <= 6 && !tiles.empty(); x += 1)
+        sprite(tiles[std::min<size_t>(4, tiles.size() - 1)], {x * 1.0f, 0.5f, 0}, 0);
     int n = 0;
-    for (const char* folder : {"world/props", "world/pickups", "world/enemies", "world/traps", "world/gate"}) {
+    for (const char* folder :
+         {"world/props", "world/pickups", "world/enemies", "world/traps", "world/gate"}) {
         for (const auto& art : Art(folder)) {
             sprite(art, {-13.0f + (n * 1.7f), -4.0f + (n % 3) * 2.0f, 0}, 1);
             ++n;
         }
     }
-    if (const auto library = host::Resources::Load<host::SpriteLibraryAsset>("Equipment/Skin/hero_classic")) {
+    if (const auto library =
+            host::Resources::Load<host::SpriteLibraryAsset>("Equipment/Skin/hero_classic")) {
         host::GameObject* hero = host::CreateGameObject("Hero");
         hero->transform.localPosition = {0, -3.5f, 0};
         int order = 10;
@@ -270,7 +280,8 @@ void BM_RasterizeAllArt(benchmark::State& state) {
         host::SvgRasterizer rasterizer;
         pixels = 0;
         for (const fs::path& file : files)
-            if (const auto image = rasterizer.RasterizeAtScale(file, "", scale)) pixels += image->width * image->height;
+            if (const auto image = rasterizer.RasterizeAtScale(file, "", scale))
+                pixels += image->width * image->height;
     }
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["Mpixels"] = pixels / 1e6;
@@ -291,7 +302,8 @@ void BM_RasterizeAllArtThreads(benchmark::State& state) {
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&] {
                 host::SvgRasterizer rasterizer;
-                for (size_t i = next++; i < files.size(); i = next++) benchmark::DoNotOptimize(rasterizer.RasterizeAtScale(files[i], "", 1));
+                for (size_t i = next++; i < files.size(); i = next++)
+                    benchmark::DoNotOptimize(rasterizer.RasterizeAtScale(files[i], "", 1));
             });
         }
         for (auto& worker : workers) worker.join();

@@ -197,7 +197,8 @@ int Play(const Options& options, host::Stores& stores) {
     }
     ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
     host::AudioClip::SetFolder(assetsDir / "audio");
-    host::AudioBackend::Open(!windowed);
+    // The sound device can take a tenth of a second to open: after the first frame is up.
+    bool audioOpen = false;
     if (windowed) host::InputManager::Main().OpenGamepads();
     display->SetEventHook([](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
     if (options.trace) {
@@ -240,6 +241,10 @@ int Play(const Options& options, host::Stores& stores) {
         engine.Frame(frameSeconds);
         played += frameSeconds;
         display->Present();
+        if (!audioOpen) {
+            host::AudioBackend::Open(!windowed);
+            audioOpen = true;
+        }
         if (i == 0 && windowed) {
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
             host::Log::Debug("display: first frame on screen " + std::to_string(static_cast<int>(ms.count())) +

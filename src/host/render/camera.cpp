@@ -15,7 +15,8 @@ void Collect(GameObject* object, Camera*& tagged, Camera*& first) {
         }
         if (!first) first = camera;
     }
-    for (int i = 0; i < object->transform.childCount(); ++i) Collect(object->transform.GetChild(i), tagged, first);
+    for (int i = 0; i < object->transform.childCount(); ++i)
+        Collect(object->transform.GetChild(i), tagged, first);
 }
 
 }  // namespace
@@ -37,14 +38,16 @@ float Camera::pixelsPerUnit() const {
 Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 centre = transform().position();
     const float ppu = pixelsPerUnit();
-    return {Screen::width / 2.0f + (world.x - centre.x) * ppu, Screen::height / 2.0f - (world.y - centre.y) * ppu};
+    return {Screen::width / 2.0f + (world.x - centre.x) * ppu,
+            Screen::height / 2.0f - (world.y - centre.y) * ppu};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 pixel) const {
     const Vector3 centre = transform().position();
     const float ppu = pixelsPerUnit();
     if (ppu <= 0) return centre;
-    return {centre.x + (pixel.x - Screen::width / 2.0f) / ppu, centre.y - (pixel.y - Screen::height / 2.0f) / ppu, 0};
+    return {centre.x + (pixel.x - Screen::width / 2.0f) / ppu,
+            centre.y - (pixel.y - Screen::height / 2.0f) / ppu, 0};
 }
 
 }  // namespace host

@@ -24,11 +24,14 @@ bool Set(const char* variable) {
 /// itself runs on the CPU (llvmpipe under Xvfb), slower to start and to draw than SDL's
 /// own software renderer. SDL_RENDER_DRIVER, when set, decides instead.
 bool PreferSoftware() {
-    if (Set("SDL_RENDER_DRIVER")) return std::string_view(std::getenv("SDL_RENDER_DRIVER")) == "software";
+    if (Set("SDL_RENDER_DRIVER"))
+        return std::string_view(std::getenv("SDL_RENDER_DRIVER")) == "software";
 #ifdef __linux__
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
-        if (entry.path().filename().string().starts_with("card") || entry.path().filename().string().starts_with("renderD")) return false;
+        if (entry.path().filename().string().starts_with("card") ||
+            entry.path().filename().string().starts_with("renderD"))
+            return false;
     return true;
 #else
     return false;
@@ -54,21 +57,25 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
         // through a hidden OpenGL texture.
         if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Warning(std::string("display: no video (") + SDL_GetError() + "), drawing offscreen");
+            Log::Warning(std::string("display: no video (") + SDL_GetError() +
+                         "), drawing offscreen");
             kind = DisplayKind::Offscreen;
         } else {
             display->videoStarted_ = true;
-            display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                options.width, options.height, SDL_WINDOW_RESIZABLE);
+            display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                SDL_WINDOWPOS_CENTERED, options.width,
+                                                options.height, SDL_WINDOW_RESIZABLE);
             std::unique_ptr<SdlRenderer> renderer =
                 display->window_ ? SdlRenderer::ForWindow(display->window_, software) : nullptr;
             if (renderer) {
-                Log::Debug("display: window " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                           " drawn by " + renderer->driverName() + (renderer->vsync() ? " with vsync" : ""));
+                Log::Debug("display: window " + std::to_string(options.width) + "x" +
+                           std::to_string(options.height) + " drawn by " + renderer->driverName() +
+                           (renderer->vsync() ? " with vsync" : ""));
                 display->vsync_ = renderer->vsync();
                 display->renderer_ = std::move(renderer);
             } else {
-                Log::Warning(std::string("display: no window (") + SDL_GetError() + "), drawing offscreen");
+                Log::Warning(std::string("display: no window (") + SDL_GetError() +
+                             "), drawing offscreen");
                 if (display->window_) SDL_DestroyWindow(display->window_);
                 display->window_ = nullptr;
                 kind = DisplayKind::Offscreen;
@@ -79,7 +86,8 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
         display->renderer_ = SdlRenderer::Offscreen(options.width, options.height);
         if (!display->renderer_) kind = DisplayKind::Null;
     }
-    if (kind == DisplayKind::Null) display->renderer_ = std::make_unique<NullRenderer>(options.width, options.height);
+    if (kind == DisplayKind::Null)
+        display->renderer_ = std::make_unique<NullRenderer>(options.width, options.height);
     display->kind_ = kind;
     display->UpdateScreen();
     return display;
@@ -89,6 +97,8 @@ Display::~Display() {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL to go also frees SDL's own state (its D-Bus connection).
+    if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void Display::UpdateScreen() {
@@ -108,7 +118,9 @@ bool Display::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
@@ -116,7 +128,8 @@ bool Display::PumpEvents() {
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
                 break;
-            default: break;
+            default:
+                break;
         }
         if (hook_) hook_(event);
     }
@@ -138,8 +151,8 @@ bool Display::SaveScreenshot(const std::filesystem::path& file) {
         Log::Error("display: no frame to write to " + file.string());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                              frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     const bool written = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!written) Log::Error("display: cannot write " + file.string() + ": " + IMG_GetError());
     if (surface) SDL_FreeSurface(surface);

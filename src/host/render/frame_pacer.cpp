@@ -18,7 +18,8 @@ FramePacer::FramePacer(double framesPerSecond)
 
 double FramePacer::EndFrame() {
     const auto deadline = last_ + period_;
-    if (std::chrono::steady_clock::now() + kTolerance < deadline) std::this_thread::sleep_until(deadline);
+    if (std::chrono::steady_clock::now() + kTolerance < deadline)
+        std::this_thread::sleep_until(deadline);
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - last_).count();
     last_ = now;

@@ -1,10 +1,18 @@
 #include "host/render/render_system.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "host/engine/engine.h"
 #include "host/render/camera.h"
 #include "host/render/drawing.h"
 
 namespace host {
+
+int RenderSystem::DefaultRasterThreads() {
+    // Helpers only for the burst of a new screen; the frames themselves stay on one core.
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
 
 RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer), textures_(renderer) {
     PixelImage white;
@@ -24,10 +32,18 @@ void RenderSystem::Attach(Engine& engine) {
 
 void RenderSystem::DrawFrame() {
     DrawContext context{renderer_, textures_, scales_, white_};
-    const Camera* camera = Camera::main();
-    renderer_.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
-    if (camera) DrawWorld(context, *camera);
-    DrawCanvases(context);
+    // New art is rasterized all at once, on several threads, then the frame is drawn with
+    // it: the first pass only learns what the frame needs. Frames with no new art (nearly
+    // all) are drawn once.
+    textures_.SetDeferring(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Camera* camera = Camera::main();
+        renderer_.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
+        if (camera) DrawWorld(context, *camera);
+        DrawCanvases(context);
+        textures_.SetDeferring(false);
+        if (!textures_.ResolvePending(threads_)) break;
+    }
     renderer_.EndFrame();
     textures_.EndFrame();
     scales_.EndFrame();

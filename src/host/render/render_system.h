@@ -27,13 +27,18 @@ public:
     void DrawFrame();
 
     Renderer& renderer() { return renderer_; }
+    /// Threads that rasterize the new art of a frame together (1: the main thread alone).
+    void SetRasterThreads(int threads) { threads_ = threads; }
     SpriteTextures& textures() { return textures_; }
 
 private:
+    static int DefaultRasterThreads();
+
     Renderer& renderer_;
     SpriteTextures textures_;
     RasterScales scales_;
     TextureId white_ = 0;
+    int threads_ = DefaultRasterThreads();
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing
 };
 

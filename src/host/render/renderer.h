@@ -27,8 +27,8 @@ using TextureId = std::uint32_t;
 /// One textured quad on screen.
 struct TextureDraw {
     TextureId texture = 0;
-    Rect destination;           ///< screen pixels, origin top-left, y down
-    Color color;                ///< multiplies the texture; alpha is the opacity
+    Rect destination;  ///< screen pixels, origin top-left, y down
+    Color color;       ///< multiplies the texture; alpha is the opacity
     bool flipX = false;
     bool flipY = false;
     float rotationDegrees = 0;  ///< counter-clockwise on screen, around the destination's centre

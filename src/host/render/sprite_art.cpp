@@ -24,15 +24,18 @@ std::shared_ptr<const PixelImage> LoadPng(const std::filesystem::path& file) {
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
     std::shared_ptr<PixelImage> image;
     SDL_Surface* surface = IMG_Load(name.c_str());
-    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba) {
         image = std::make_shared<PixelImage>();
         image->width = rgba->w;
         image->height = rgba->h;
         image->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
         for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-            std::copy(row, row + rgba->w * 4, image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            std::copy(row, row + rgba->w * 4,
+                      image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
         }
     } else {
         Log::Warning("art: cannot read " + name + ": " + IMG_GetError());
@@ -57,7 +60,8 @@ Vector2 SpriteNativeSize(const Sprite& sprite) {
 }
 
 std::shared_ptr<const PixelImage> SpritePixels(const Sprite& sprite, int widthPx, int heightPx) {
-    if (IsSvg(sprite)) return SvgRasterizer::Shared().Rasterize(sprite.file, sprite.elementId, widthPx, heightPx);
+    if (IsSvg(sprite))
+        return SvgRasterizer::Shared().Rasterize(sprite.file, sprite.elementId, widthPx, heightPx);
     return LoadPng(sprite.file);
 }
 

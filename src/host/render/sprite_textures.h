@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -30,6 +31,12 @@ public:
     /// The texture for the sprite at widthPx × heightPx screen pixels (PNG art keeps its
     /// own size and is stretched when drawn).
     SpriteTexture Get(const Sprite& sprite, int widthPx, int heightPx);
+    /// While deferring, a texture not made yet is noted and none is given (id 0), so that a
+    /// drawing pass can learn all the art a frame needs before any of it is rasterized.
+    void SetDeferring(bool deferring) { deferring_ = deferring; }
+    /// Makes every noted texture at once, SVG art on up to `threads` threads; true when
+    /// there was anything to make.
+    bool ResolvePending(int threads);
     /// Once a frame, after drawing.
     void EndFrame();
     /// Textures held now.
@@ -42,8 +49,12 @@ private:
         long long lastUsedFrame = 0;
     };
 
+    void Make(const Key& key, const Sprite& sprite);
+
     Renderer& renderer_;
     std::map<Key, Entry> textures_;
+    std::map<Key, std::shared_ptr<const Sprite>> pending_;
+    bool deferring_ = false;
     long long frame_ = 0;
 };
 

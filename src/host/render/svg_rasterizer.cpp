@@ -1,8 +1,10 @@
 #include "host/render/svg_rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <cairo.h>
@@ -32,7 +34,8 @@ void Unpremultiply(const unsigned char* data, int stride, PixelImage& image) {
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     std::uint8_t* out = image.rgba.data();
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < image.width; ++x, out += 4) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
@@ -40,7 +43,9 @@ void Unpremultiply(const unsigned char* data, int stride, PixelImage& image) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
             }
-            auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+            auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+            };
             out[0] = straight((p >> 16) & 0xFF);
             out[1] = straight((p >> 8) & 0xFF);
             out[2] = straight(p & 0xFF);
@@ -66,16 +71,18 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
     GError* error = nullptr;
     document->handle = rsvg_handle_new_from_file(name.c_str(), &error);
     if (!document->handle) {
-        Log::Warning("art: cannot read " + name + ": " + (error ? error->message : "unknown error"));
+        Log::Warning("art: cannot read " + name + ": " +
+                     (error ? error->message : "unknown error"));
         if (error) g_error_free(error);
     } else {
         rsvg_handle_set_dpi(document->handle, 96);
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
         RsvgLength width{}, height{};
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(document->handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                             &viewBox);
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(document->handle, &document->width, &document->height) &&
+        rsvg_handle_get_intrinsic_dimensions(document->handle, &hasWidth, &width, &hasHeight,
+                                             &height, &hasViewBox, &viewBox);
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(document->handle, &document->width,
+                                                      &document->height) &&
             hasViewBox) {
             document->width = viewBox.width;
             document->height = viewBox.height;
@@ -89,11 +96,15 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
     return documents_.emplace(name, std::move(document)).first->second.get();
 }
 
-std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file, std::string_view elementId) {
+std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,
+                                          std::string_view elementId) {
     Document* document = Open(file);
     if (!document->handle) return std::nullopt;
-    if (elementId.empty()) return Rect{0, 0, static_cast<float>(document->width), static_cast<float>(document->height)};
-    if (auto it = document->elements.find(elementId); it != document->elements.end()) return it->second;
+    if (elementId.empty())
+        return Rect{0, 0, static_cast<float>(document->width),
+                    static_cast<float>(document->height)};
+    if (auto it = document->elements.find(elementId); it != document->elements.end())
+        return it->second;
 
     std::optional<Rect> bounds;
     const std::string fragment = Fragment(elementId);
@@ -101,14 +112,16 @@ std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file, std
     RsvgRectangle ink{}, logical{};
     GError* error = nullptr;
     if (!rsvg_handle_has_sub(document->handle, fragment.c_str())) {
-        Log::Warning("art: " + file.string() + " has no element \"" + std::string(elementId) + "\"");
-    } else if (!rsvg_handle_get_geometry_for_layer(document->handle, fragment.c_str(), &viewport, &ink, &logical,
-                                                   &error)) {
-        Log::Warning("art: cannot measure \"" + std::string(elementId) + "\" in " + file.string() + ": " +
-                     (error ? error->message : "unknown error"));
+        Log::Warning("art: " + file.string() + " has no element \"" + std::string(elementId) +
+                     "\"");
+    } else if (!rsvg_handle_get_geometry_for_layer(document->handle, fragment.c_str(), &viewport,
+                                                   &ink, &logical, &error)) {
+        Log::Warning("art: cannot measure \"" + std::string(elementId) + "\" in " + file.string() +
+                     ": " + (error ? error->message : "unknown error"));
         if (error) g_error_free(error);
     } else if (ink.width <= 0 || ink.height <= 0) {
-        Log::Warning("art: \"" + std::string(elementId) + "\" in " + file.string() + " paints nothing");
+        Log::Warning("art: \"" + std::string(elementId) + "\" in " + file.string() +
+                     " paints nothing");
     } else {
         // Whole reference pixels, so that an element drawn at scale 1 lands on the pixel grid.
         const double left = std::floor(ink.x), top = std::floor(ink.y);
@@ -120,31 +133,26 @@ std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file, std
     return bounds;
 }
 
-std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem::path& file,
-                                                           std::string_view elementId, int widthPx, int heightPx) {
-    if (widthPx <= 0 || heightPx <= 0) return nullptr;
-    Key key{file.string(), std::string(elementId), widthPx, heightPx};
-    if (auto it = images_.find(key); it != images_.end()) {
-        recency_.splice(recency_.begin(), recency_, it->second.use);
-        return it->second.image;
-    }
-    const std::optional<Rect> bounds = Bounds(file, elementId);
-    if (!bounds) return nullptr;
-    Document* document = Open(file);
-
+/// Draws the art of bounds at exactly width × height. Safe on any thread as long as no
+/// other thread uses the same document meanwhile; problems come back as text, for the
+/// main thread to log.
+std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds,
+                                                 const std::string& elementId, int widthPx,
+                                                 int heightPx, std::string& problem) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, widthPx / bounds->width, heightPx / bounds->height);
-    cairo_translate(cr, -bounds->x, -bounds->y);
-    const RsvgRectangle viewport{0, 0, document->width, document->height};
+    cairo_scale(cr, widthPx / bounds.width, heightPx / bounds.height);
+    cairo_translate(cr, -bounds.x, -bounds.y);
+    const RsvgRectangle viewport{0, 0, document.width, document.height};
     GError* error = nullptr;
     const std::string fragment = Fragment(elementId);
-    const bool drawn = elementId.empty()
-                           ? rsvg_handle_render_document(document->handle, cr, &viewport, &error)
-                           : rsvg_handle_render_layer(document->handle, cr, fragment.c_str(), &viewport, &error);
+    const bool drawn =
+        elementId.empty()
+            ? rsvg_handle_render_document(document.handle, cr, &viewport, &error)
+            : rsvg_handle_render_layer(document.handle, cr, fragment.c_str(), &viewport, &error);
     if (!drawn) {
-        Log::Warning("art: cannot draw " + file.string() + (elementId.empty() ? "" : " \"" + fragment + "\"") + ": " +
-                     (error ? error->message : "unknown error"));
+        problem = (elementId.empty() ? "" : "\"" + elementId + "\": ") +
+                  (error ? error->message : "unknown error");
         if (error) g_error_free(error);
     }
     cairo_destroy(cr);
@@ -153,19 +161,106 @@ std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem
     auto image = std::make_shared<PixelImage>();
     image->width = widthPx;
     image->height = heightPx;
-    Unpremultiply(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), *image);
+    Unpremultiply(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                  *image);
     cairo_surface_destroy(surface);
-    ++rasterized_;
+    return image;
+}
 
+void SvgRasterizer::Keep(Key key, const std::shared_ptr<const PixelImage>& image) {
+    ++rasterized_;
     recency_.push_front(key);
     cachedBytes_ += image->rgba.size();
     images_.emplace(std::move(key), Cached{image, recency_.begin()});
     Trim();
+}
+
+const std::shared_ptr<const PixelImage>* SvgRasterizer::Find(const Key& key) {
+    auto it = images_.find(key);
+    if (it == images_.end()) return nullptr;
+    recency_.splice(recency_.begin(), recency_, it->second.use);
+    return &it->second.image;
+}
+
+std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem::path& file,
+                                                           std::string_view elementId, int widthPx,
+                                                           int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0) return nullptr;
+    Key key{file.string(), std::string(elementId), widthPx, heightPx};
+    if (const auto* cached = Find(key)) return *cached;
+    const std::optional<Rect> bounds = Bounds(file, elementId);
+    if (!bounds) return nullptr;
+    std::string problem;
+    std::shared_ptr<const PixelImage> image =
+        Paint(*Open(file), *bounds, std::string(elementId), widthPx, heightPx, problem);
+    if (!problem.empty()) Log::Warning("art: cannot draw " + file.string() + " " + problem);
+    Keep(std::move(key), image);
     return image;
 }
 
+std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
+    const std::vector<Request>& requests, int threads) {
+    std::vector<std::shared_ptr<const PixelImage>> images(requests.size());
+    // What is not cached yet, grouped by document: a document is only ever drawn by one
+    // thread at a time.
+    struct Job {
+        std::size_t index;
+        Rect bounds;
+        std::string problem;
+    };
+    std::map<Document*, std::vector<Job>> byDocument;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (const auto* cached = Find({r.file.string(), r.elementId, r.width, r.height})) {
+            images[i] = *cached;
+            continue;
+        }
+        if (const std::optional<Rect> bounds = Bounds(r.file, r.elementId))
+            byDocument[Open(r.file)].push_back({i, *bounds, {}});
+    }
+    std::vector<std::pair<Document*, std::vector<Job>*>> groups;
+    for (auto& [document, jobs] : byDocument) groups.emplace_back(document, &jobs);
+
+    std::vector<std::shared_ptr<PixelImage>> painted(requests.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t g = next++; g < groups.size(); g = next++) {
+            for (Job& job : *groups[g].second) {
+                const Request& r = requests[job.index];
+                painted[job.index] = Paint(*groups[g].first, job.bounds, r.elementId, r.width,
+                                           r.height, job.problem);
+            }
+        }
+    };
+    const int workers =
+        std::clamp(threads, 1, static_cast<int>(std::max<std::size_t>(groups.size(), 1)));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t) pool.emplace_back(work);
+    work();  // the calling thread works too
+    for (std::thread& worker : pool) worker.join();
+
+    // Back on the calling thread: cache, log, hand out; the same request twice shares one image.
+    for (auto& [document, jobs] : byDocument) {
+        for (Job& job : jobs) {
+            const Request& r = requests[job.index];
+            if (!job.problem.empty())
+                Log::Warning("art: cannot draw " + r.file.string() + " " + job.problem);
+            Key key{r.file.string(), r.elementId, r.width, r.height};
+            if (const auto* cached = Find(key)) {
+                images[job.index] = *cached;
+                continue;
+            }
+            images[job.index] = painted[job.index];
+            Keep(std::move(key), images[job.index]);
+        }
+    }
+    return images;
+}
+
 std::shared_ptr<const PixelImage> SvgRasterizer::RasterizeAtScale(const std::filesystem::path& file,
-                                                                  std::string_view elementId, float scale) {
+                                                                  std::string_view elementId,
+                                                                  float scale) {
     const std::optional<Rect> bounds = Bounds(file, elementId);
     if (!bounds || scale <= 0) return nullptr;
     const int w = std::max(1, static_cast<int>(std::lround(bounds->width * scale)));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "host/engine/math.h"
 #include "host/render/renderer.h"
@@ -37,11 +38,25 @@ public:
 
     /// The art of Bounds stretched to exactly widthPx × heightPx, straight alpha; nullptr
     /// when Bounds has none or the size is not positive.
-    std::shared_ptr<const PixelImage> Rasterize(const std::filesystem::path& file, std::string_view elementId,
-                                                int widthPx, int heightPx);
+    std::shared_ptr<const PixelImage> Rasterize(const std::filesystem::path& file,
+                                                std::string_view elementId, int widthPx,
+                                                int heightPx);
     /// The same at a scale in screen pixels per reference pixel (size rounded, at least 1).
     std::shared_ptr<const PixelImage> RasterizeAtScale(const std::filesystem::path& file,
                                                        std::string_view elementId, float scale);
+
+    /// One image to make: the art of Bounds(file, elementId) at width × height pixels.
+    struct Request {
+        std::filesystem::path file;
+        std::string elementId;
+        int width = 0;
+        int height = 0;
+    };
+    /// Makes many images at once, as Rasterize would (same cache, same results, in request
+    /// order), drawing on up to `threads` threads: the calling thread and helpers, one
+    /// document per thread at a time. For a frame that needs a lot of new art at once.
+    std::vector<std::shared_ptr<const PixelImage>> RasterizeMany(
+        const std::vector<Request>& requests, int threads);
 
     /// Images actually drawn so far (cache misses), for tests and benchmarks.
     int rasterizedCount() const { return rasterized_; }
@@ -59,13 +74,18 @@ private:
     };
 
     Document* Open(const std::filesystem::path& file);
+    static std::shared_ptr<PixelImage> Paint(Document& document, Rect bounds,
+                                             const std::string& elementId, int widthPx,
+                                             int heightPx, std::string& problem);
+    const std::shared_ptr<const PixelImage>* Find(const Key& key);
+    void Keep(Key key, const std::shared_ptr<const PixelImage>& image);
     void Trim();
 
     std::map<std::string, std::unique_ptr<Document>> documents_;
     std::map<Key, Cached> images_;
     std::list<Key> recency_;  // most recently used first
     std::size_t cachedBytes_ = 0;
-    std::size_t budgetBytes_ = 32u << 20;
+    std::size_t budgetBytes_ = 8u << 20;  // textures hold the pixels drawn; this is for reuse
     int rasterized_ = 0;
 };
 

@@ -36,7 +36,8 @@ Affine2 AboutPivot(const GameObject& object) {
 }
 
 void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad) {
-    const float fill = image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+    const float fill =
+        image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (image.color.a <= 0 || fill <= 0 || quad.size.x <= 0 || quad.size.y <= 0) return;
     const Rect bounds = quad.Bounds();
     TextureDraw draw;
@@ -49,15 +50,18 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
     if (!image.sprite) {
         // No sprite: a plain rectangle of the colour, like a panel.
         if (quad.rotationDegrees == 0) {
-            context.renderer.FillRect({bounds.x, bounds.y, bounds.width * fill, bounds.height}, image.color);
+            context.renderer.FillRect({bounds.x, bounds.y, bounds.width * fill, bounds.height},
+                                      image.color);
             return;
         }
         draw.texture = context.white;
     } else {
         // Rasterized at the layout's own size times the scale (see RasterScales).
         const Vector2 raster = context.scales.For(image.GetInstanceID(), quad.stretch);
-        const int w = std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
-        const int h = std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
+        const int w =
+            std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
         draw.texture = context.textures.Get(*image.sprite, w, h).id;
     }
     if (draw.texture != 0) context.renderer.DrawTexture(draw);
@@ -97,8 +101,9 @@ ScreenQuad InterfaceQuad(const GameObject& object) {
         size = {size.x * quad.stretch.x, size.y * quad.stretch.y};
         const bool mirrored = placement.Mirrors();
         quad.flipX = mirrored;
-        quad.rotationDegrees = SnapRotation(mirrored ? std::atan2(-placement.b, -placement.a) * 180 / 3.14159265358979f
-                                                     : placement.RotationDegrees());
+        quad.rotationDegrees =
+            SnapRotation(mirrored ? std::atan2(-placement.b, -placement.a) * 180 / 3.14159265358979f
+                                  : placement.RotationDegrees());
     }
     const float scale = UiLayout::ScaleFactor();
     const Rect pixels = UiLayout::ToScreenPixels({centre.x, centre.y, 0, 0});

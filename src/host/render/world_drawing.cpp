@@ -20,11 +20,13 @@ struct WorldItem {
     float z;
 };
 
-void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vector<WorldItem>& out) {
+void Collect(GameObject* object, const Affine2& parent, float parentZ,
+             std::vector<WorldItem>& out) {
     if (!object->activeSelf()) return;
     const Transform& t = object->transform;
     const Affine2 placement =
-        parent * Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ, {t.localScale.x, t.localScale.y});
+        parent * Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ,
+                                {t.localScale.x, t.localScale.y});
     const float z = parentZ + t.localPosition.z;
     for (SpriteRenderer* sprite : object->GetComponents<SpriteRenderer>())
         if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
@@ -66,7 +68,8 @@ Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
     // An object seen for the first time counts as still: its first frame is crisp.
     auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, kStillFrames, frame_});
     Entry& entry = it->second;
-    const bool still = std::abs(entry.stretch.x - stretch.x) < 1e-4f && std::abs(entry.stretch.y - stretch.y) < 1e-4f;
+    const bool still = std::abs(entry.stretch.x - stretch.x) < 1e-4f &&
+                       std::abs(entry.stretch.y - stretch.y) < 1e-4f;
     entry.stillFrames = still ? entry.stillFrames + (isNew ? 0 : 1) : 0;
     entry.stretch = stretch;
     entry.lastFrame = frame_;
@@ -76,7 +79,9 @@ Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
 
 void RasterScales::EndFrame() {
     ++frame_;
-    if (frame_ % 60 == 0) std::erase_if(entries_, [this](const auto& item) { return frame_ - item.second.lastFrame > 60; });
+    if (frame_ % 60 == 0)
+        std::erase_if(entries_,
+                      [this](const auto& item) { return frame_ - item.second.lastFrame > 60; });
 }
 
 std::vector<SpriteRenderer*> SpritesInDrawOrder() {
@@ -116,7 +121,8 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
         draw.color = sprite.color;
         // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
         const bool mirrored = m.Mirrors();
-        draw.rotationDegrees = SnapRotation(mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
+        draw.rotationDegrees = SnapRotation(
+            mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
         draw.flipX = sprite.flipX != mirrored;
         draw.flipY = sprite.flipY;
         context.renderer.DrawTexture(draw);

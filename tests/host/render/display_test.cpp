@@ -1,15 +1,13 @@
-#include "host/render/display.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "host/engine/log.h"
+#include "host/render/display.h"
 #include "host/ui/screen.h"
 #include "support/temp_folder.h"
 
@@ -47,7 +45,8 @@ TEST_F(DisplayTest, OffscreenDisplaySetsTheScreenAndAnOverriddenSafeArea) {
         std::optional<SafeAreaInsets> cut;
         Rect safeArea;  // pixels, origin lower-left
     };
-    const Case cases[] = {{std::nullopt, {0, 0, 640, 360}}, {SafeAreaInsets{10, 20, 30, 40}, {10, 40, 600, 300}}};
+    const Case cases[] = {{std::nullopt, {0, 0, 640, 360}},
+                          {SafeAreaInsets{10, 20, 30, 40}, {10, 40, 600, 300}}};
     for (const Case& c : cases) {
         DisplayOptions options;
         options.kind = DisplayKind::Offscreen;
@@ -81,7 +80,9 @@ TEST_F(DisplayTest, ScreenshotIsAPngOfTheFrameAtTheDisplaysSize) {
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, 320);
     EXPECT_EQ(rgba->h, 200);
-    auto pixel = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    auto pixel = [&](int x, int y) {
+        return static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    };
     EXPECT_EQ(pixel(10, 100)[0], 255);
     EXPECT_EQ(pixel(10, 100)[2], 0);
     EXPECT_EQ(pixel(300, 100)[0], 0);

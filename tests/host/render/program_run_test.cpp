@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -34,7 +33,8 @@ std::optional<Picture> ReadPng(const std::filesystem::path& file) {
     Picture picture{rgba->w, rgba->h, true};
     const auto* first = static_cast<const Uint32*>(rgba->pixels);
     for (int y = 0; y < rgba->h && picture.uniform; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                          y * rgba->pitch);
         for (int x = 0; x < rgba->w; ++x)
             if (row[x] != *first) picture.uniform = false;
     }
@@ -46,7 +46,8 @@ std::optional<Picture> ReadPng(const std::filesystem::path& file) {
 
 TEST_F(ProgramRunTest, HeadlessRunWritesAScreenshotAtTheAskedResolution) {
     const auto shot = folder / "menu.png";
-    const ProgramRun run = Run("--headless --seconds 1 --screenshot '" + shot.string() + "' --resolution 640x360");
+    const ProgramRun run =
+        Run("--headless --seconds 1 --screenshot '" + shot.string() + "' --resolution 640x360");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto picture = ReadPng(shot);
     ASSERT_TRUE(picture) << "no PNG at " << shot;
@@ -57,9 +58,14 @@ TEST_F(ProgramRunTest, HeadlessRunWritesAScreenshotAtTheAskedResolution) {
 
 TEST_F(ProgramRunTest, WrongDisplayOptionsPrintOneLineAndExitWithTwo) {
     const std::string cases[] = {
-        "--resolution 640",           "--resolution 0x360",       "--resolution 64ax360",
-        "--resolution 640x360x2",     "--safe-area 1,2,3",        "--safe-area 1,2,3,-4",
-        "--resolution 640x360 --safe-area 320,0,320,0",          "--screenshot /no/such/folder/shot.png",
+        "--resolution 640",
+        "--resolution 0x360",
+        "--resolution 64ax360",
+        "--resolution 640x360x2",
+        "--safe-area 1,2,3",
+        "--safe-area 1,2,3,-4",
+        "--resolution 640x360 --safe-area 320,0,320,0",
+        "--screenshot /no/such/folder/shot.png",
     };
     for (const std::string& args : cases) {
         const ProgramRun run = Run("--headless --seconds 0.1 " + args);
@@ -70,12 +76,14 @@ TEST_F(ProgramRunTest, WrongDisplayOptionsPrintOneLineAndExitWithTwo) {
 
 TEST_F(ProgramRunTest, WindowUnderXvfbShowsTheMenu) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it); no window test";
+        GTEST_SKIP()
+            << "xvfb-run is not installed (scripts/install-deps installs it); no window test";
     }
     const auto shot = folder / "window.png";
     const auto out = folder / "xvfb.txt";
-    const std::string command = "xvfb-run -a '" + std::string(VONK_BINARY) + "' --verbose --seconds 1 --screenshot '" +
-                                shot.string() + "'" + DataDir() + " >'" + out.string() + "' 2>&1";
+    const std::string command = "xvfb-run -a '" + std::string(VONK_BINARY) +
+                                "' --verbose --seconds 1 --screenshot '" + shot.string() + "'" +
+                                DataDir() + " >'" + out.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << folder.ReadText("xvfb.txt");
     EXPECT_NE(folder.ReadText("xvfb.txt").find("display: window 1280x720"), std::string::npos)
         << "it ran in a window: " << folder.ReadText("xvfb.txt");

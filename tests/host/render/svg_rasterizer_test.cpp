@@ -1,9 +1,10 @@
-#include "host/render/svg_rasterizer.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/engine/log.h"
 #include "host/render/render_fixture.h"
+#include "host/render/svg_rasterizer.h"
 #include "support/temp_folder.h"
 
 using namespace host;
@@ -12,7 +13,8 @@ namespace {
 
 // A 100×50 document: a red square "body", a blue circle "head" inside a moved group,
 // a stroked "frame", and a half-transparent "glass".
-constexpr const char* kDocument = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">
+constexpr const char* kDocument =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">
   <rect id="body" x="10" y="10" width="20" height="20" fill="#ff0000"/>
   <g transform="translate(40 0)"><circle id="head" cx="30" cy="25" r="15" fill="#0000ff"/></g>
   <rect id="frame" x="40" y="30" width="10" height="10" fill="none" stroke="#00ff00" stroke-width="4"/>
@@ -47,7 +49,8 @@ TEST_F(SvgRasterizerTest, AnElementByIdIsCutOutAtTheAskedSize) {
     ASSERT_EQ(body->width, 40);
     ASSERT_EQ(body->height, 40);
     for (int y = 0; y < 40; y += 3)
-        for (int x = 0; x < 40; x += 3) ASSERT_TRUE(Near(body->At(x, y), kRed)) << x << "," << y << body->At(x, y);
+        for (int x = 0; x < 40; x += 3)
+            ASSERT_TRUE(Near(body->At(x, y), kRed)) << x << "," << y << body->At(x, y);
 
     const auto head = rasterizer.Rasterize(file, "head", 60, 60);
     ASSERT_TRUE(head);
@@ -74,8 +77,10 @@ TEST_F(SvgRasterizerTest, HalfTransparentArtKeepsItsColourWithStraightAlpha) {
 TEST_F(SvgRasterizerTest, ImagesAreCachedPerElementAndSize) {
     const auto first = rasterizer.Rasterize(file, "body", 20, 20);
     EXPECT_EQ(rasterizer.rasterizedCount(), 1);
-    EXPECT_EQ(rasterizer.Rasterize(file, "body", 20, 20), first) << "same element and size: same image";
-    EXPECT_EQ(rasterizer.RasterizeAtScale(file, "body", 1), first) << "scale 1 of 20×20 is the same size";
+    EXPECT_EQ(rasterizer.Rasterize(file, "body", 20, 20), first)
+        << "same element and size: same image";
+    EXPECT_EQ(rasterizer.RasterizeAtScale(file, "body", 1), first)
+        << "scale 1 of 20×20 is the same size";
     EXPECT_EQ(rasterizer.rasterizedCount(), 1);
 
     const auto larger = rasterizer.RasterizeAtScale(file, "body", 2.5f);
@@ -91,6 +96,31 @@ TEST_F(SvgRasterizerTest, ImagesAreCachedPerElementAndSize) {
     EXPECT_EQ(rasterizer.rasterizedCount(), 3);
     rasterizer.Rasterize(file, "head", 20, 20);
     EXPECT_EQ(rasterizer.rasterizedCount(), 4);
+}
+
+TEST_F(SvgRasterizerTest, ManyImagesAtOnceMatchOneByOneAndShareTheCache) {
+    const auto other = folder.WriteFile(
+        "other.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+        <circle cx="4" cy="4" r="3" fill="#00ff00" opacity="0.5"/></svg>)");
+    const std::vector<SvgRasterizer::Request> requests = {
+        {file, "body", 20, 20}, {file, "head", 30, 30}, {file, "", 100, 50},    {other, "", 16, 16},
+        {file, "body", 20, 20}, {file, "tail", 10, 10}, {file, "glass", 0, 10}, {other, "", 9, 7},
+    };
+    const auto images = rasterizer.RasterizeMany(requests, 4);
+    ASSERT_EQ(images.size(), requests.size());
+    SvgRasterizer alone;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& r = requests[i];
+        const auto expected = alone.Rasterize(r.file, r.elementId, r.width, r.height);
+        ASSERT_EQ(images[i] == nullptr, expected == nullptr) << "request " << i;
+        if (expected) {
+            EXPECT_EQ(images[i]->rgba, expected->rgba) << "request " << i;
+        }
+    }
+    EXPECT_EQ(images[0], images[4]) << "the same request twice gives one image";
+    EXPECT_EQ(rasterizer.rasterizedCount(), 5);
+    EXPECT_EQ(rasterizer.Rasterize(file, "head", 30, 30), images[1]) << "and they are cached";
+    EXPECT_EQ(rasterizer.rasterizedCount(), 5);
 }
 
 TEST_F(SvgRasterizerTest, MissingArtGivesNothingAndWarnsOnce) {

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "host/engine/object.h"
+#include "host/render/render_fixture.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
-#include "host/render/render_fixture.h"
 
 using namespace host;
 
@@ -16,7 +16,8 @@ namespace {
 
 class UiDrawingTest : public RenderTest {
 protected:
-    GameObject* MakeCanvas(const char* name, int order, GameObject* parent = nullptr, bool override = false) {
+    GameObject* MakeCanvas(const char* name, int order, GameObject* parent = nullptr,
+                           bool override = false) {
         GameObject* o = CreateGameObject(name, parent);
         auto* canvas = o->AddComponent<Canvas>();
         canvas->sortingOrder = order;
@@ -25,7 +26,8 @@ protected:
         return o;
     }
     /// A solid image (no sprite) of size reference pixels, anchored and pivoted at anchor.
-    Image* MakeImage(GameObject* parent, Color color, Vector2 anchor, Vector2 size, const char* name = "Image") {
+    Image* MakeImage(GameObject* parent, Color color, Vector2 anchor, Vector2 size,
+                     const char* name = "Image") {
         GameObject* o = CreateGameObject(name, parent);
         auto* rect = o->AddComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
@@ -56,15 +58,23 @@ Lit LitBox(const PixelImage& frame) {
 
 /// The pixel rectangle [left, right) × [top, bottom) is red and the pixels just outside
 /// it (where on screen) are not.
-void ExpectRedRect(const PixelImage& frame, int left, int top, int right, int bottom, const std::string& label) {
-    for (auto [x, y] : {std::pair{left + 1, top + 1}, {right - 2, top + 1}, {left + 1, bottom - 2},
-                        {right - 2, bottom - 2}, {(left + right) / 2, (top + bottom) / 2}}) {
-        EXPECT_TRUE(Near(frame.At(x, y), kRed)) << label << " inside at " << x << "," << y << ": " << frame.At(x, y);
+void ExpectRedRect(const PixelImage& frame, int left, int top, int right, int bottom,
+                   const std::string& label) {
+    for (auto [x, y] : {std::pair{left + 1, top + 1},
+                        {right - 2, top + 1},
+                        {left + 1, bottom - 2},
+                        {right - 2, bottom - 2},
+                        {(left + right) / 2, (top + bottom) / 2}}) {
+        EXPECT_TRUE(Near(frame.At(x, y), kRed))
+            << label << " inside at " << x << "," << y << ": " << frame.At(x, y);
     }
-    for (auto [x, y] : {std::pair{left - 2, (top + bottom) / 2}, {right + 1, (top + bottom) / 2},
-                        {(left + right) / 2, top - 2}, {(left + right) / 2, bottom + 1}}) {
+    for (auto [x, y] : {std::pair{left - 2, (top + bottom) / 2},
+                        {right + 1, (top + bottom) / 2},
+                        {(left + right) / 2, top - 2},
+                        {(left + right) / 2, bottom + 1}}) {
         if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
-        EXPECT_TRUE(Near(frame.At(x, y), kBlack)) << label << " outside at " << x << "," << y << ": " << frame.At(x, y);
+        EXPECT_TRUE(Near(frame.At(x, y), kBlack))
+            << label << " outside at " << x << "," << y << ": " << frame.At(x, y);
     }
 }
 
@@ -79,9 +89,12 @@ TEST_F(UiDrawingTest, AnchoredImageLandsWhereTheCanvasScalerPutsIt) {
         int left, top, right, bottom;
     };
     const Case cases[] = {
-        {1280, 720, {1, 1}, 1080, 0, 1280, 100},    {1280, 720, {0, 0}, 0, 620, 200, 720},
-        {1280, 720, {0.5f, 0.5f}, 540, 310, 740, 410}, {2400, 1080, {1, 1}, 2100, 0, 2400, 150},
-        {2400, 1080, {0, 0}, 0, 930, 300, 1080},   {2400, 1080, {0.5f, 0.5f}, 1050, 465, 1350, 615},
+        {1280, 720, {1, 1}, 1080, 0, 1280, 100},
+        {1280, 720, {0, 0}, 0, 620, 200, 720},
+        {1280, 720, {0.5f, 0.5f}, 540, 310, 740, 410},
+        {2400, 1080, {1, 1}, 2100, 0, 2400, 150},
+        {2400, 1080, {0, 0}, 0, 930, 300, 1080},
+        {2400, 1080, {0.5f, 0.5f}, 1050, 465, 1350, 615},
     };
     for (const Case& c : cases) {
         Open(c.w, c.h);
@@ -111,12 +124,14 @@ TEST_F(UiDrawingTest, CanvasSortingOrderAndOverrideDecideWhatIsOnTop) {
     for (const Case& c : cases) {
         GameObject* a = MakeCanvas("A", c.orderA);
         MakeImage(a, kRed, {0.5f, 0.5f}, {800, 400});
-        if (c.nestedOverride) MakeImage(MakeCanvas("Nested", 2, a, true), kGreen, {0.5f, 0.5f}, {200, 100});
+        if (c.nestedOverride)
+            MakeImage(MakeCanvas("Nested", 2, a, true), kGreen, {0.5f, 0.5f}, {200, 100});
         GameObject* b = MakeCanvas("B", c.orderB);
         MakeImage(b, kBlue, {0.5f, 0.5f}, {400, 200});
         const PixelImage frame = Draw();
         EXPECT_TRUE(Near(frame.At(960, 540), c.centre))
-            << "orders " << c.orderA << "/" << c.orderB << " nested " << c.nestedOverride << ": " << frame.At(960, 540);
+            << "orders " << c.orderA << "/" << c.orderB << " nested " << c.nestedOverride << ": "
+            << frame.At(960, 540);
         EXPECT_TRUE(Near(frame.At(960 - 350, 540), kRed)) << "A still shows around B";
         DestroyNow(a);
         DestroyNow(b);
@@ -140,7 +155,8 @@ TEST_F(UiDrawingTest, LaterObjectsOfACanvasDrawOverEarlierOnesAndHiddenOnesNotAt
 
 TEST_F(UiDrawingTest, FillAmountCutsAFilledImageFromTheLeft) {
     // Left half red, right half blue; white tint. The image spans x 760..1160.
-    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+    const auto halves =
+        SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
         <rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)");
     struct Probe {
         int x;
@@ -156,9 +172,15 @@ TEST_F(UiDrawingTest, FillAmountCutsAFilledImageFromTheLeft) {
         {false, Image::Type::Filled, 0.25f, {{858, {1, 1, 1, 1}}, {862, kBlack}}},
         // The cut shows the image's own left part, not the whole image squeezed.
         {true, Image::Type::Filled, 0.25f, {{770, kRed}, {858, kRed}, {862, kBlack}}},
-        {true, Image::Type::Filled, 0.75f, {{958, kRed}, {962, kBlue}, {1058, kBlue}, {1062, kBlack}}},
+        {true,
+         Image::Type::Filled,
+         0.75f,
+         {{958, kRed}, {962, kBlue}, {1058, kBlue}, {1062, kBlack}}},
         {true, Image::Type::Filled, 0, {{770, kBlack}}},
-        {true, Image::Type::Simple, 0.25f, {{958, kRed}, {1158, kBlue}}},  // only filled images are cut
+        {true,
+         Image::Type::Simple,
+         0.25f,
+         {{958, kRed}, {1158, kBlue}}},  // only filled images are cut
     };
     for (const Case& c : cases) {
         GameObject* canvas = MakeCanvas("Canvas", 0);
@@ -169,7 +191,8 @@ TEST_F(UiDrawingTest, FillAmountCutsAFilledImageFromTheLeft) {
         const PixelImage frame = Draw();
         for (const Probe& probe : c.probes) {
             EXPECT_TRUE(Near(frame.At(probe.x, 540), probe.colour))
-                << "sprite " << c.withSprite << " fill " << c.fill << " at x " << probe.x << ": " << frame.At(probe.x, 540);
+                << "sprite " << c.withSprite << " fill " << c.fill << " at x " << probe.x << ": "
+                << frame.At(probe.x, 540);
         }
         DestroyNow(canvas);
     }
@@ -177,7 +200,8 @@ TEST_F(UiDrawingTest, FillAmountCutsAFilledImageFromTheLeft) {
 
 TEST_F(UiDrawingTest, ImageSpriteIsStretchedOverItsRectAndNativeSizeRestoresIt) {
     // Left half red, right half blue, 120×80 reference pixels.
-    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
+    const auto halves =
+        SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
         <rect width="60" height="80" fill="#ff0000"/><rect x="60" width="60" height="80" fill="#0000ff"/></svg>)");
     GameObject* canvas = MakeCanvas("Canvas", 0);
     Image* image = MakeImage(canvas, kGreen, {0.5f, 0.5f}, {600, 100});
@@ -229,15 +253,18 @@ TEST_F(UiDrawingTest, TextIsDrawnInItsColourAlignedInItsBoxAndScaledWithTheScree
         int w, h;
         TextAlignment alignment;
     };
-    const Case cases[] = {{1920, 1080, TextAlignment::Left}, {1920, 1080, TextAlignment::Right},
-                          {1920, 1080, TextAlignment::Center}, {1280, 720, TextAlignment::Left}};
+    const Case cases[] = {{1920, 1080, TextAlignment::Left},
+                          {1920, 1080, TextAlignment::Right},
+                          {1920, 1080, TextAlignment::Center},
+                          {1280, 720, TextAlignment::Left}};
     int heightAtReference = 0;
     for (const Case& c : cases) {
         Open(c.w, c.h);
         const float scale = c.w / 1920.0f;
         GameObject* canvas = MakeCanvas("Canvas", 0);
         GameObject* label = CreateGameObject("Label", canvas);
-        label->AddComponent<RectTransform>()->sizeDelta = {800, 200};  // 560..1360 at reference size
+        label->AddComponent<RectTransform>()->sizeDelta = {800,
+                                                           200};  // 560..1360 at reference size
         auto* text = label->AddComponent<Text>();
         text->text = "Hello";
         text->color = {1, 1, 0, 1};
@@ -264,14 +291,16 @@ TEST_F(UiDrawingTest, TextIsDrawnInItsColourAlignedInItsBoxAndScaledWithTheScree
         Color brightest{0, 0, 0, 1};
         for (int y = box.minY; y <= box.maxY; ++y)
             for (int x = box.minX; x <= box.maxX; ++x)
-                if (frame.At(x, y).r + frame.At(x, y).g > brightest.r + brightest.g) brightest = frame.At(x, y);
+                if (frame.At(x, y).r + frame.At(x, y).g > brightest.r + brightest.g)
+                    brightest = frame.At(x, y);
         EXPECT_TRUE(Near(brightest, text->color)) << brightest;
 
         const int height = box.maxY - box.minY + 1;
         if (c.w == 1920) {
             heightAtReference = height;
         } else {
-            EXPECT_NEAR(height, heightAtReference * scale, 3) << "font size follows the canvas scale";
+            EXPECT_NEAR(height, heightAtReference * scale, 3)
+                << "font size follows the canvas scale";
         }
         DestroyNow(canvas);
     }

@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/render/camera.h"
-#include "host/render/sprite_renderer.h"
 #include "host/render/render_fixture.h"
+#include "host/render/sprite_renderer.h"
 
 using namespace host;
 
 namespace {
 
 std::string Square(const char* colour) {
-    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill=")") +
+    return std::string(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill=")") +
            colour + R"("/></svg>)";
 }
 
@@ -50,7 +51,8 @@ TEST_F(WorldDrawingTest, ArtShowsAtSixtyFourReferencePixelsPerUnitAroundTheCamer
         float left, top, size;  // the square's pixels
     };
     // The camera sits at (1, 0); the sprite at (3, 1) is 2 units right and 1 up of it.
-    const Case cases[] = {{1920, 1080, 1056, 444, 64}, {1280, 720, 704, 296, 42.67f}, {2400, 1080, 1296, 444, 64}};
+    const Case cases[] = {
+        {1920, 1080, 1056, 444, 64}, {1280, 720, 704, 296, 42.67f}, {2400, 1080, 1296, 444, 64}};
     for (const Case& c : cases) {
         Open(c.w, c.h);
         Camera* camera = MakeCamera();
@@ -58,7 +60,8 @@ TEST_F(WorldDrawingTest, ArtShowsAtSixtyFourReferencePixelsPerUnitAroundTheCamer
         SpriteRenderer* square = MakeSprite("Square", red, {3, 1, 0});
         const PixelImage frame = Draw();
         const std::string label = std::to_string(c.w) + "x" + std::to_string(c.h);
-        const int l = static_cast<int>(c.left), t = static_cast<int>(c.top), s = static_cast<int>(c.size);
+        const int l = static_cast<int>(c.left), t = static_cast<int>(c.top),
+                  s = static_cast<int>(c.size);
         EXPECT_TRUE(Near(frame.At(l + 1, t + 1), kRed)) << label;
         EXPECT_TRUE(Near(frame.At(l + s - 2, t + s - 2), kRed)) << label;
         EXPECT_TRUE(Near(frame.At(l - 2, t + s / 2), kBlack)) << label;
@@ -102,7 +105,8 @@ TEST_F(WorldDrawingTest, SortingLayerThenOrderThenDepthThenHierarchyDecideWhatIs
 }
 
 TEST_F(WorldDrawingTest, FlipsRotationsAndMirroringScalesTurnTheArt) {
-    const auto halves = SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">
+    const auto halves =
+        SvgSprite("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">
         <rect width="64" height="64" fill="#ff0000"/><rect x="64" width="64" height="64" fill="#0000ff"/></svg>)");
     struct Case {
         bool flipX;
@@ -159,7 +163,33 @@ TEST_F(WorldDrawingTest, BackgroundIsTheMainCamerasAndOnlyWhatItSeesIsRasterized
     const int before = SvgRasterizer::Shared().rasterizedCount();
     const PixelImage frame = Draw();
     EXPECT_TRUE(Near(frame.At(960, 540), kGreen)) << "a disabled renderer draws nothing";
-    EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), before) << "off-screen and disabled art is not rasterized";
+    EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), before)
+        << "off-screen and disabled art is not rasterized";
+}
+
+TEST_F(WorldDrawingTest, AnAnimatedScaleReusesArtAndSettlesAtTheExactSize) {
+    MakeCamera();
+    SpriteRenderer* sprite = MakeSprite("Breathing", red, {0, 0, 0});
+    sprite->transform().localScale = {1.5f, 1.5f, 1};
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    Draw();
+    EXPECT_EQ(art.rasterizedCount(), 1) << "first sight: rasterized at the size seen";
+
+    for (int i = 1; i <= 30; ++i) {
+        const float scale = 1.5f + 0.002f * i;  // up to 1.56
+        sprite->transform().localScale = {scale, scale, 1};
+        system->DrawFrame();
+    }
+    EXPECT_LE(art.rasterizedCount(), 3) << "a changing scale must not rasterize every frame";
+
+    const int moving = art.rasterizedCount();
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    EXPECT_EQ(art.rasterizedCount(), moving + 1)
+        << "held still, it is rasterized once more at its exact size";
+    const PixelImage frame = Draw();  // 64 px × 1.56 ≈ 100 px around the centre
+    EXPECT_TRUE(Near(frame.At(960 + 48, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 + 52, 540), kBlack));
+    EXPECT_EQ(art.rasterizedCount(), moving + 1);
 }
 
 TEST(CameraTest, ScreenAndWorldPointsRoundTrip) {

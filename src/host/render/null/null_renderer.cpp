@@ -2,6 +2,8 @@
 
 namespace host {
 
-TextureId NullRenderer::CreateTexture(const PixelImage& image) { return image.empty() ? 0 : next_++; }
+TextureId NullRenderer::CreateTexture(const PixelImage& image) {
+    return image.empty() ? 0 : next_++;
+}
 
 }  // namespace host

@@ -16,7 +16,10 @@ Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window)
-    : renderer_(renderer), target_(target), window_(window), text_(std::make_unique<SdlText>(renderer)) {
+    : renderer_(renderer),
+      target_(target),
+      window_(window),
+      text_(std::make_unique<SdlText>(renderer)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -28,12 +31,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool preferSoftware) {
     SDL_Renderer* renderer =
-        preferSoftware ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        preferSoftware
+            ? nullptr
+            : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         if (!preferSoftware) {
-            Log::Debug(std::string("render: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            Log::Debug(std::string("render: no accelerated renderer (") + SDL_GetError() +
+                       "), drawing in software");
         }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     }
     if (!renderer) {
         Log::Error(std::string("render: cannot draw into the window: ") + SDL_GetError());
@@ -44,7 +51,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool pre
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
     // An opaque target: screenshots read back without an alpha channel to worry about.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         Log::Error(std::string("render: cannot make an offscreen image: ") + SDL_GetError());
@@ -75,7 +83,9 @@ int SdlRenderer::outputHeight() const {
 }
 
 TextureId SdlRenderer::CreateTexture(const PixelImage& image) {
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return 0;
+    if (image.empty() ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return 0;
     Texture texture;
     texture.width = image.width;
     texture.height = image.height;
@@ -84,17 +94,19 @@ TextureId SdlRenderer::CreateTexture(const PixelImage& image) {
         texture.opaque = texture.cpu.opaque;
     } else {
         texture.opaque = true;
-        for (std::size_t i = 3; i < image.rgba.size() && texture.opaque; i += 4) texture.opaque = image.rgba[i] == 255;
+        for (std::size_t i = 3; i < image.rgba.size() && texture.opaque; i += 4)
+            texture.opaque = image.rgba[i] == 255;
         // ARGB8888 is the layout most drivers take without a conversion.
-        texture.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                        image.height);
+        texture.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (!texture.sdl) {
             Log::Warning(std::string("render: cannot make a texture: ") + SDL_GetError());
             return 0;
         }
         std::vector<Uint8> converted(image.rgba.size());
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                          SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(),
+                          image.width * 4);
         SDL_UpdateTexture(texture.sdl, nullptr, converted.data(), image.width * 4);
         SDL_SetTextureScaleMode(texture.sdl, SDL_ScaleModeLinear);
     }
@@ -106,8 +118,8 @@ TextureId SdlRenderer::CreateTexture(const PixelImage& image) {
 SDL_Texture* SdlRenderer::SdlTexture(Texture& texture) {
     if (texture.sdl || texture.cpu.argb.empty()) return texture.sdl;
     const PixelImage image = texture.cpu.ToStraight();
-    texture.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                    image.height);
+    texture.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    image.width, image.height);
     if (!texture.sdl) return nullptr;
     SDL_UpdateTexture(texture.sdl, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureScaleMode(texture.sdl, SDL_ScaleModeLinear);
@@ -156,14 +168,16 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         // Art is rasterized at the size it is seen; a pixel of rounding either way is drawn
         // unscaled rather than resampled.
         const bool untinted = draw.color.r >= 1 && draw.color.g >= 1 && draw.color.b >= 1;
-        if (draw.rotationDegrees == 0 && untinted && std::abs(fullWidth - w) <= 1 && std::abs(height - h) <= 1) {
-            software_blend::DrawImage(target, static_cast<int>(left), static_cast<int>(top), texture.cpu, sourceWidth,
-                                      draw.flipX, draw.flipY, draw.color.a);
+        if (draw.rotationDegrees == 0 && untinted && std::abs(fullWidth - w) <= 1 &&
+            std::abs(height - h) <= 1) {
+            software_blend::DrawImage(target, static_cast<int>(left), static_cast<int>(top),
+                                      texture.cpu, sourceWidth, draw.flipX, draw.flipY,
+                                      draw.color.a);
         } else {
             const Rect& d = draw.destination;
-            software_blend::DrawTransformed(target, texture.cpu, {d.x + d.width / 2, d.y + d.height / 2},
-                                            {d.width, d.height}, draw.rotationDegrees, draw.flipX, draw.flipY, fill,
-                                            draw.color);
+            software_blend::DrawTransformed(
+                target, texture.cpu, {d.x + d.width / 2, d.y + d.height / 2}, {d.width, d.height},
+                draw.rotationDegrees, draw.flipX, draw.flipY, fill, draw.color);
         }
         return;
     }
@@ -173,7 +187,8 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
     const SDL_FRect dst{left, top, std::round(fullWidth * fill), height};
     // Filled from the left of what is seen: a mirrored image shows its right part first.
     const SDL_Rect src{draw.flipX ? w - sourceWidth : 0, 0, sourceWidth, h};
-    SDL_SetTextureBlendMode(sdl, texture.opaque && draw.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(
+        sdl, texture.opaque && draw.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(sdl, Byte(draw.color.r), Byte(draw.color.g), Byte(draw.color.b));
     SDL_SetTextureAlphaMod(sdl, Byte(draw.color.a));
     const int flip = (draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -182,7 +197,8 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         return;
     }
     const SDL_FPoint centre{fullWidth / 2, height / 2};
-    SDL_RenderCopyExF(renderer_, sdl, &src, &dst, -draw.rotationDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, sdl, &src, &dst, -draw.rotationDegrees, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::FillRect(Rect screenRect, Color color) {
@@ -193,8 +209,8 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
                          std::round(screenRect.y + screenRect.height) - top};
     if (SDL_Surface* target = CpuTarget()) {
         SDL_RenderFlush(renderer_);
-        software_blend::FillRect(target, static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
-                                 static_cast<int>(rect.h), color);
+        software_blend::FillRect(target, static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                 static_cast<int>(rect.w), static_cast<int>(rect.h), color);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -213,7 +229,8 @@ PixelImage SdlRenderer::ReadPixels() {
     SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
     if (image.empty()) return {};
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
         Log::Error(std::string("render: cannot read the frame back: ") + SDL_GetError());
         return {};
     }

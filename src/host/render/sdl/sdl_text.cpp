@@ -18,9 +18,12 @@ constexpr long long kUnusedFramesKept = 180;
 
 int WrapAlign(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlignment::Center: break;
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -79,8 +82,8 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(draw.alignment));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(key).c_str(), {255, 255, 255, 255},
-                                                          static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, std::get<0>(key).c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
@@ -102,15 +105,20 @@ void SdlText::Draw(const TextDraw& draw) {
     // Whole pixels keep glyphs sharp: a copy at the texture's own size is a plain blit.
     const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(entry->width),
                         static_cast<float>(entry->height)};
-    auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-    SDL_SetTextureColorMod(entry->texture, byte(draw.color.r), byte(draw.color.g), byte(draw.color.b));
+    auto byte = [](float c) {
+        return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+    };
+    SDL_SetTextureColorMod(entry->texture, byte(draw.color.r), byte(draw.color.g),
+                           byte(draw.color.b));
     SDL_SetTextureAlphaMod(entry->texture, byte(draw.color.a));
     if (draw.rotationDegrees == 0) {
         SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
         return;
     }
-    const SDL_FPoint centre{draw.box.x + draw.box.width / 2 - dst.x, draw.box.y + draw.box.height / 2 - dst.y};
-    SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -draw.rotationDegrees, &centre, SDL_FLIP_NONE);
+    const SDL_FPoint centre{draw.box.x + draw.box.width / 2 - dst.x,
+                            draw.box.y + draw.box.height / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -draw.rotationDegrees, &centre,
+                      SDL_FLIP_NONE);
 }
 
 void SdlText::EndFrame() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 
@@ -32,7 +33,8 @@ inline std::uint32_t Fade(std::uint32_t p, std::uint32_t fade) {
 /// Two premultiplied pixels mixed, t of 0..256 towards b.
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
     const std::uint32_t rb = (((a & 0xFF00FF) * (256 - t) + (b & 0xFF00FF) * t) >> 8) & 0xFF00FF;
-    const std::uint32_t ag = (((a >> 8) & 0xFF00FF) * (256 - t) + ((b >> 8) & 0xFF00FF) * t) & 0xFF00FF00;
+    const std::uint32_t ag =
+        (((a >> 8) & 0xFF00FF) * (256 - t) + ((b >> 8) & 0xFF00FF) * t) & 0xFF00FF00;
     return ag | rb;
 }
 
@@ -59,6 +61,55 @@ std::uint32_t* Row(SDL_Surface* target, int y) {
                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
 }
 
+/// An unrotated scaled draw (squash and stretch, zooms): the columns' texels and weights
+/// are worked out once for all rows.
+void ScaledRows(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
+                bool flipX, bool flipY, float seenWidth, bool tinted,
+                const std::uint32_t (&tints)[4]) {
+    const float left = centre.x - size.x / 2, topEdge = centre.y - size.y / 2;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+    const int x1 = std::min(target->w, static_cast<int>(std::ceil(left + seenWidth - 0.5f)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(topEdge - 0.5f)));
+    const int y1 = std::min(target->h, static_cast<int>(std::ceil(topEdge + size.y - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const float texelsX = image.width / size.x, texelsY = image.height / size.y;
+    const int lastColumn = image.width - 1, lastRow = image.height - 1;
+    struct Column {
+        int a, b;
+        std::uint32_t weight;
+    };
+    std::vector<Column> columns(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        float u = (x + 0.5f - left) * texelsX;
+        if (flipX) u = image.width - u;
+        u -= 0.5f;
+        const int c = static_cast<int>(std::floor(u));
+        columns[x - x0] = {std::clamp(c, 0, lastColumn), std::clamp(c + 1, 0, lastColumn),
+                           static_cast<std::uint32_t>((u - c) * 256)};
+    }
+    for (int y = y0; y < y1; ++y) {
+        float v = (y + 0.5f - topEdge) * texelsY;
+        if (flipY) v = image.height - v;
+        v -= 0.5f;
+        const int r = static_cast<int>(std::floor(v));
+        const std::uint32_t fy = static_cast<std::uint32_t>((v - r) * 256);
+        const std::uint32_t* row0 =
+            image.argb.data() +
+            static_cast<std::ptrdiff_t>(std::clamp(r, 0, lastRow)) * image.width;
+        const std::uint32_t* row1 =
+            image.argb.data() +
+            static_cast<std::ptrdiff_t>(std::clamp(r + 1, 0, lastRow)) * image.width;
+        std::uint32_t* out = Row(target, y) + x0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
+            std::uint32_t p =
+                Mix(Mix(row0[c.a], row0[c.b], c.weight), Mix(row1[c.a], row1[c.b], c.weight), fy);
+            if (tinted) p = Tint(p, tints);
+            out[i] = Over(p, out[i]);
+        }
+    }
+}
+
 }  // namespace
 
 SoftwareImage SoftwareImage::From(const PixelImage& image) {
@@ -80,7 +131,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
                 end = x + 1;
             }
             auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            *word = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
+            *word = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) |
+                    premultiply(p[2]);
         }
         // Spans fit 16 bits; wider art simply draws whole rows.
         if (image.width <= 65535) {
@@ -101,7 +153,9 @@ PixelImage SoftwareImage::ToStraight() const {
     std::uint8_t* out = image.rgba.data();
     for (const std::uint32_t word : argb) {
         const std::uint32_t a = word >> 24;
-        auto straight = [a](std::uint32_t c) { return a ? static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
+        auto straight = [a](std::uint32_t c) {
+            return a ? static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0;
+        };
         out[0] = straight((word >> 16) & 0xFF);
         out[1] = straight((word >> 8) & 0xFF);
         out[2] = straight(word & 0xFF);
@@ -121,9 +175,11 @@ bool Supports(const SDL_Surface* target) {
 
 // Wider vector units where the processor has them, chosen once at load time.
 __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* target, int x, int y,
-                                                                  const SoftwareImage& image, int columns, bool flipX,
-                                                                  bool flipY, float opacity) {
-    const std::uint32_t fade = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
+                                                                 const SoftwareImage& image,
+                                                                 int columns, bool flipX,
+                                                                 bool flipY, float opacity) {
+    const std::uint32_t fade =
+        static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
     columns = std::min(columns, image.width);
     const int left = std::max(x, 0);
     const int right = std::min(x + columns, target->w);
@@ -132,10 +188,13 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* ta
     if (fade == 0 || left >= right || top >= bottom) return;
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
-        const std::uint32_t* source = image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width;
+        const std::uint32_t* source =
+            image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width;
         // Only the row's painted span, as seen (mirrored when flipped), inside the clip.
-        const int spanStart = flipX ? image.width - image.spanEnd[sourceRow] : image.spanStart[sourceRow];
-        const int spanEnd = flipX ? image.width - image.spanStart[sourceRow] : image.spanEnd[sourceRow];
+        const int spanStart =
+            flipX ? image.width - image.spanEnd[sourceRow] : image.spanStart[sourceRow];
+        const int spanEnd =
+            flipX ? image.width - image.spanStart[sourceRow] : image.spanEnd[sourceRow];
         const int rowLeft = std::max(left, x + spanStart), rowRight = std::min(right, x + spanEnd);
         if (rowLeft >= rowRight) continue;
         const int count = rowRight - rowLeft;
@@ -165,13 +224,17 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* ta
     }
 }
 
-void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
-                     float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
+__attribute__((target_clones("avx2", "default"))) void DrawTransformed(
+    SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
+    float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (size.x <= 0 || size.y <= 0 || fill <= 0 || tint.a <= 0 || image.argb.empty()) return;
-    auto weight = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 256)); };
+    auto weight = [](float c) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 256));
+    };
     const std::uint32_t a = weight(tint.a);
-    const std::uint32_t tints[4] = {weight(tint.r) * a >> 8, weight(tint.g) * a >> 8, weight(tint.b) * a >> 8, a};
+    const std::uint32_t tints[4] = {weight(tint.r) * a >> 8, weight(tint.g) * a >> 8,
+                                    weight(tint.b) * a >> 8, a};
     const bool tinted = tints[0] != 256 || tints[1] != 256 || tints[2] != 256 || tints[3] != 256;
 
     const float radians = rotationDegrees * 3.14159265358979f / 180;
@@ -188,6 +251,10 @@ void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 ce
 
     const int lastColumn = image.width - 1, lastRow = image.height - 1;
     const std::uint32_t* texels = image.argb.data();
+    if (rotationDegrees == 0) {
+        ScaledRows(target, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         // Quad coordinates (origin top-left, unrotated) of this row's pixel centres:
         // q = R(−θ)·(p − centre) + size/2, linear in x.
@@ -197,7 +264,8 @@ void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 ce
         float from = 0, to = static_cast<float>(boxRight - boxLeft);
         Clip(qx0, cs, 0, seenWidth, from, to);
         Clip(qy0, sn, 0, size.y, from, to);
-        const int first = static_cast<int>(std::ceil(from - 1e-4f)), last = static_cast<int>(std::ceil(to - 1e-4f));
+        const int first = static_cast<int>(std::ceil(from - 1e-4f)),
+                  last = static_cast<int>(std::ceil(to - 1e-4f));
         if (first >= last) continue;
         // Texel coordinates in 16.16 fixed point, stepping along the row; samples sit
         // between texel centres (hence the half texel) and clamp to the image's edge.
@@ -205,13 +273,18 @@ void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 ce
         float du = cs * texelsX, dv = sn * texelsY;
         if (flipX) u0 = image.width - u0, du = -du;
         if (flipY) v0 = image.height - v0, dv = -dv;
-        std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536), v = static_cast<std::int32_t>((v0 - 0.5f) * 65536);
-        const std::int32_t stepU = static_cast<std::int32_t>(du * 65536), stepV = static_cast<std::int32_t>(dv * 65536);
+        std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536),
+                     v = static_cast<std::int32_t>((v0 - 0.5f) * 65536);
+        const std::int32_t stepU = static_cast<std::int32_t>(du * 65536),
+                           stepV = static_cast<std::int32_t>(dv * 65536);
         std::uint32_t* out = Row(target, y) + boxLeft;
         for (int i = first; i < last; ++i, u += stepU, v += stepV) {
-            const int x0 = std::clamp(u >> 16, 0, lastColumn), x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
-            const int y0 = std::clamp(v >> 16, 0, lastRow), y1 = std::clamp((v >> 16) + 1, 0, lastRow);
-            const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
+            const int x0 = std::clamp(u >> 16, 0, lastColumn),
+                      x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
+            const int y0 = std::clamp(v >> 16, 0, lastRow),
+                      y1 = std::clamp((v >> 16) + 1, 0, lastRow);
+            const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF,
+                                fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
             const std::uint32_t* row0 = texels + static_cast<std::ptrdiff_t>(y0) * image.width;
             const std::uint32_t* row1 = texels + static_cast<std::ptrdiff_t>(y1) * image.width;
             std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
@@ -221,9 +294,11 @@ void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 ce
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target, int x, int y, int width,
-                                                                 int height, Color color) {
-    const std::uint32_t a = static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
+__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target, int x, int y,
+                                                                int width, int height,
+                                                                Color color) {
+    const std::uint32_t a =
+        static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
     const int left = std::max(x, 0);
     const int right = std::min(x + width, target->w);
     const int top = std::max(y, 0);
@@ -232,8 +307,8 @@ __attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* tar
     auto premultiplied = [a](float c) {
         return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)) * a / 255;
     };
-    const std::uint32_t source =
-        (a << 24) | (premultiplied(color.r) << 16) | (premultiplied(color.g) << 8) | premultiplied(color.b);
+    const std::uint32_t source = (a << 24) | (premultiplied(color.r) << 16) |
+                                 (premultiplied(color.g) << 8) | premultiplied(color.b);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = Row(target, row);
         if (a == 255) {

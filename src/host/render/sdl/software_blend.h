@@ -35,8 +35,8 @@ namespace software_blend {
 bool Supports(const SDL_Surface* target);
 /// Draws the image unscaled with its top-left at (x, y), clipped to the target: only
 /// the first `columns` columns of what is seen, mirrored as asked, faded by opacity 0..1.
-void DrawImage(SDL_Surface* target, int x, int y, const SoftwareImage& image, int columns, bool flipX, bool flipY,
-               float opacity);
+void DrawImage(SDL_Surface* target, int x, int y, const SoftwareImage& image, int columns,
+               bool flipX, bool flipY, float opacity);
 /// Draws the image into a quad of any size and rotation (counter-clockwise degrees about
 /// its centre, screen pixels), sampling it bilinearly: only the left `fill` part of the
 /// quad as seen, mirrored as asked, multiplied by the tint (alpha: opacity).
