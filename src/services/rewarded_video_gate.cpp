@@ -1,6 +1,7 @@
 #include "services/rewarded_video_gate.h"
 
 #include "game_state/game_constant.h"
+#include "host/platformer/level_event.h"
 #include "services/ads_controller.h"
 
 void RewardedVideoGate::Run(const std::function<void(bool)>& reward,
@@ -17,4 +18,8 @@ void RewardedVideoGate::Run(const std::function<void(bool)>& reward,
         return;
     }
     ads->ShowRewardVideo(reward);
+}
+
+void RewardedVideoGate::Run(const std::function<void(bool)>& reward) {
+    Run(reward, [] { host::LevelEventBus::Trigger(host::LevelEventType::AdsUnavailble); });
 }

@@ -11,4 +11,6 @@ public:
     /// before this returns. Either callable may be empty.
     static void Run(const std::function<void(bool)>& reward,
                     const std::function<void()>& raiseAdsUnavailable);
+    /// The same, raising the level event AdsUnavailble when no video can be shown.
+    static void Run(const std::function<void(bool)>& reward);
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/scene_manager.h"
+#include "host/platformer/level_event.h"
 #include "services/ads_controller.h"
 #include "services/rewarded_video_gate.h"
 #include "services/services_fixture.h"
@@ -108,6 +109,34 @@ TEST_F(AdsControllerTest, GateOfflineWithACachedVideoRaisesUnavailableWithoutAsk
     EXPECT_EQ(press.unavailable, 1);
     EXPECT_EQ(press.rewards, 0);
     EXPECT_EQ(host::AdSdk::Calls().isRewardedVideoAvailable, 0);
+}
+
+namespace {
+
+/// Counts the AdsUnavailble level events it hears.
+class UnavailableHeard : public host::LevelEventListener {
+public:
+    int count = 0;
+    void OnLevelEvent(const host::LevelEvent& e) override {
+        if (e.EventType == host::LevelEventType::AdsUnavailble) ++count;
+    }
+};
+
+}  // namespace
+
+TEST_F(AdsControllerTest, GateRaisesTheLevelEventWhenNoVideoCanBeShown) {
+    MakeController();
+    auto* heard = host::CreateGameObject("Hub")->AddComponent<UnavailableHeard>();
+    int rewards = 0;
+    host::Reachability::ForceOffline(true);
+    RewardedVideoGate::Run([&](bool ok) { rewards += ok; });
+    EXPECT_EQ(heard->count, 1);
+    host::Reachability::ForceOffline(false);
+    host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
+    host::AdSdk::SetRewardedVideoAvailable(true);
+    RewardedVideoGate::Run([&](bool ok) { rewards += ok; });
+    EXPECT_EQ(heard->count, 1);
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(AdsControllerTest, GateOnline) {
