@@ -2,7 +2,9 @@
 #include "game/scenes/scenery.h"
 #include "game/scenes/scenes.h"
 #include "game_state/game_constant.h"
+#include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
+#include "level/sound_manager.h"
 
 // The level and its components arrive with the level-play work; until then the scene shows
 // the hero on ground of the same art under the level's top bar.
@@ -17,4 +19,5 @@ void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     Scenery::AddHero(scene, *assets, {-8, -4, 0}, 1.5f);
     host::GameObject* canvas = Scenery::AddCanvas(scene, "GamePlayCanvas", 0);
     Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBackgroundMusic(host::AudioClip::Load("music_level"));
 }

@@ -11,6 +11,9 @@
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
+#include "host/audio/audio_clip.h"
+#include "level/button_sound.h"
+#include "level/sound_manager.h"
 #include "services/loading.h"
 
 namespace {
@@ -32,7 +35,11 @@ void AddPlayButton(host::GameObject& canvas, const std::shared_ptr<GameAssets>& 
     rect->anchorMin = rect->anchorMax = {0.72f, 0.22f};
     rect->sizeDelta = {480, 144};
     button->AddComponent<host::Image>()->sprite = host::Resources::Load<host::Sprite>("UI/panels/button_green");
-    button->AddComponent<host::Button>()->onClick.Add([assets] { PlayNextLevel(assets); });
+    auto* click = button->AddComponent<ButtonSound>();
+    click->soundfx = host::AudioClip::Load("click");
+    auto* play = button->AddComponent<host::Button>();
+    play->onClick.Add([click] { click->PlaySound(); });
+    play->onClick.Add([assets] { PlayNextLevel(assets); });
     host::GameObject* label = canvas.scene()->CreateGameObject("TxtPlay", button);
     label->AddComponent<host::RectTransform>()->Stretch();
     auto* text = label->AddComponent<host::Text>();
@@ -60,4 +67,5 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     host::GameObject* canvas = Scenery::AddCanvas(scene, "MainMenuCanvas", 0);
     Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(assets->playerData->levelUnlock));
     AddPlayButton(*canvas, assets);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBackgroundMusic(host::AudioClip::Load("music_menu"));
 }

@@ -9,6 +9,7 @@
 #include "services/ads_controller.h"
 #include "services/analytics_controller.h"
 #include "services/loading.h"
+#include "level/sound_manager.h"
 #include "services/local_push.h"
 
 namespace {
@@ -53,6 +54,18 @@ void AddLoading(host::Scene& scene) {
     loading->popLoading = panel;
 }
 
+void AddSoundManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
+    host::GameObject* go = scene.CreateGameObject("SoundManager");
+    auto* loader = go->AddComponent<DataLoader>();
+    auto* saver = go->AddComponent<DataSaver>();
+    loader->settings = saver->settings = assets->jsonSettings;
+    loader->provider = saver->provider = assets->prefsProvider;
+    auto* sound = go->AddComponent<SoundManager>();
+    sound->dataSaver = saver;
+    sound->dataLoader = loader;
+    sound->settingData = assets->settingData;
+}
+
 }  // namespace
 
 void BuildSplashScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
@@ -61,4 +74,5 @@ void BuildSplashScene(host::Scene& scene, const std::shared_ptr<GameAssets>& ass
     scene.CreateGameObject("AdsController")->AddComponent<AdsController>();
     scene.CreateGameObject("AnalyticsController")->AddComponent<AnalyticsController>();
     scene.CreateGameObject("LocalPush")->AddComponent<LocalPush>();
+    AddSoundManager(scene, assets);
 }
