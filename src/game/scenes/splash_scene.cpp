@@ -9,6 +9,7 @@
 #include "services/ads_controller.h"
 #include "services/analytics_controller.h"
 #include "services/loading.h"
+#include "level/game_manager.h"
 #include "level/sound_manager.h"
 #include "services/local_push.h"
 
@@ -54,6 +55,18 @@ void AddLoading(host::Scene& scene) {
     loading->popLoading = panel;
 }
 
+void AddGameManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
+    host::GameObject* go = scene.CreateGameObject("GameManager");
+    auto* loader = go->AddComponent<DataLoader>();
+    auto* saver = go->AddComponent<DataSaver>();
+    loader->settings = saver->settings = assets->jsonSettings;
+    loader->provider = saver->provider = assets->prefsProvider;
+    auto* manager = go->AddComponent<GameManager>();
+    manager->playerData = assets->playerData;
+    manager->dataSaver = saver;
+    manager->dataLoader = loader;
+}
+
 void AddSoundManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* go = scene.CreateGameObject("SoundManager");
     auto* loader = go->AddComponent<DataLoader>();
@@ -74,5 +87,6 @@ void BuildSplashScene(host::Scene& scene, const std::shared_ptr<GameAssets>& ass
     scene.CreateGameObject("AdsController")->AddComponent<AdsController>();
     scene.CreateGameObject("AnalyticsController")->AddComponent<AnalyticsController>();
     scene.CreateGameObject("LocalPush")->AddComponent<LocalPush>();
+    AddGameManager(scene, assets);
     AddSoundManager(scene, assets);
 }

@@ -1,0 +1,78 @@
+#include "level/game_manager.h"
+
+#include <algorithm>
+
+#include "game_state/game_constant.h"
+#include "host/engine/scene_manager.h"
+#include "host/engine/time.h"
+#include "host/platformer/level_event.h"
+
+namespace {
+
+/// Hands the bus's UnPause to the manager that owns it.
+class UnPauseListener : public host::LevelEventListener {
+public:
+    host::Ref<GameManager> manager;
+    void OnLevelEvent(const host::LevelEvent& event) override {
+        if (event.EventType == host::LevelEventType::UnPause && manager) manager->UnPause();
+    }
+};
+
+}  // namespace
+
+void GameManager::Awake() {
+    SingletonPersistent<GameManager>::Awake();
+    if (!IsRegisteredInstance()) return;
+    host::CreateGameObject("UnPauseListener", gameObject())->AddComponent<UnPauseListener>()->manager = this;
+}
+
+void GameManager::Start() {
+    if (!IsRegisteredInstance() || !playerData) return;
+    CurrentLives = playerData->live;
+}
+
+void GameManager::RefeshLive() {
+    if (playerData) CurrentLives = playerData->live;
+}
+
+void GameManager::SaveLives() {
+    if (CurrentLives < 0 || !playerData || !dataSaver || !dataLoader) return;
+    playerData->live = CurrentLives;
+    host::Ref<GameManager> self(this);
+    dataSaver->Save<PlayerData>(playerData.get(), [self](bool done) {
+        if (done && self) self->livesSaved.Invoke();
+    });
+}
+
+void GameManager::LoseLife() {
+    if (CurrentLives - 1 >= 0) --CurrentLives;
+    SaveLives();
+}
+
+void GameManager::AddLives(int count, bool grow) {
+    MaximumLives += count;
+    if (grow) CurrentLives += count;
+    SaveLives();
+}
+
+void GameManager::GainLives(int count) { CurrentLives = std::min(CurrentLives + count, MaximumLives); }
+
+void GameManager::AddPoints(int count) {
+    Points += count;
+    GameConstant::coinClaimLevelPlay = Points;
+}
+
+void GameManager::SetPoints(int count) { Points = count; }
+
+void GameManager::Pause() {
+    if (Paused) return;
+    Paused = true;
+    host::Time::timeScale = 0;
+    host::LevelEventBus::Trigger(host::LevelEventType::Pause);
+}
+
+void GameManager::UnPause() {
+    if (!Paused) return;
+    Paused = false;
+    host::Time::timeScale = 1;
+}
