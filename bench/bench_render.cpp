@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "scratch_stores.h"
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/scenes/scenes.h"
@@ -87,16 +88,10 @@ struct Drawing {
 /// build list, then frames until the main menu is the active scene.
 struct ProgramStart {
     ProgramStart() {
-        char pattern[] = "/tmp/vonk-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        host::DataFolder::SetCurrent(folder);
-        stores = std::make_unique<host::Stores>(host::OpenStores(folder));
-        host::PlayerPrefs::Use(stores->preferences.get());
-        host::SecurePrefs::Use(stores->tamperResistant.get());
         RegisterResourceRoots(kAssets);
         assets = GameAssets::Create(LoadDesignTables(kAssets));
         engine = std::make_unique<host::Engine>();
-        services = std::make_unique<ServicesSetup>(kAssets, *stores, ServicesSetup::Options{});
+        services = std::make_unique<ServicesSetup>(kAssets, *scratch.stores, ServicesSetup::Options{});
         AddScenesToBuild(assets);
         host::SceneManager::LoadScene(GameConstant::SplashScene);
         for (int i = 0; i < 1200; ++i) {
@@ -110,15 +105,10 @@ struct ProgramStart {
         engine->Shutdown();
         services.reset();
         engine.reset();
-        host::PlayerPrefs::Use(nullptr);
-        host::SecurePrefs::Use(nullptr);
-        stores.reset();
         host::Resources::ClearRoots();
-        fs::remove_all(folder);
     }
 
-    fs::path folder;
-    std::unique_ptr<host::Stores> stores;
+    ScratchStores scratch;  // first in, last out: the stores outlive the engine
     std::shared_ptr<GameAssets> assets;
     std::unique_ptr<host::Engine> engine;
     std::unique_ptr<ServicesSetup> services;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_stores.h"
 #include "common/save_load/data_saver.h"
 #include "common/save_load/json_serialize_settings.h"
 #include "common/save_load/prefs_serialize_provider.h"
@@ -34,8 +35,7 @@ using namespace Harlune::Common::SaveLoadSystem;
 
 /// A data folder with real stores and the shipped design tables, for one benchmark.
 struct Bench {
-    fs::path folder;
-    std::unique_ptr<host::Stores> stores;
+    ScratchStores scratch;
     std::shared_ptr<GameAssets> assets;
     JsonSerializeSettings settings;
     PrefsSerializeProvider provider;
@@ -44,12 +44,6 @@ struct Bench {
 
     Bench() {
         host::Log::SetPrinting(false);
-        char pattern[] = "/tmp/vonk-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        host::DataFolder::SetCurrent(folder);
-        stores = std::make_unique<host::Stores>(host::OpenStores(folder));
-        host::PlayerPrefs::Use(stores->preferences.get());
-        host::SecurePrefs::Use(stores->tamperResistant.get());
         RegisterResourceRoots(VONK_ASSETS_DIR);
         assets = GameAssets::Create(LoadDesignTables(VONK_ASSETS_DIR));
         for (const auto& skin : assets->design.costumes->skins)
@@ -59,12 +53,6 @@ struct Bench {
         for (int i = 7; i < 12; ++i) gifts->giftModels.push_back(assets->realTimeCostumeData->skins[i]);
         assets->playerData->levelUnlock = 5;
         assets->playerData->live = 3;
-    }
-    ~Bench() {
-        host::PlayerPrefs::Use(nullptr);
-        host::SecurePrefs::Use(nullptr);
-        stores.reset();
-        fs::remove_all(folder);
     }
     template <class T>
     void Save(const BaseData* record) {

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "common/save_load/data_saver.h"
 #include "game/game_assets.h"
 #include "game/scenes/scenes.h"
@@ -18,13 +20,20 @@ namespace {
 using Harlune::Common::SaveLoadSystem::DataLoader;
 using Harlune::Common::SaveLoadSystem::DataSaver;
 
+/// A loader and a saver on the object, both with the game's JSON settings and preferences
+/// provider.
+std::pair<DataLoader*, DataSaver*> AddSaveLoad(host::GameObject& go, const GameAssets& assets) {
+    auto* loader = go.AddComponent<DataLoader>();
+    auto* saver = go.AddComponent<DataSaver>();
+    loader->settings = saver->settings = assets.jsonSettings;
+    loader->provider = saver->provider = assets.prefsProvider;
+    return {loader, saver};
+}
+
 void AddDataManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* go = scene.CreateGameObject("DataManager");
     auto* manager = go->AddComponent<DataManager>();
-    auto* loader = go->AddComponent<DataLoader>();
-    auto* saver = go->AddComponent<DataSaver>();
-    loader->settings = saver->settings = assets->jsonSettings;
-    loader->provider = saver->provider = assets->prefsProvider;
+    const auto [loader, saver] = AddSaveLoad(*go, *assets);
     manager->dataLoader = loader;
     manager->dataSaver = saver;
     manager->costumesData = assets->design.costumes;
@@ -57,10 +66,7 @@ void AddLoading(host::Scene& scene) {
 
 void AddGameManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* go = scene.CreateGameObject("GameManager");
-    auto* loader = go->AddComponent<DataLoader>();
-    auto* saver = go->AddComponent<DataSaver>();
-    loader->settings = saver->settings = assets->jsonSettings;
-    loader->provider = saver->provider = assets->prefsProvider;
+    const auto [loader, saver] = AddSaveLoad(*go, *assets);
     auto* manager = go->AddComponent<GameManager>();
     manager->playerData = assets->playerData;
     manager->dataSaver = saver;
@@ -69,10 +75,7 @@ void AddGameManager(host::Scene& scene, const std::shared_ptr<GameAssets>& asset
 
 void AddSoundManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* go = scene.CreateGameObject("SoundManager");
-    auto* loader = go->AddComponent<DataLoader>();
-    auto* saver = go->AddComponent<DataSaver>();
-    loader->settings = saver->settings = assets->jsonSettings;
-    loader->provider = saver->provider = assets->prefsProvider;
+    const auto [loader, saver] = AddSaveLoad(*go, *assets);
     auto* sound = go->AddComponent<SoundManager>();
     sound->dataSaver = saver;
     sound->dataLoader = loader;
