@@ -193,6 +193,7 @@ void RegisterResourceRoots(const fs::path& assetsDir) {
 
 DesignTables LoadDesignTables(const fs::path& assetsDir) {
     DesignTables tables;
+    tables.assetsDir = assetsDir;
     LoadLevels(assetsDir, tables);
     const int levelCount = static_cast<int>(tables.levels->levels.size());
     LoadSkins(assetsDir, tables, levelCount);

@@ -26,6 +26,8 @@ struct DesignTables {
     std::shared_ptr<LoteryReward> loteryReward = std::make_shared<LoteryReward>();
     std::shared_ptr<SpinWheelData> wheel = std::make_shared<SpinWheelData>();
     std::vector<DailyRewardConfig> daily;
+    /// The folder the tables were read from (levels/ beside data/ holds the maps).
+    std::filesystem::path assetsDir;
 };
 
 /// Registers where resources of each kind live under the assets folder.

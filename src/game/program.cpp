@@ -14,6 +14,8 @@
 
 #include "game/design_tables.h"
 #include "game/game_assets.h"
+#include "game/levels/level_check.h"
+#include "game/replay.h"
 #include "game/scenes/scenes.h"
 #include "host/audio/audio_backend.h"
 #include "host/audio/audio_clip.h"
@@ -58,6 +60,7 @@ struct Options {
     bool trace = false;
     bool verbose = false;
     std::optional<int> level;
+    std::optional<Replay> replay;
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
@@ -225,6 +228,15 @@ int Play(const Options& options, host::Stores& stores) {
         });
     }
     AddScenesToBuild(assets);
+    if (options.replay) {
+        std::vector<std::string> scenes;
+        for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i) {
+            scenes.push_back(host::SceneManager::GetSceneNameByBuildIndex(i));
+        }
+        if (std::string error = options.replay->CheckScenes(scenes); !error.empty()) return UsageError(error);
+        // Before the first scene, so a wait on the splash scene sees it become active.
+        ReplayPlayer::Create(*options.replay);
+    }
     host::SceneManager::LoadScene(GameConstant::SplashScene);
 
     // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
@@ -252,6 +264,8 @@ int Play(const Options& options, host::Stores& stores) {
         }
         if (windowed) frameSeconds = std::min(pacer.EndFrame(), kLongestFrameSeconds);
     }
+    // Taken before shutdown destroys the scene; the records after it, which may save at quit.
+    RunState state = options.trace ? CaptureRunState() : RunState{};
     int code = 0;
     if (options.screenshot) {
         // Drawn again rather than read after presenting: a window's back buffer is undefined then.
@@ -259,6 +273,10 @@ int Play(const Options& options, host::Stores& stores) {
         if (!display->SaveScreenshot(*options.screenshot)) code = 1;
     }
     engine.Shutdown();
+    if (options.trace) {
+        state.records = stores.preferences->All();
+        std::cout << StateLine(StateHash(state)) << std::endl;
+    }
     host::LevelEventBus::SetObserver(nullptr);
     host::InputManager::Main().CloseGamepads();
     host::AudioBackend::Close();
@@ -273,7 +291,7 @@ int RunProgram(int argc, char** argv) {
     Options options;
     CLI::App app{"Vonk: a side-scrolling action platformer", "vonk"};
     app.fallthrough();
-    std::string dataDir, now, screenshot, resolution, safeArea;
+    std::string dataDir, now, screenshot, resolution, safeArea, replay;
     app.add_option("--data-dir", dataDir, "where saves live");
     app.add_flag("--headless", options.headless, "run without a window, as fast as possible");
     app.add_option("--seconds", options.seconds, "end after this many seconds of game time")
@@ -282,9 +300,10 @@ int RunProgram(int argc, char** argv) {
     app.add_option("--now", now, "local date-time the clock starts at (2026-12-23T10:00:00)");
     app.add_flag("--offline", options.offline, "the network reads as unreachable");
     app.add_flag("--no-rewarded-video", options.noRewardedVideo, "the ad service has no rewarded video");
-    app.add_flag("--trace", options.trace, "print scene changes and analytics events on stdout");
+    app.add_flag("--trace", options.trace, "print scene changes, level events and analytics events on stdout, and a state hash at exit");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
+    app.add_option("--replay", replay, "play the timed input of this file (see assets/levels/*.replay)");
     app.add_option("--screenshot", screenshot, "write a PNG of the last frame to this file at the end");
     app.add_option("--resolution", resolution, "window or offscreen size in pixels (default 1280x720)");
     app.add_option("--safe-area", safeArea, "pixels cut from the left,top,right,bottom edges, like a notch");
@@ -293,6 +312,9 @@ int RunProgram(int argc, char** argv) {
     prefs->require_subcommand(1);
     CLI::App* analytics = app.add_subcommand("analytics", "the logged analytics events, one JSON object a line");
     CLI::App* notifications = app.add_subcommand("notifications", "the scheduled reminders");
+    CLI::App* levels = app.add_subcommand("levels", "the shipped level maps");
+    CLI::App* levelsCheck = levels->add_subcommand("check", "checks every level map, one line a level");
+    levels->require_subcommand(1);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -308,6 +330,13 @@ int RunProgram(int argc, char** argv) {
     if (std::string error = ApplyDisplayOptions(resolution, safeArea, screenshot, options); !error.empty()) {
         return UsageError(error);
     }
+    if (!replay.empty()) {
+        ReplayParseResult parsed = Replay::Load(replay);
+        if (!parsed.replay) return UsageError(parsed.error);
+        options.replay = std::move(parsed.replay);
+    }
+    // Reads only the shipped assets: no data folder is opened.
+    if (levelsCheck->parsed()) return Levels::CheckAllLevels(std::cout, AssetsDir());
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
     if (dump->parsed()) options.command = Command::PrefsDump;
     if (analytics->parsed()) options.command = Command::Analytics;

@@ -6,6 +6,7 @@
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/platformer/level_event.h"
+#include "host/platformer/points_event.h"
 
 namespace {
 
@@ -24,6 +25,24 @@ void GameManager::Awake() {
     SingletonPersistent<GameManager>::Awake();
     if (!IsRegisteredInstance()) return;
     host::CreateGameObject("UnPauseListener", gameObject())->AddComponent<UnPauseListener>()->manager = this;
+}
+
+void GameManager::OnEnable() {
+    if (!IsRegisteredInstance() || pointsToken_ != 0) return;
+    host::Ref<GameManager> self(this);
+    pointsToken_ = host::PointsEvent::Register([self](host::PointsMethods method, int points) {
+        if (!self) return;
+        if (method == host::PointsMethods::Add)
+            self->AddPoints(points);
+        else
+            self->SetPoints(points);
+    });
+}
+
+void GameManager::OnDisable() {
+    if (pointsToken_ == 0) return;
+    host::PointsEvent::Unregister(pointsToken_);
+    pointsToken_ = 0;
 }
 
 void GameManager::Start() {

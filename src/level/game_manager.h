@@ -25,6 +25,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Listens to the points event (Add → AddPoints, Set → SetPoints) while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// The current lives become the saved hearts.
     void RefeshLive();
@@ -44,4 +47,6 @@ public:
 
 private:
     void SaveLives();
+
+    int pointsToken_ = 0;
 };

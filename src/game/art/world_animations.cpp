@@ -24,8 +24,8 @@ Clip Still(std::string name, std::shared_ptr<host::Sprite> sprite) {
 }
 
 /// A closed → opening → open machine on one trigger.
-std::shared_ptr<const host::AnimatorController> Opener(std::string name, std::string_view trigger,
-                                                       Clip closed, Clip opening, Clip open) {
+std::shared_ptr<host::AnimatorController> Opener(std::string name, std::string_view trigger,
+                                                 Clip closed, Clip opening, Clip open) {
     auto c = std::make_shared<host::AnimatorController>(std::move(name));
     c->AddParameter(std::string(trigger), AnimatorControllerParameterType::Trigger);
     c->AddState("Closed", std::move(closed));
@@ -72,8 +72,19 @@ std::shared_ptr<const host::AnimatorController> GateAnimatorController(
     opening->Curve("", AnimatedProperty::ScaleX, {{0, 1}, {0.3f, 1}, {0.38f, 1.1f}, {0.6f, 1}});
     opening->Curve("", AnimatedProperty::ScaleY, {{0, 1}, {0.3f, 1}, {0.38f, 1.1f}, {0.6f, 1}});
     opening->Event(0.3f, "Opened");
-    return Opener("gate", WorldParameter::OpenGate, Still("gate closed", closed),
-                  std::move(opening), Still("gate open", open));
+    // Once the hero is through, the gate swings shut behind them.
+    auto closing = std::make_shared<AnimationClip>("gate closing");
+    closing->Sprites("", {{0, {}, open}, {0.2f, {}, closed}});
+    closing->Curve("", AnimatedProperty::RotationZ, {{0, 0}, {0.2f, 0}, {0.25f, -2}, {0.3f, 1}, {0.35f, 0}});
+    closing->Event(0.2f, "Closed");
+    auto gate = Opener("gate", WorldParameter::OpenGate, Still("gate closed", closed), std::move(opening),
+                       Still("gate open", open));
+    gate->AddParameter(std::string(WorldParameter::CloseGate), AnimatorControllerParameterType::Trigger);
+    gate->AddState("Closing", std::move(closing));
+    gate->AddTransition("Open", "Closing").If(std::string(WorldParameter::CloseGate));
+    gate->AddTransition("Opening", "Closing").If(std::string(WorldParameter::CloseGate));
+    gate->AddTransition("Closing", "Closed").ExitTime(1);
+    return gate;
 }
 
 std::shared_ptr<const host::AnimatorController> CageAnimatorController(

@@ -21,13 +21,15 @@ std::shared_ptr<host::Sprite> WorldSprite(std::string_view name);
 /// Names the world animators use.
 namespace WorldParameter {
 inline constexpr std::string_view OpenGate = "OpenGate";  ///< trigger: the finish gate opens
+inline constexpr std::string_view CloseGate = "CloseGate";  ///< trigger: the gate shuts behind the hero
 inline constexpr std::string_view openCage = "openCage";  ///< trigger: the cage opens
 inline constexpr std::string_view Die = "Die";            ///< trigger: an enemy is defeated
 inline constexpr std::string_view Attack = "Attack";      ///< trigger: a skeleton strikes
 }  // namespace WorldParameter
 
 /// The finish gate: "Closed" until OpenGate, then "Opening" (a shake and a bounce; the
-/// sprite turns to open halfway, event "Opened") and "Open". The animator belongs on the
+/// sprite turns to open halfway, event "Opened") and "Open"; CloseGate swings it shut
+/// ("Closing", event "Closed") back to "Closed". The animator belongs on the
 /// object whose SpriteRenderer shows the gate.
 std::shared_ptr<const host::AnimatorController> GateAnimatorController(
     std::shared_ptr<host::Sprite> closed, std::shared_ptr<host::Sprite> open);

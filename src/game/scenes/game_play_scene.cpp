@@ -1,23 +1,91 @@
+#include <algorithm>
+#include <exception>
+
 #include "game/game_assets.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/level_config.h"
+#include "game/scenes/hero_player.h"
 #include "game/scenes/scenery.h"
 #include "game/scenes/scenes.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
+#include "host/engine/log.h"
 #include "host/engine/object.h"
+#include "host/input/on_screen_controls.h"
+#include "host/platformer/camera_controller.h"
+#include "host/platformer/fader.h"
+#include "host/platformer/feedback_player.h"
+#include "host/platformer/gui_manager.h"
+#include "host/platformer/platformer_layers.h"
+#include "host/render/camera.h"
+#include "host/ui/text.h"
+#include "level/level_manager.h"
+#include "level/map_data.h"
 #include "level/sound_manager.h"
 
-// The level and its components arrive with the level-play work; until then the scene shows
-// the hero on ground of the same art under the level's top bar.
-void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
-    Scenery::AddCamera(scene);
-    Scenery::AddBackdrop(scene);
-    Scenery::AddGround(scene, -20, 19, -4);
-    Scenery::AddProp(scene, "props/signpost_move", {-11.5f, -3, 0});
-    for (int i = 0; i < 5; ++i) Scenery::AddProp(scene, "pickups/coin", {-3.0f + 1.5f * i, -2.2f, 0});
-    Scenery::AddProp(scene, "props/bush", {5, -3.4f, 0});
-    Scenery::AddProp(scene, "gate/gate_closed", {11, -2.5f, 0});
-    Scenery::AddHero(scene, *assets, {-8, -4, 0}, 1.5f);
+namespace {
+
+/// One template per level of the level list. A map is read and built only when its level
+/// is played, so the start-up reads no map; a broken map logs its error and builds nothing.
+std::shared_ptr<MapData> LevelMaps(const std::shared_ptr<GameAssets>& assets) {
+    auto data = std::make_shared<MapData>();
+    const int count = static_cast<int>(assets->design.levels->levels.size());
+    const std::filesystem::path folder = assets->design.assetsDir / "levels";
+    for (int level = 1; level <= count; ++level) {
+        const std::string file = Levels::LevelFileName(level);
+        data->maps.push_back(Map{std::make_shared<host::Prefab>(file, [assets, folder, file](host::GameObject& root) {
+            try {
+                const Levels::LevelConfig config = Levels::LoadLevelConfig(folder / file, file);
+                Levels::BuildLevelPrefab(config, *assets).builder(root);
+            } catch (const std::exception& error) {
+                host::Log::Error(error.what());
+            }
+        })});
+    }
+    return data;
+}
+
+void AddCameraRig(host::Scene& scene) {
+    host::GameObject* camera = Scenery::AddCamera(scene);
+    auto* controller = camera->AddComponent<host::CameraController>();
+    controller->MinimumZoom = 5.5f;
+    controller->MaximumZoom = 6.5f;
+}
+
+void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* canvas = Scenery::AddCanvas(scene, "GamePlayCanvas", 0);
-    Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
+    host::GameObject* bar =
+        Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
+    const host::OnScreenControls controls = host::OnScreenControls::Build(canvas);
+    auto* gui = canvas->AddComponent<host::GUIManager>();
+    gui->Arrows = controls.arrowsGroup;
+    gui->Buttons = controls.buttonsGroup;
+    if (host::GameObject* level = bar->transform.Find("Level"))
+        if (host::GameObject* label = level->transform.Find("TxtLevel")) gui->LevelText = label->GetComponent<host::Text>();
+    // Touch controls are for touch screens; a keyboard or a gamepad plays without them.
+    gui->SetMobileControlsActive(false);
+
+    scene.CreateGameObject("Fader")->AddComponent<host::Fader>();
+}
+
+}  // namespace
+
+void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
+    host::PlatformerLayers::Define();
+    host::FeedbackPlayer::playSound = [](const host::AudioClip& clip) {
+        // Clips are cached by name: this finds the very clip, kept alive while it plays.
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(host::AudioClip::Load(clip.name));
+    };
+    AddCameraRig(scene);
+    Scenery::AddScrollingBackdrop(scene);
+    AddInterface(scene, assets);
+
+    host::GameObject* managerObject = scene.CreateGameObject("LevelManager");
+    managerObject->SetActive(false);  // wired first, then woken: Awake builds the map
+    auto* manager = managerObject->AddComponent<LevelManager>();
+    manager->mapData = LevelMaps(assets);
+    manager->PlayerPrefab = HeroPlayerPrefab(assets);
+    managerObject->SetActive(true);
+
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBackgroundMusic(host::AudioClip::Load("music_level"));
 }

@@ -3,6 +3,7 @@
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
+#include "game/scenes/parallax.h"
 #include "host/data/resources.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
@@ -91,6 +92,35 @@ void AddBackdrop(host::Scene& scene) {
         {wide, 1, 1};
     AddSprite(scene, root, "HillsNear", "background/hills_near", {0, -5.6f, 0}, kBackdropLayer, 2)
         ->transform.localScale = {wide, 1, 1};
+}
+
+void AddScrollingBackdrop(host::Scene& scene) {
+    host::GameObject* root = scene.CreateGameObject("Backdrop");
+    struct Layer {
+        const char* name;
+        const char* art;
+        float follow;
+        float height;
+        int order;
+    };
+    // The art is 30 units wide at the reference zoom; three copies cover any screen.
+    constexpr float kArtWidth = 1920.0f / 64;
+    for (const Layer& layer : {Layer{"Sky", "background/sky", 1.0f, 0, 0},
+                               Layer{"HillsFar", "background/hills_far", 0.85f, -4.2f, 1},
+                               Layer{"HillsNear", "background/hills_near", 0.65f, -5.6f, 2}}) {
+        host::GameObject* go = scene.CreateGameObject(layer.name, root);
+        auto* parallax = go->AddComponent<Parallax>();
+        parallax->follow = layer.follow;
+        parallax->period = kArtWidth;
+        parallax->height = layer.height;
+        const int copies = layer.follow == 1.0f ? 1 : 3;
+        for (int i = 0; i < copies; ++i) {
+            const float x = copies == 1 ? 0 : (i - 1) * kArtWidth;
+            host::GameObject* copy = AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
+            // The sky alone stretches to cover 21:9; the hills repeat instead.
+            if (copies == 1) copy->transform.localScale = {1.35f, 1, 1};
+        }
+    }
 }
 
 void AddGround(host::Scene& scene, int fromX, int toX, int topY) {

@@ -19,6 +19,9 @@ namespace Scenery {
 host::GameObject* AddCamera(host::Scene& scene);
 /// Sky, far hills and near hills behind everything, wide enough for a 21:9 screen.
 void AddBackdrop(host::Scene& scene);
+/// The same backdrop behind a moving camera: the sky stays, the hills drift slower than
+/// the ground and repeat, all of it scaled with the camera's zoom.
+void AddScrollingBackdrop(host::Scene& scene);
 /// A strip of grass over soil whose top is at topY, from fromX to toX (world units).
 void AddGround(host::Scene& scene, int fromX, int toX, int topY);
 /// A world sprite ("pickups/coin") centred at position, in front of the ground.

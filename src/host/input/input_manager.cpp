@@ -198,7 +198,13 @@ float InputManager::StickX() const {
     return strongest;
 }
 
+void InputManager::SetHorizontalMovement(float value) {
+    horizontalOverride_ = value < -1 ? -1.0f : value > 1 ? 1.0f : value;
+    horizontalOverridden_ = true;
+}
+
 float InputManager::GetHorizontal() const {
+    if (horizontalOverridden_) return horizontalOverride_;
     const bool right = DigitalHeld(InputAction::Right), left = DigitalHeld(InputAction::Left);
     if (right || left) return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);  // both: standing still
     return StickX();
@@ -223,6 +229,8 @@ void InputManager::Refresh() {
         ActionState& state = states_[Index(action)];
         if (held == state.held) continue;
         state.held = held;
+        if (action == InputAction::Left || action == InputAction::Right)
+            horizontalOverridden_ = false;
         // The next frame to run is the one that sees the edge.
         (held ? state.pressedFrame : state.releasedFrame) = Time::frameCount + 1;
     }

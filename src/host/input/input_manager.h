@@ -51,6 +51,9 @@ public:
     /// Right, they decide in whole steps (both at once: 0); otherwise the stick gives its
     /// travel past the dead zone.
     float GetHorizontal() const;
+    /// Makes GetHorizontal read value (−1..1) until a real Left or Right press or release
+    /// changes the input (a video offer or the finish stops the hero this way).
+    void SetHorizontalMovement(float value);
     bool IsHeld(InputAction action) const;
     bool WasPressed(InputAction action) const;
     bool WasReleased(InputAction action) const;
@@ -104,6 +107,8 @@ private:
     std::array<ActionState, kInputActionCount> states_{};
     EventSystem* events_;
     bool gamepadsOpen_ = false;
+    bool horizontalOverridden_ = false;
+    float horizontalOverride_ = 0;
 };
 
 }  // namespace host

@@ -110,19 +110,25 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
             continue;
         }
         const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
-        const int w = std::max(1, static_cast<int>(std::lround(native.x * artScale * raster.x)));
-        const int h = std::max(1, static_cast<int>(std::lround(native.y * artScale * raster.y)));
-        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
-        if (texture.id == 0) continue;
-
+        int w = std::max(1, static_cast<int>(std::lround(native.x * artScale * raster.x)));
+        int h = std::max(1, static_cast<int>(std::lround(native.y * artScale * raster.y)));
         TextureDraw draw;
-        draw.texture = texture.id;
         draw.destination = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-        draw.color = sprite.color;
         // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
         const bool mirrored = m.Mirrors();
         draw.rotationDegrees = SnapRotation(
             mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
+        if (draw.rotationDegrees == 0 && raster == stretch) {
+            // Art at the whole-pixel size it covers on screen: side-by-side tiles meet
+            // exactly instead of leaving a one-pixel seam where rounding made a slot wider.
+            const Rect& d = draw.destination;
+            w = std::max(1, static_cast<int>(std::lround(d.x + d.width) - std::lround(d.x)));
+            h = std::max(1, static_cast<int>(std::lround(d.y + d.height) - std::lround(d.y)));
+        }
+        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
+        if (texture.id == 0) continue;
+        draw.texture = texture.id;
+        draw.color = sprite.color;
         draw.flipX = sprite.flipX != mirrored;
         draw.flipY = sprite.flipY;
         context.renderer.DrawTexture(draw);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "host/engine/prefab.h"
+
+struct GameAssets;
+
+/// The playable hero of a level: a Player character tagged "Player" whose origin is at its
+/// feet, with the kinematic controller, walking, jumping (double jump), stomping, a melee
+/// blade, one life of health, the coin magnet (off until granted) and the skin and weapon
+/// of the wardrobe (or of a trial). The rig is the child "Model", so turning round flips
+/// the picture and never the colliders.
+host::Prefab HeroPlayerPrefab(std::shared_ptr<GameAssets> assets);

@@ -1,0 +1,343 @@
+#include "game/scenes/ui/level_popups.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "common/events/typed_event_listeners.h"
+#include "common/save_load/data_saver.h"
+#include "game/game_assets.h"
+#include "game_state/game_constant.h"
+#include "host/audio/audio_clip.h"
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/scene.h"
+#include "host/engine/scene_manager.h"
+#include "host/ui/button.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+#include "host/ui/toggle.h"
+#include "level/button_sound.h"
+#include "level_ui/ui_ads_unavailable.h"
+#include "level_ui/ui_continue.h"
+#include "level_ui/ui_manager.h"
+#include "level_ui/ui_pause.h"
+#include "level_ui/ui_setting.h"
+#include "services/loading.h"
+
+using Harlune::Common::SaveLoadSystem::DataSaver;
+
+namespace {
+
+constexpr host::Vector2 kCentre{0.5f, 0.5f};
+const host::Color kDim{0, 0, 0, 0.62f};
+const host::Color kTitle{1, 0.92f, 0.55f, 1};
+
+host::GameObject* Child(host::GameObject& parent, const std::string& name) {
+    return parent.scene()->CreateGameObject(name, &parent);
+}
+
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
+                           host::Vector2 pivot = kCentre) {
+    auto* rect = go->AddComponent<host::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false) {
+    auto* image = go->AddComponent<host::Image>();
+    if (!path.empty()) image->sprite = host::Resources::Load<host::Sprite>(path);
+    image->raycastTarget = catchesPointers;
+    return image;
+}
+
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                  host::Vector2 position, host::Vector2 size) {
+    host::GameObject* go = Child(parent, name);
+    Place(go, kCentre, position, size);
+    auto* label = go->AddComponent<host::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    return label;
+}
+
+/// A hidden full-screen popup root whose dim backdrop takes every touch off the level.
+host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
+    host::GameObject* popup = Child(canvas, name);
+    popup->SetActive(false);  // hidden before its components wake
+    popup->AddComponent<host::RectTransform>()->Stretch();
+    Picture(popup, "", true)->color = kDim;
+    return popup;
+}
+
+/// The centred panel with its title plate across the top edge.
+host::GameObject* Panel(host::GameObject& popup, const std::string& title, host::Vector2 size) {
+    host::GameObject* panel = Child(popup, "Panel");
+    Place(panel, kCentre, {0, 0}, size);
+    Picture(panel, "UI/panels/panel", true);
+    host::GameObject* header = Child(*panel, "Header");
+    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
+    Picture(header, "UI/panels/panel_header");
+    Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = kTitle;
+    return panel;
+}
+
+host::Button* AddButton(host::GameObject& parent, const std::string& name, const std::string& art,
+                        host::Vector2 position, host::Vector2 size, std::function<void()> onClick) {
+    host::GameObject* go = Child(parent, name);
+    Place(go, kCentre, position, size);
+    Picture(go, art, true);
+    auto* click = go->AddComponent<ButtonSound>();
+    click->soundfx = host::AudioClip::Load("click");
+    auto* button = go->AddComponent<host::Button>();
+    button->onClick.Add([click] { click->PlaySound(); });
+    button->onClick.Add(std::move(onClick));
+    return button;
+}
+
+/// A wide button with a caption, and the video badge when it pays after a video.
+host::Button* TextButton(host::GameObject& parent, const std::string& name, const std::string& colour,
+                         const std::string& caption, bool video, host::Vector2 position,
+                         std::function<void()> onClick) {
+    const host::Vector2 size{320, 112};
+    host::Button* button = AddButton(parent, name, "UI/panels/button_" + colour, position, size, std::move(onClick));
+    host::GameObject& go = *button->gameObject();
+    if (video) {
+        host::GameObject* badge = Child(go, "Video");
+        Place(badge, {0, 0.5f}, {20, 0}, {64, 64}, {0, 0.5f});
+        Picture(badge, "UI/icons/video_badge");
+        Label(go, "Txt" + name.substr(3), caption, 46, {36, 0}, {210, 90});
+    } else {
+        Label(go, "Txt" + name.substr(3), caption, 46, {0, 0}, {290, 90});
+    }
+    return button;
+}
+
+/// A round on/off switch showing icon or iconOff, captioned below.
+host::Toggle* Switch(host::GameObject& parent, const std::string& name, const std::string& icon,
+                     const std::string& caption, host::Vector2 position, std::function<void(bool)> onChange) {
+    host::GameObject* go = Child(parent, name);
+    Place(go, kCentre, position, {160, 160});
+    Picture(go, "UI/panels/button_round_blue", true);
+    auto* click = go->AddComponent<ButtonSound>();
+    click->soundfx = host::AudioClip::Load("click");
+    auto* toggle = go->AddComponent<host::Toggle>();
+    host::GameObject* on = Child(*go, "On");
+    Place(on, kCentre, {0, 0}, {104, 104});
+    Picture(on, "UI/icons/" + icon);
+    host::GameObject* off = Child(*go, "Off");
+    Place(off, kCentre, {0, 0}, {104, 104});
+    Picture(off, "UI/icons/" + icon + "_off");
+    toggle->graphic = on;
+    toggle->offGraphic = off;
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->onValueChanged.Add([click](bool) { click->PlaySound(); });
+    toggle->onValueChanged.Add(std::move(onChange));
+    Label(parent, "Txt" + name.substr(3), caption, 38, {position.x, position.y - 122}, {240, 60});
+    return toggle;
+}
+
+DataSaver* AddSaver(host::GameObject& go, const GameAssets& assets) {
+    auto* saver = go.AddComponent<DataSaver>();
+    saver->settings = assets.jsonSettings;
+    saver->provider = assets.prefsProvider;
+    return saver;
+}
+
+/// The three switches in a row, y = the row's centre in the panel.
+void AddSwitches(host::GameObject& panel, SettingSwitches& owner, const std::shared_ptr<GameAssets>& assets, float y) {
+    owner.settingData = assets->settingData;
+    owner.dataSaver = AddSaver(*owner.gameObject(), *assets);
+    host::Ref<SettingSwitches> self(&owner);
+    owner.music = Switch(panel, "TglMusic", "music", "Music", {-260, y}, [self](bool on) {
+        if (self) self->ChangeValueMusic(on);
+    });
+    owner.sound = Switch(panel, "TglSound", "sound", "Sound", {0, y}, [self](bool on) {
+        if (self) self->ChangeValueSound(on);
+    });
+    owner.vibration = Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, [self](bool on) {
+        if (self) self->ChangeValueVibration(on);
+    });
+}
+
+void WithHub(const std::function<void(UIManager&)>& call) {
+    if (UIManager* hub = UIManager::Instance()) call(*hub);
+}
+
+void CloseButton(host::GameObject& panel, host::Vector2 panelSize, std::function<void()> onClick) {
+    host::Button* close = AddButton(panel, "BtnClose", "UI/panels/button_round_red",
+                                    {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
+    host::GameObject* icon = Child(*close->gameObject(), "Icon");
+    Place(icon, kCentre, {0, 0}, {64, 64});
+    Picture(icon, "UI/icons/close");
+}
+
+void GoToMainMenu() {
+    if (Loading* loading = Loading::Instance())
+        loading->LoadingScene(GameConstant::MainMenu, true);
+    else
+        host::SceneManager::LoadSceneAsync(GameConstant::MainMenu);
+}
+
+void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& out) {
+    host::GameObject* pause = Child(canvas, "BtnPause");
+    Place(pause, {1, 1}, {-32, -16}, {112, 112}, {1, 1});
+    Picture(pause, "UI/panels/button_round_blue", true);
+    auto* click = pause->AddComponent<ButtonSound>();
+    click->soundfx = host::AudioClip::Load("click");
+    out.btnPause = pause->AddComponent<host::Button>();
+    // It shares the screen with the hero's keys: arrows must never land on it.
+    out.btnPause->navigable = false;
+    out.btnPause->onClick.Add([click] { click->PlaySound(); });
+    out.btnPause->onClick.Add([] { WithHub([](UIManager& hub) { hub.PopupPause(true); }); });
+    host::GameObject* icon = Child(*pause, "Icon");
+    Place(icon, kCentre, {0, 0}, {72, 72});
+    Picture(icon, "UI/icons/pause");
+
+    // After the three counters (300 wide, 30 apart) of the bar.
+    host::GameObject* head = Child(topBar, "IconPlayer");
+    Place(head, {0, 0.5f}, {990, 0}, {96, 96}, {0, 0.5f});
+    Picture(head, "UI/panels/button_round_purple");
+    host::GameObject* face = Child(*head, "Head");
+    Place(face, kCentre, {0, 0}, {80, 80});
+    out.iconPlayer = Picture(face, "");
+    out.objKey = Child(topBar, "ObjKey");
+    Place(out.objKey, {0, 0.5f}, {1110, 0}, {80, 80}, {0, 0.5f});
+    Picture(out.objKey, "World/pickups/key");
+    out.objKey->SetActive(false);
+}
+
+void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets, LevelPopups& out) {
+    const host::Vector2 size{1160, 720};
+    out.objPause = PopupRoot(canvas, "PopupPause");
+    host::GameObject* panel = Panel(*out.objPause, "Paused", size);
+    out.pause = out.objPause->AddComponent<UIPause>();
+    out.pause->levelConfig = assets->design.levels;
+    out.pause->playerData = assets->playerData;
+    AddSwitches(*panel, *out.pause, assets, 90);
+    host::Ref<UIPause> pause(out.pause);
+    TextButton(*panel, "BtnHome", "blue", "Menu", false, {-370, -220}, [pause] {
+        if (pause) pause->BackToMainMenu();
+    });
+    TextButton(*panel, "BtnReplay", "green", "Replay", false, {0, -220}, [pause] {
+        if (pause) pause->Replay();
+    });
+    TextButton(*panel, "BtnSkip", "purple", "Skip", true, {370, -220}, [pause] {
+        if (pause) pause->SkipLevel();
+    });
+    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupPause(false); }); });
+}
+
+void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
+    out.objContinue = PopupRoot(canvas, "PopupContinue");
+    host::GameObject* panel = Panel(*out.objContinue, "Game Over", {960, 600});
+    Label(*panel, "TxtMessage", "Out of hearts!", 56, {0, 90}, {820, 80});
+    Label(*panel, "TxtHint", "Watch a video to go on from the checkpoint", 36, {0, 10}, {860, 60});
+    out.continuePopup = out.objContinue->AddComponent<UIContinue>();
+    host::Ref<UIContinue> popup(out.continuePopup);
+    TextButton(*panel, "BtnReplay", "blue", "Replay", false, {-200, -170}, [popup] {
+        if (popup) popup->Replay();
+    });
+    TextButton(*panel, "BtnRevive", "green", "Revive", true, {200, -170}, [popup] {
+        if (popup) popup->Revive();
+    });
+}
+
+/// The new-skin reward and lottery stand-ins: a note and the way to the main menu, which
+/// banks the finished level.
+host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& name, const std::string& title) {
+    host::GameObject* popup = PopupRoot(canvas, name);
+    host::GameObject* panel = Panel(*popup, title, {900, 560});
+    Label(*panel, "TxtMessage", "Coming soon", 56, {0, 50}, {800, 80});
+    TextButton(*panel, "BtnContinue", "green", "Continue", false, {0, -150}, [] { GoToMainMenu(); });
+    return popup;
+}
+
+}  // namespace
+
+host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas) {
+    host::GameObject* notice = Child(canvas, "UIAdsUnavailable");
+    notice->SetActive(false);
+    // Low in the middle: below every popup's panel and between the touch controls.
+    Place(notice, {0.5f, 0}, {0, 36}, {760, 128}, {0.5f, 0});
+    Picture(notice, "UI/panels/panel");
+    host::GameObject* badge = Child(*notice, "Video");
+    Place(badge, {0, 0.5f}, {36, 0}, {72, 72}, {0, 0.5f});
+    Picture(badge, "UI/icons/video_badge");
+    Label(*notice, "TxtMessage", "No video available now", 44, {44, 0}, {600, 80});
+    auto* component = notice->AddComponent<UIAdsUnavailable>();
+    host::Ref<host::GameObject> self(notice);
+    component->hideFeedback.Add([self] {
+        if (self) self->SetActive(false);
+    });
+    return notice;
+}
+
+LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
+                             const std::shared_ptr<GameAssets>& assets) {
+    LevelPopups out;
+    BuildHud(canvas, topBar, out);
+    BuildPause(canvas, assets, out);
+    BuildContinue(canvas, out);
+    out.objSkinReward = BuildPlaceholder(canvas, "PopupSkinReward", "New Skin");
+    out.objLotery = BuildPlaceholder(canvas, "PopupLotery", "Lottery");
+    out.adsUnavailable = BuildAdsUnavailableNotice(canvas);
+    out.adsUnavailableNotice = out.adsUnavailable->GetComponent<UIAdsUnavailable>();
+    return out;
+}
+
+host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets) {
+    const host::Vector2 size{960, 560};
+    host::GameObject* popup = PopupRoot(canvas, "PopupSetting");
+    host::GameObject* panel = Panel(*popup, "Settings", size);
+    auto* setting = popup->AddComponent<Setting>();
+    AddSwitches(*panel, *setting, assets, 20);
+    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupSetting(false); }); });
+    return popup;
+}
+
+UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar, const std::shared_ptr<GameAssets>& assets,
+                        std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel) {
+    host::GameObject* go = Child(canvas, "UIManager");
+    auto* hub = go->AddComponent<UIManager>();
+    hub->playerData = assets->playerData;
+    hub->dataSaver = AddSaver(*go, *assets);
+    hub->costumes = assets->realTimeCostumeData;
+    hub->loteryConfig = assets->design.loteryConfig;
+    hub->realTimeNewSkin = assets->newSkin;
+    hub->realTimeSelectSkin = assets->selectedSkin;
+    auto text = [&topBar](const char* counter, const char* label) -> host::Text* {
+        host::GameObject* panel = topBar.transform.Find(counter);
+        host::GameObject* found = panel ? panel->transform.Find(label) : nullptr;
+        return found ? found->GetComponent<host::Text>() : nullptr;
+    };
+    hub->txtCoin = text("Coin", "TxtCoin");
+    hub->txtHealth = text("Heart", "TxtHeart");
+    hub->txtLevel = text("Level", "TxtLevel");
+    // Only a bar with a canvas of its own can be drawn above the popups.
+    hub->topbarCanvas = topBar.GetComponent<host::Canvas>();
+    if (coinChannel) {
+        auto* listener = go->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(std::move(coinChannel));
+        host::Ref<UIManager> self(hub);
+        listener->responseEvent.Add([self](int coins) {
+            if (self) self->CoinUpdate(coins);
+        });
+    }
+    return hub;
+}
+
+void WireLevelPopups(UIManager& hub, const LevelPopups& popups) {
+    hub.btnPause = popups.btnPause;
+    hub.iconPlayer = popups.iconPlayer;
+    hub.objKey = popups.objKey;
+    hub.objPause = popups.objPause;
+    hub.objContinue = popups.objContinue;
+    hub.UIAdsUnavailable = popups.adsUnavailable;
+    hub.objSkinReward = popups.objSkinReward;
+    hub.objLotery = popups.objLotery;
+}

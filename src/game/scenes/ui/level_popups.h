@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "common/events/fwd.h"
+
+namespace host {
+class Button;
+class GameObject;
+class Image;
+}  // namespace host
+
+struct GameAssets;
+class Setting;
+class UIAdsUnavailable;
+class UIContinue;
+class UIManager;
+class UIPause;
+
+/// The "Game Play" scene's own widgets beside the top bar and its popups, as built by
+/// BuildLevelPopups. Popups start hidden; the hub opens them.
+struct LevelPopups {
+    host::Button* btnPause = nullptr;     ///< top-right; opens the pause popup
+    host::Image* iconPlayer = nullptr;    ///< the worn skin's head, in the top bar
+    host::GameObject* objKey = nullptr;   ///< the collected key, in the top bar
+    host::GameObject* objPause = nullptr;
+    UIPause* pause = nullptr;
+    host::GameObject* objContinue = nullptr;
+    UIContinue* continuePopup = nullptr;
+    host::GameObject* adsUnavailable = nullptr;  ///< drawn above every popup
+    UIAdsUnavailable* adsUnavailableNotice = nullptr;
+    host::GameObject* objSkinReward = nullptr;  ///< placeholder: back to the main menu
+    host::GameObject* objLotery = nullptr;      ///< placeholder: back to the main menu
+};
+
+/// Builds, on canvas (stretched over the screen, 1920×1080 reference), the pause button,
+/// the head and key icons in topBar (the bar made by Scenery::AddTopBar), and the pause,
+/// continue, ads-unavailable, new-skin and lottery popups, wired to their components. The
+/// buttons reach the hub through UIManager::Instance() when clicked, so the hub may be
+/// added after this.
+LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
+                             const std::shared_ptr<GameAssets>& assets);
+
+/// The main menu's settings popup (music, sound and vibration, and a close button that
+/// calls the hub's PopupSetting(false)); hidden. Returns its object.
+host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets);
+
+/// The ads-unavailable notice alone (the main menu's); hidden. Build it after the popups
+/// it must cover.
+host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas);
+
+/// Adds the scene's UIManager on a new child of canvas, wired to the shared records, a
+/// saver of its own and topBar's coin, heart and level labels. With coinChannel, the
+/// amounts announced on it go to CoinUpdate. Other fields (popups, effects) are the
+/// caller's to set, or WireLevelPopups'. Call it after the widgets it refers to exist
+/// and before the scene's first frame.
+UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar, const std::shared_ptr<GameAssets>& assets,
+                        std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel = nullptr);
+
+/// Points the hub at the level's widgets and popups.
+void WireLevelPopups(UIManager& hub, const LevelPopups& popups);

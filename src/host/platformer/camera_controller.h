@@ -1,0 +1,108 @@
+#pragma once
+
+#include "host/engine/math.h"
+#include "host/engine/object.h"
+#include "host/engine/ref.h"
+
+namespace host {
+
+class Camera;
+
+/// The object that owns transform, found among its parent's children or the open scenes'
+/// roots; nullptr when it is in none of them.
+GameObject* OwnerOfTransform(const Transform* transform);
+
+/// A weak handle to a transform. Transforms are parts of their objects, not objects with a
+/// lifeline of their own, so the handle watches the owning object instead.
+template <>
+class Ref<Transform> {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(Transform* target) : owner_(OwnerOfTransform(target)) {}
+    Ref(GameObject* object) : owner_(object) {}
+
+    Transform* get() const { return owner_ ? &owner_->transform : nullptr; }
+    Transform* operator->() const { return get(); }
+    Transform& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    GameObject* gameObject() const { return owner_.get(); }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const Transform* b) { return a.get() == b; }
+    void reset() { owner_.reset(); }
+
+private:
+    Ref<GameObject> owner_;
+};
+
+/// Moves the level camera: follows Target with critically damped smoothing and a small
+/// look-ahead in the direction the target moves, keeps the view inside LevelBounds, eases
+/// the orthographic size between MinimumZoom (still) and MaximumZoom (full speed) and
+/// shakes on demand. Lives on the camera's object (the Camera it zooms); runs in LateUpdate,
+/// after everything moved.
+class CameraController : public Behaviour {
+public:
+    /// The controller of the open level, or nullptr (none, or its object was destroyed).
+    static CameraController* Instance();
+
+    Ref<Transform> Target;
+    /// The rectangle the view stays inside; an empty one (zero size) does not clamp.
+    Rect LevelBounds;
+    /// Orthographic half-heights in world units: at rest, and at MaxSpeed or more.
+    float MinimumZoom = 5;
+    float MaximumZoom = 6;
+    /// Seconds the camera roughly needs to catch up with the target.
+    float FollowSmoothTime = 0.2f;
+    /// Seconds the zoom roughly needs to reach its goal.
+    float ZoomSmoothTime = 0.6f;
+    /// Units ahead of the target in the direction it moves (or faces, at rest).
+    float LookAheadDistance = 1.5f;
+    float LookAheadSmoothTime = 0.5f;
+    /// Target speed (units per second) at which the zoom reaches MaximumZoom.
+    float MaxSpeed = 10;
+    /// Units above the target's position the camera centres on.
+    float VerticalOffset = 1;
+    bool FollowsAtStart = true;
+
+    void SetLevelBounds(Rect bounds) { LevelBounds = bounds; }
+    void StartFollowing() { following_ = true; }
+    void StopFollowing() { following_ = false; }
+    bool IsFollowing() const { return following_; }
+    /// Shakes the view by up to amplitude units, dying out over durationSeconds; a
+    /// stronger shake replaces a weaker one in progress.
+    void Shake(float amplitude, float durationSeconds);
+    /// Jumps to the target's framing at once (after a spawn or respawn), zoom included.
+    void SnapToTarget();
+    /// The orthographic size the camera is easing to.
+    float ZoomGoal() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Camera* camera() const;
+    Vector2 Goal(Vector2 targetPosition) const;
+    Vector2 Clamp(Vector2 centre, float orthographicSize) const;
+    float TargetSpeed(float dt);
+
+    static inline Ref<CameraController> instance_;
+    bool following_ = true;
+    Vector2 centre_;  // the followed point before shake
+    Vector2 centreVelocity_;
+    float lookAhead_ = 0;
+    float lookAheadVelocity_ = 0;
+    float zoomVelocity_ = 0;
+    float facing_ = 1;
+    Vector2 lastTarget_;
+    bool haveLastTarget_ = false;
+    float speed_ = 0;
+    float shakeAmplitude_ = 0;
+    float shakeDuration_ = 0;
+    float shakeLeft_ = 0;
+    unsigned shakeSeed_ = 1;
+    Vector2 lastShake_;  // what the shown position adds to centre_ (shake and clamping)
+};
+
+}  // namespace host

@@ -1,0 +1,1 @@
+#include "host/platformer/level_bounds.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "host/engine/object.h"
+#include "host/engine/ref.h"
+#include "host/engine/responses.h"
+
+namespace host {
+
+class Character;
+
+/// Base of weapons. A weapon lives on a child object of its character, inactive until
+/// CharacterHandleWeapon equips it.
+class Weapon : public Behaviour {
+public:
+    /// Seconds between two uses.
+    float TimeBetweenUses = 0.4f;
+    /// Set on the owner's animator at each use.
+    std::string AnimationTrigger = "Attack";
+    std::string WeaponID;
+    /// At each use.
+    Responses<> used;
+
+    Character* Owner() const { return owner_.get(); }
+    void SetOwner(Character* owner);
+
+    /// A use, when the cooldown allows: sets the trigger, invokes used, then Use().
+    virtual void WeaponStart();
+    /// Whether a use would happen now.
+    bool CanUse() const { return cooldownLeft_ <= 0; }
+
+    void Update() override;
+
+protected:
+    /// What a use does (subclasses).
+    virtual void Use() {}
+
+private:
+    Ref<Character> owner_;
+    float cooldownLeft_ = 0;
+};
+
+}  // namespace host

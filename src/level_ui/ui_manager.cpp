@@ -1,0 +1,297 @@
+#include "level_ui/ui_manager.h"
+
+#include <string>
+#include <utility>
+
+#include "game_state/game_constant.h"
+#include "host/engine/log.h"
+#include "host/engine/object.h"
+#include "host/engine/scene.h"
+#include "host/engine/tween.h"
+#include "host/input/input_manager.h"
+#include "host/platform/player_prefs.h"
+#include "host/ui/button.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/text.h"
+#include "level/game_manager.h"
+#include "services/ads_controller.h"
+#include "services/loading.h"
+
+namespace {
+
+void Show(const host::Ref<host::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+constexpr const char* kRateKey = "Rate";
+
+}  // namespace
+
+UIManager* UIManager::Instance() { return instance_.get(); }
+
+void UIManager::Awake() {
+    instance_ = host::Ref<UIManager>(this);
+    UIHub::Set(this);
+}
+
+void UIManager::OnDestroy() {
+    if (UIHub::Instance() == this) UIHub::Set(nullptr);
+    if (instance_.get() == this) instance_.reset();
+    // The scene's event system goes with the scene: the next scene navigates by keys again.
+    host::InputManager::Main().uiNavigation = true;
+}
+
+bool UIManager::InScene(const char* sceneName) const {
+    const host::Scene* scene = gameObject()->scene();
+    return scene && scene->name() == sceneName;
+}
+
+void UIManager::Start() {
+    showPlayerData();
+    CheckDailyReward();
+    if (InScene(GameConstant::MainMenu) && GameConstant::isFinishLevel)
+        PlayeCoinEffect(GameConstant::coinClaimLevelPlay);
+    if (InScene(GameConstant::GamePlay)) {
+        SetRewardData();
+        Show(objKey, false);
+        if (realTimeSelectSkin && realTimeSelectSkin->model) SetIconPlayer(*realTimeSelectSkin->model);
+    }
+    ShowRatingOnce();
+}
+
+void UIManager::CheckDailyReward() {
+    if (!InScene(GameConstant::MainMenu)) return;
+    host::Log::Debug(GameConstant::GetDayRewards() == -1 ? "Đã nhận Daily Reward" : "Hiển thị Daily Reward");
+}
+
+void UIManager::ShowRatingOnce() {
+    if (!InScene(GameConstant::MainMenu) || !playerData) return;
+    if (host::PlayerPrefs::HasKey(kRateKey) || playerData->levelUnlock % 4 != 0) return;
+    Show(UiRating, true);
+    host::PlayerPrefs::SetString(kRateKey, "ok");
+}
+
+// ---- Counters and rewards ----
+
+void UIManager::showPlayerData() {
+    if (!playerData) return;
+    if (txtHealth) txtHealth->text = std::to_string(playerData->live);
+    if (txtCoin && InScene(GameConstant::MainMenu)) txtCoin->text = std::to_string(playerData->coin);
+    if (txtLevel) {
+        const int level = GameConstant::idCurrentLevel > 0 ? GameConstant::idCurrentLevel : playerData->levelUnlock;
+        txtLevel->text = "Level " + std::to_string(level);
+    }
+}
+
+void UIManager::UpdateHeat() {
+    if (playerData && txtHealth) txtHealth->text = std::to_string(playerData->live);
+}
+
+void UIManager::PlayeCoinEffect(int coin) {
+    if (coin <= 0) {
+        SaveCoin();
+        return;
+    }
+    StartSequence(CoinEffectSequence(coin));
+}
+
+host::Sequence UIManager::CoinEffectSequence(int coin) {
+    co_await host::Wait(kCoinEffectDelaySeconds);
+    if (!coinEffect) co_return;
+    coinEffect->gameObject()->SetActive(true);
+    if (playCoinEffect) playCoinEffect(*coinEffect, coin);
+}
+
+void UIManager::Count(host::Text* label, int from, int to, std::function<void()> done) {
+    host::Ref<UIManager> self(this);
+    auto finish = [self, done = std::move(done)] {
+        if (self && done) done();
+    };
+    if (label) {
+        host::Tween::Counter(label, from, to, kCountSeconds).OnComplete(std::move(finish));
+    } else {
+        // No label to count on: the payout still lands after the same second.
+        host::Tween::Float(host::Ref<host::Object>(this), 0, 1, kCountSeconds, [](float) {})
+            .OnComplete(std::move(finish));
+    }
+}
+
+void UIManager::CoinUpdate(int numbercoin) {
+    coinNumber = numbercoin;
+    if (numbercoin == 0 || !playerData) return;
+    Count(txtCoin.get(), playerData->coin, playerData->coin + numbercoin, [this] { SaveCoin(); });
+}
+
+void UIManager::SaveCoin() {
+    if (!playerData) return;
+    playerData->coin += coinNumber;
+    // Cleared before the save: the coins are already in the record, so a save that fails
+    // must not leave them to be banked a second time by the next main menu.
+    GameConstant::isFinishLevel = false;
+    GameConstant::coinClaimLevelPlay = 0;
+    if (dataSaver) dataSaver->Save<PlayerData>(playerData.get(), [](bool) {});
+}
+
+void UIManager::PlayHeartEffect(int reward) {
+    if (!heartFlyEffect) return;
+    heartFlyEffect->gameObject()->SetActive(true);
+    if (!playHeartEffect) return;
+    host::Ref<UIManager> self(this);
+    playHeartEffect(*heartFlyEffect, reward, [self, reward](bool) {
+        if (self) self->HeartUpdate(reward);
+    });
+}
+
+void UIManager::HeartUpdate(int reward) {
+    heartNumber = reward;
+    if (!playerData) return;
+    Count(txtHealth.get(), playerData->live, playerData->live + reward, [this] { SaveHeart(); });
+}
+
+void UIManager::SaveHeart() {
+    if (!playerData) return;
+    playerData->live += heartNumber;
+    if (!dataSaver) return;
+    dataSaver->Save<PlayerData>(playerData.get(), [](bool) {
+        if (GameManager* manager = GameManager::Instance()) manager->RefeshLive();
+    });
+}
+
+// ---- After a level ----
+
+void UIManager::SetRewardData() {
+    if (!InScene(GameConstant::GamePlay) || !costumes || !realTimeNewSkin || !realTimeNewSkin->model) return;
+    EquipmentModelRealTime& reward = *realTimeNewSkin->model;
+    for (const auto& skin : costumes->skins) {
+        if (!skin || !skin->isRescue || skin->levelUnlock != GameConstant::idCurrentLevel || skin->isUnlock) continue;
+        // Price and icons stay as they are: only what the reward popup and the claim need.
+        reward.id = skin->id;
+        reward.isUnlock = skin->isUnlock;
+        reward.isUse = skin->isUse;
+        reward.isPremium = skin->isPremium;
+        reward.isRescue = skin->isRescue;
+        reward.levelUnlock = skin->levelUnlock;
+        reward.Get = skin->Get;
+        reward.isCoin = skin->isCoin;
+        reward.assetName = skin->assetName;
+        reward.SetAsset(skin->asset());
+        GameConstant::isSkinUnlock = true;
+    }
+}
+
+bool UIManager::CheckReward() {
+    if (!realTimeNewSkin || !realTimeNewSkin->model) return false;
+    const EquipmentModelRealTime& m = *realTimeNewSkin->model;
+    if (!m.isRescue || m.levelUnlock != GameConstant::idCurrentLevel || m.Get) return false;
+    if (Loading* loading = Loading::Instance()) {
+        host::Ref<host::GameObject> popup = objSkinReward;
+        loading->LoadingFake([popup](bool) { Show(popup, true); });
+    } else {
+        Show(objSkinReward, true);
+    }
+    return true;
+}
+
+bool UIManager::CheckLotery() {
+    if (!loteryConfig) return false;
+    for (const auto& entry : loteryConfig->levelShow) {
+        if (!entry || entry->level != GameConstant::idCurrentLevel) continue;
+        if (Loading* loading = Loading::Instance()) {
+            host::Ref<host::GameObject> popup = objLotery;
+            loading->LoadingFake([popup](bool) { Show(popup, true); });
+        } else {
+            // Without a loading screen (never in a full run) the lottery opens uncovered.
+            Show(objLotery, true);
+        }
+        return true;
+    }
+    return false;
+}
+
+void UIManager::SetIconPlayer(const EquipmentModelRealTime& equipment) { SetIconPlayer(equipment.iconHeadCharacter()); }
+
+void UIManager::SetIconPlayer(std::shared_ptr<host::Sprite> icon) {
+    if (iconPlayer) iconPlayer->sprite = std::move(icon);
+}
+
+void UIManager::KeyCollecting() { Show(objKey, true); }
+
+// ---- Popups ----
+
+void UIManager::Popupskin(bool isActive) {
+    Show(popupSkin, isActive);
+    if (AdsController* ads = AdsController::Instance()) {
+        if (isActive)
+            ads->HideBanner();
+        else
+            ads->DisplayBanner();
+    }
+}
+
+void UIManager::PopupSelectLevel(bool isActive) {
+    Show(popupSelectLevel, isActive);
+    if (topbarCanvas) topbarCanvas->overrideSorting = !isActive;
+}
+
+void UIManager::PopupSetting(bool isActive) {
+    Show(popupSetting, isActive);
+    if (topbarCanvas) topbarCanvas->overrideSorting = !isActive;
+}
+
+void UIManager::PopupSpinWhell(bool isActive) { Show(popupSpinWhell, isActive); }
+void UIManager::PopupGift(bool isActive) { Show(popupGift, isActive); }
+void UIManager::PopupReward(bool isActive) { Show(objSkinReward, isActive); }
+void UIManager::UIRating(bool isActive) { Show(UiRating, isActive); }
+
+void UIManager::PopupPause(bool isActive) {
+    Show(objPause, isActive);
+    if (AdsController* ads = AdsController::Instance(); ads && GameConstant::Internet()) {
+        if (isActive)
+            ads->DisplayBanner();
+        else
+            ads->HideBanner();
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        if (isActive)
+            manager->Pause();
+        else
+            manager->UnPause();
+    }
+    host::InputManager::Main().uiNavigation = isActive;
+}
+
+void UIManager::PopupContinue(bool isActive) {
+    Show(objContinue, isActive);
+    if (AdsController* ads = AdsController::Instance()) {
+        if (isActive) {
+            ads->DisplayBanner();
+            return;
+        }
+        ads->HideBanner();
+    }
+    if (!isActive && btnPause) btnPause->gameObject()->SetActive(true);
+}
+
+// ---- Level events ----
+
+void UIManager::OnLevelEvent(const host::LevelEvent& event) {
+    switch (event.EventType) {
+        case host::LevelEventType::LevelComplete:
+            if (btnPause) btnPause->gameObject()->SetActive(false);
+            break;
+        case host::LevelEventType::GameOver:
+            StartSequence(ShowContinueSequence());
+            break;
+        case host::LevelEventType::AdsUnavailble:
+            if (UIAdsUnavailable && !UIAdsUnavailable->activeSelf()) UIAdsUnavailable->SetActive(true);
+            break;
+        default:
+            break;
+    }
+}
+
+host::Sequence UIManager::ShowContinueSequence() {
+    co_await host::Wait(kContinueDelaySeconds);
+    PopupContinue(true);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "common/save_load/data_saver.h"
+#include "game_state/equipment.h"
+#include "game_state/player_data.h"
+#include "game_state/reward_tables.h"
+#include "host/engine/ref.h"
+#include "host/engine/sequence.h"
+#include "host/platformer/level_event.h"
+#include "level/ui_hub.h"
+
+namespace host {
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+}  // namespace host
+
+/// The screen hub of one playing scene ("Main Menu" or "Game Play"): shows hearts, coins
+/// and level, opens and closes the popups, plays the coin and heart effects and saves what
+/// they pay, decides after a level whether a rescue-skin reward or a lottery follows, and
+/// answers the level events LevelComplete, GameOver and AdsUnavailble. One per scene,
+/// reached as UIManager::Instance() (and as the level's IUIHub while it exists).
+class UIManager : public host::LevelEventListener, public IUIHub {
+public:
+    /// The hub of the open scene, or nullptr.
+    static UIManager* Instance();
+
+    // Designer wiring.
+    std::shared_ptr<PlayerData> playerData;
+    host::Ref<Harlune::Common::SaveLoadSystem::DataSaver> dataSaver;
+    std::shared_ptr<RealTimeCostumeData> costumes;
+    std::shared_ptr<LoteryConfig> loteryConfig;
+    /// The skin this level can reward (filled by SetRewardData).
+    std::shared_ptr<RealTimeEquipment> realTimeNewSkin;
+    std::shared_ptr<RealTimeEquipment> realTimeSelectSkin;
+    /// The congratulation popup's component.
+    host::Ref<host::Behaviour> congratulation;
+    host::Ref<host::GameObject> UIAdsUnavailable;
+    host::Ref<host::GameObject> UiRating;
+    host::Ref<host::Text> txtCoin;
+    host::Ref<host::Text> txtHealth;
+    host::Ref<host::Text> txtLevel;
+    /// Drawn above the popups except while level selection or settings is open.
+    host::Ref<host::Canvas> topbarCanvas;
+    host::Ref<host::GameObject> popupSkin;
+    host::Ref<host::GameObject> popupSelectLevel;
+    host::Ref<host::GameObject> popupSpinWhell;
+    host::Ref<host::GameObject> popupSetting;
+    host::Ref<host::GameObject> popupGift;
+    host::Ref<host::GameObject> objPause;
+    host::Ref<host::GameObject> objContinue;
+    host::Ref<host::GameObject> objSkinReward;
+    host::Ref<host::GameObject> objLotery;
+    host::Ref<host::GameObject> objKey;
+    /// The main menu's daily-reward popup; the hub never touches it.
+    host::Ref<host::GameObject> DailyReward;
+    /// The coin fly-and-count effect, and how to play it: the effect lives in a layer above
+    /// this one, so the scene hands over the call (effect, coins) → effect.PlayEffect(coins).
+    host::Ref<host::Behaviour> coinEffect;
+    std::function<void(host::Behaviour& effect, int coin)> playCoinEffect;
+    /// The heart fly effect and its play call; the call must run flydone(true) once, on arrival.
+    host::Ref<host::Behaviour> heartFlyEffect;
+    std::function<void(host::Behaviour& effect, int reward, std::function<void(bool)> flydone)>
+        playHeartEffect;
+    host::Ref<host::Image> iconPlayer;
+    host::Ref<host::Button> btnPause;
+
+    // Run time.
+    int coinNumber = 0;   ///< the last amount passed to CoinUpdate
+    int heartNumber = 0;  ///< the last amount passed to HeartUpdate
+
+    host::Behaviour* Congratulation() const { return congratulation.get(); }
+    void SetCongratulation(host::Behaviour* value) { congratulation = value; }
+
+    // Counters and rewards.
+    /// Hearts; coins in the main menu only; "Level " and the current (else unlocked) level.
+    void showPlayerData();
+    /// Refreshes the heart counter from the saved hearts (after the game manager saved them).
+    void UpdateHeat() override;
+    /// coin ≤ 0: SaveCoin() at once; otherwise after 1 s (scaled) plays the coin effect.
+    void PlayeCoinEffect(int coin);
+    /// Counts the coin label by numbercoin over 1 s, then SaveCoin(); 0 does nothing more.
+    void CoinUpdate(int numbercoin);
+    /// Banks coinNumber into the player record, saves it and clears the finished level's coins.
+    void SaveCoin();
+    /// Plays the heart effect; on arrival HeartUpdate(reward).
+    void PlayHeartEffect(int reward);
+    /// Counts the heart label by reward over 1 s (even 0), then SaveHeart().
+    void HeartUpdate(int reward) override;
+    /// Adds heartNumber to the saved hearts and lets the game manager's lives follow.
+    void SaveHeart();
+
+    // After a level.
+    /// "Game Play" only: the rescue skin of this level, not yet unlocked, becomes the reward.
+    void SetRewardData();
+    /// At a rescue level's end: true (and the reward popup opens behind a fake load) when
+    /// the level's rescue skin is still to be taken.
+    bool CheckReward() override;
+    /// At a level's end: true (and the lottery opens behind a fake load) on a lottery level.
+    bool CheckLotery() override;
+    /// Shows the skin's head icon in the level's top bar.
+    void SetIconPlayer(const EquipmentModelRealTime& equipment);
+    void SetIconPlayer(std::shared_ptr<host::Sprite> icon) override;
+    /// Shows the collected key.
+    void KeyCollecting() override;
+
+    // Popups (scene buttons).
+    void Popupskin(bool isActive);
+    void PopupSelectLevel(bool isActive);
+    void PopupSetting(bool isActive);
+    void PopupSpinWhell(bool isActive);
+    void PopupGift(bool isActive);
+    void PopupReward(bool isActive);
+    void UIRating(bool isActive);
+    /// Opens or closes the pause popup; the game is paused while it is open.
+    void PopupPause(bool isActive);
+    /// Opens or closes the continue popup; closing brings the pause button back.
+    void PopupContinue(bool isActive);
+
+    void OnLevelEvent(const host::LevelEvent& event) override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static constexpr float kCountSeconds = 1.0f;
+    static constexpr float kCoinEffectDelaySeconds = 1.0f;
+    static constexpr float kContinueDelaySeconds = 2.0f;
+
+private:
+    bool InScene(const char* sceneName) const;
+    void CheckDailyReward();
+    void ShowRatingOnce();
+    host::Sequence CoinEffectSequence(int coin);
+    host::Sequence ShowContinueSequence();
+    /// Counts label from→to over kCountSeconds, then done (also without a label).
+    void Count(host::Text* label, int from, int to, std::function<void()> done);
+
+    static inline host::Ref<UIManager> instance_;
+};

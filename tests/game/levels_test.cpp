@@ -1,0 +1,562 @@
+#include "game/levels/level_config.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/design_tables.h"
+#include "game/game_assets.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/level_check.h"
+#include "host/data/resources.h"
+#include "host/engine/prefab.h"
+#include "host/engine/scene.h"
+#include "host/engine/scene_manager.h"
+#include "host/physics/box_collider2d.h"
+#include "host/physics/edge_collider2d.h"
+#include "host/physics/rigidbody2d.h"
+#include "host/platformer/ai_act.h"
+#include "host/platformer/ai_fly.h"
+#include "host/platformer/ai_patrol.h"
+#include "host/platformer/character.h"
+#include "host/platformer/character_handle_weapon.h"
+#include "host/platformer/checkpoint.h"
+#include "host/platformer/coin.h"
+#include "host/platformer/damage_on_touch.h"
+#include "host/platformer/health.h"
+#include "host/platformer/level_bounds.h"
+#include "host/platformer/magnetic.h"
+#include "host/platformer/platformer_layers.h"
+#include "host/platformer/simple_object_pooler.h"
+#include "host/platformer/pickable_item.h"
+#include "level/bat_bomber_attack.h"
+#include "level/collecting_key.h"
+#include "level/door.h"
+#include "level/jumper_plate.h"
+#include "level/lever_switch.h"
+#include "level/moving_platform.h"
+#include "level/pressure_plate.h"
+#include "level/template_falling.h"
+#include "level/vonk_auto_movement_control_zone.h"
+#include "level/vonk_falling_boulder.h"
+#include "level/vonk_finish_level.h"
+#include "level/vonk_open_cage.h"
+#include "level/vonk_seleketon_attack.h"
+#include "level/vonk_zoom_camera.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using LevelMap = Levels::LevelConfig;
+using Levels::LevelError;
+using Levels::ObjectKind;
+
+namespace {
+
+int ShippedLevelCount() {
+    std::ifstream in(fs::path(VONK_ASSETS_DIR) / "data" / "levels.json");
+    return static_cast<int>(Json::parse(in)["levels"].size());
+}
+
+LevelMap Shipped(int n) {
+    return Levels::LoadLevelConfig(fs::path(VONK_ASSETS_DIR) / "levels" / Levels::LevelFileName(n));
+}
+
+Json Property(const std::string& name, const std::string& type, Json value) {
+    return Json{{"name", name}, {"type", type}, {"value", std::move(value)}};
+}
+
+/// A small map, 10 × 6 tiles of 64 px: ground on the two bottom rows, a plank, a start, a
+/// gate, a plate opening a door. Objects are in Tiled's pixels with y down.
+struct MapFixture {
+    Json map;
+
+    MapFixture() {
+        const int w = 10, h = 6;
+        Json ground = Json::array(), planks = Json::array();
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                ground.push_back(row >= 4 ? 1 : 0);
+                planks.push_back(row == 1 && column >= 6 && column < 8 ? 4 : 0);
+            }
+        map = {{"type", "map"},          {"orientation", "orthogonal"}, {"infinite", false},
+               {"width", w},             {"height", h},                 {"tilewidth", 64},
+               {"tileheight", 64},       {"layers", Json::array()}};
+        map["layers"].push_back({{"name", "Ground"}, {"type", "tilelayer"}, {"width", w}, {"height", h}, {"data", ground}});
+        map["layers"].push_back(
+            {{"name", "Platforms"}, {"type", "tilelayer"}, {"width", w}, {"height", h}, {"data", planks}});
+        map["layers"].push_back({{"name", "Objects"}, {"type", "objectgroup"}, {"objects", Json::array()}});
+        // The start's feet on the ground top (y = 2 in world units = 256 px down from the top).
+        Add(1, "PlayerStart", "PlayerStart", 64, 128, 64, 128);
+        Add(2, "", "FinishGate", 512, 64, 128, 192);
+        Add(3, "", "PressurePlate", 192, 240, 64, 16, {Property("target", "string", "Door1")});
+        Add(4, "Door1", "Door", 320, 64, 64, 192);
+        Add(5, "", "Coin", 256, 192, 64, 64);
+    }
+
+    Json& Add(int id, const std::string& name, const std::string& type, float x, float y, float w, float h,
+              Json properties = Json::array()) {
+        Json& objects = map["layers"][2]["objects"];
+        objects.push_back({{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
+                           {"height", h}, {"properties", properties}});
+        return objects.back();
+    }
+    Json* Object(int id) {
+        for (Json& o : map["layers"][2]["objects"])
+            if (o["id"] == id) return &o;
+        return nullptr;
+    }
+    void Remove(int id) {
+        Json& objects = map["layers"][2]["objects"];
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]["id"] == id) objects.erase(i);
+    }
+    LevelMap Parse() const { return Levels::ParseLevelConfig(map.dump(), "fixture.tmj"); }
+};
+
+std::string ErrorOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const LevelError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+// --- the shipped levels ------------------------------------------------------------------
+
+TEST(ShippedLevels, EveryLevelOfTheListChecksOk) {
+    std::ostringstream out;
+    EXPECT_EQ(Levels::CheckAllLevels(out, VONK_ASSETS_DIR), 0) << out.str();
+    const int count = ShippedLevelCount();
+    ASSERT_GE(count, 12);
+    for (int n = 1; n <= count; ++n)
+        EXPECT_NE(out.str().find(Levels::LevelFileName(n) + " ok\n"), std::string::npos) << out.str();
+}
+
+TEST(ShippedLevels, FollowTheLevelPlan) {
+    // Rescue levels every third level; the offers where the plan puts them.
+    const std::set<int> rescue{3, 6, 9, 12};
+    const std::vector<std::pair<int, ObjectKind>> offers{{5, ObjectKind::AdsMagnet}, {7, ObjectKind::AdsTrySkin},
+                                                         {8, ObjectKind::AdsHeart},  {11, ObjectKind::AdsMagnet},
+                                                         {12, ObjectKind::AdsHeart}};
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelMap level = Shipped(n);
+        const int coins = level.Count(ObjectKind::Coin);
+        EXPECT_GE(coins, 40);
+        EXPECT_LE(coins, 80);
+        const int checkpoints = level.Count(ObjectKind::Checkpoint);
+        EXPECT_GE(checkpoints, 2);
+        EXPECT_LE(checkpoints, 3);
+        EXPECT_GE(level.width, 120);
+        EXPECT_LE(level.width, 250);
+        if (rescue.count(n)) {
+            EXPECT_EQ(level.End().kind, ObjectKind::Cage);
+            EXPECT_EQ(level.Count(ObjectKind::Key), 1);
+        } else {
+            EXPECT_EQ(level.End().kind, ObjectKind::FinishGate);
+        }
+        for (const auto& [where, kind] : offers)
+            if (where == n) {
+                EXPECT_EQ(level.Count(kind), 1) << Levels::KindName(kind);
+            }
+    }
+    EXPECT_GE(Shipped(1).Count(ObjectKind::Signpost), 2);
+    EXPECT_GE(Shipped(2).Count(ObjectKind::Signpost), 1);
+    const LevelMap runner = Shipped(9);
+    EXPECT_GE(runner.Count(ObjectKind::AutoMoveZone), 4);
+    EXPECT_GE(runner.Count(ObjectKind::ZoomZone), 1);
+    std::set<Levels::AutoDirection> directions;
+    for (const auto* zone : runner.All(ObjectKind::AutoMoveZone)) directions.insert(zone->direction);
+    EXPECT_TRUE(directions.count(Levels::AutoDirection::Toggle));
+    EXPECT_TRUE(directions.count(Levels::AutoDirection::ForceStop));
+}
+
+TEST(ShippedLevels, StartsAndEndsStandOnGround) {
+    // Catches a flipped y: feet must rest on a filled tile with free space above.
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelMap level = Shipped(n);
+        for (const Levels::LevelObject* o : {&level.Start(), &level.End()}) {
+            const int x = static_cast<int>(o->Foot().x), y = static_cast<int>(o->Foot().y);
+            EXPECT_TRUE(level.ground.Filled(x, y - 1)) << Levels::KindName(o->kind) << " at " << x << "," << y;
+            EXPECT_FALSE(level.ground.Filled(x, y)) << Levels::KindName(o->kind) << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(ShippedLevels, ReplaysWaitForTheGameSceneFirst) {
+    for (int n = 1; n <= 12; ++n) {
+        std::string name = Levels::LevelFileName(n);
+        name.replace(name.find(".tmj"), 4, ".replay");
+        std::ifstream in(fs::path(VONK_ASSETS_DIR) / "levels" / name);
+        ASSERT_TRUE(in) << name;
+        std::string line, first;
+        double last = -1;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            if (first.empty()) {
+                first = line;
+                continue;
+            }
+            const double t = std::stod(line);
+            EXPECT_GE(t, last) << name << ": " << line;
+            last = t;
+        }
+        EXPECT_EQ(first, "wait scene Game Play") << name;
+        EXPECT_GT(last, 0) << name;
+    }
+}
+
+// --- reading a map ---------------------------------------------------------------------
+
+TEST(LevelConfig, ConvertsToWorldUnitsWithYUp) {
+    const LevelMap level = MapFixture().Parse();
+    EXPECT_EQ(level.bounds, (host::Rect{0, 0, 10, 6}));
+    // Tiled's two bottom rows are the world's rows 0 and 1.
+    EXPECT_TRUE(level.ground.Filled(0, 0));
+    EXPECT_TRUE(level.ground.Filled(9, 1));
+    EXPECT_FALSE(level.ground.Filled(0, 2));
+    EXPECT_EQ(level.platforms.At(6, 4), Levels::TileArt::Platform);
+    EXPECT_FALSE(level.platforms.Filled(6, 1));
+    const Levels::LevelObject& start = level.Start();
+    EXPECT_FLOAT_EQ(start.Foot().x, 1.5f);
+    EXPECT_FLOAT_EQ(start.Foot().y, 2.0f);
+    const Levels::LevelObject& plate = *level.All(ObjectKind::PressurePlate)[0];
+    EXPECT_FLOAT_EQ(plate.area.y, 2.0f);
+    EXPECT_FLOAT_EQ(plate.area.height, 0.25f);
+    EXPECT_EQ(plate.target, "Door1");
+    EXPECT_EQ(level.FindTarget("Door1")->kind, ObjectKind::Door);
+}
+
+TEST(LevelConfig, ReadsEachKindsProperties) {
+    MapFixture f;
+    f.Add(10, "Lift", "MovingPlatform", 64, 0, 192, 32,
+          {Property("toX", "float", 0), Property("toY", "float", 3.5), Property("speed", "float", 2),
+           Property("moveOnStart", "bool", true)});
+    f.Add(11, "", "JumpPad", 0, 224, 64, 32, {Property("boost", "float", 7), Property("fromBelow", "bool", true)});
+    f.Add(12, "", "AutoMoveZone", 0, 0, 128, 128,
+          {Property("direction", "string", "ForceLeft"), Property("run", "string", "Toggle")});
+    f.Add(13, "", "CrumblingPlatform", 0, 0, 192, 32, {Property("width", "int", 3)});
+    f.Add(14, "", "ZoomZone", 0, 0, 128, 128, {Property("zoom", "float", 7)});
+    f.Add(15, "", "Lever", 0, 0, 64, 64, {Property("target", "string", "Lift")});
+    const LevelMap level = f.Parse();
+    const auto& lift = *level.All(ObjectKind::MovingPlatform)[0];
+    EXPECT_EQ(lift.travel, (host::Vector2{0, 3.5f}));
+    EXPECT_FLOAT_EQ(lift.speed, 2);
+    EXPECT_TRUE(lift.moveOnStart);
+    const auto& pad = *level.All(ObjectKind::JumpPad)[0];
+    EXPECT_FLOAT_EQ(pad.boost, 7);
+    EXPECT_TRUE(pad.fromBelow);
+    const auto& zone = *level.All(ObjectKind::AutoMoveZone)[0];
+    EXPECT_EQ(zone.direction, Levels::AutoDirection::ForceLeft);
+    EXPECT_EQ(zone.run, Levels::AutoRun::Toggle);
+    EXPECT_EQ(level.All(ObjectKind::CrumblingPlatform)[0]->width, 3);
+    EXPECT_FLOAT_EQ(level.All(ObjectKind::ZoomZone)[0]->zoom, 7);
+    EXPECT_EQ(level.FindTarget("Lift"), &lift);
+}
+
+TEST(LevelConfig, BrokenMapsNameTheFileAndTheObject) {
+    struct Case {
+        const char* what;
+        std::function<void(MapFixture&)> breakIt;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases{
+        {"unknown type", [](MapFixture& f) { f.Add(7, "Odd", "Trampoline", 0, 0, 64, 64); },
+         {"fixture.tmj", "object 7 \"Odd\"", "Trampoline"}},
+        {"missing property", [](MapFixture& f) { f.Object(3)->erase("properties"); },
+         {"fixture.tmj", "object 3", "PressurePlate", "target"}},
+        {"wrong-typed property",
+         [](MapFixture& f) {
+             f.Add(8, "Lift", "MovingPlatform", 0, 0, 128, 32,
+                   {Property("toX", "float", 0), Property("toY", "float", 2), Property("speed", "string", "fast"),
+                    Property("moveOnStart", "bool", false)});
+         },
+         {"fixture.tmj", "object 8 \"Lift\"", "speed"}},
+        {"bad enumeration",
+         [](MapFixture& f) {
+             f.Add(9, "", "AutoMoveZone", 0, 0, 64, 64,
+                   {Property("direction", "string", "Sideways"), Property("run", "string", "None")});
+         },
+         {"fixture.tmj", "object 9", "Sideways", "ForceLeft"}},
+        {"bad target", [](MapFixture& f) { (*f.Object(3))["properties"][0]["value"] = "Door9"; },
+         {"fixture.tmj", "object 3", "Door9"}},
+        {"no PlayerStart", [](MapFixture& f) { f.Remove(1); }, {"fixture.tmj", "PlayerStart"}},
+        {"two PlayerStarts", [](MapFixture& f) { f.Add(7, "", "PlayerStart", 0, 0, 64, 64); },
+         {"fixture.tmj", "object 7", "PlayerStart"}},
+        {"no end", [](MapFixture& f) { f.Remove(2); }, {"fixture.tmj", "FinishGate", "Cage"}},
+        {"gate and cage", [](MapFixture& f) { f.Add(7, "", "Cage", 0, 0, 64, 64); },
+         {"fixture.tmj", "object 7", "Cage"}},
+        {"cage without key",
+         [](MapFixture& f) {
+             f.Remove(2);
+             f.Add(7, "", "Cage", 0, 0, 64, 64);
+         },
+         {"fixture.tmj", "object 7", "Key"}},
+        {"door without name", [](MapFixture& f) { (*f.Object(4))["name"] = ""; }, {"fixture.tmj", "object 4", "name"}},
+        {"outside the map", [](MapFixture& f) { (*f.Object(5))["x"] = 5000; }, {"fixture.tmj", "object 5", "outside"}},
+        {"no Ground layer", [](MapFixture& f) { f.map["layers"][0]["name"] = "Soil"; }, {"fixture.tmj", "Ground"}},
+        {"tile not in the tileset", [](MapFixture& f) { f.map["layers"][0]["data"][0] = 9; },
+         {"fixture.tmj", "Ground", "tileset"}},
+        {"id of the wrong kind", [](MapFixture& f) { (*f.Object(5))["id"] = "five"; }, {"fixture.tmj"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFixture f;
+        c.breakIt(f);
+        const std::string error = ErrorOf([&] { f.Parse(); });
+        ASSERT_FALSE(error.empty());
+        for (const std::string& part : c.mentions) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+    const std::string notJson = ErrorOf([] { Levels::ParseLevelConfig("{ \"width\": 10, ", "broken.tmj"); });
+    EXPECT_NE(notJson.find("broken.tmj"), std::string::npos) << notJson;
+    EXPECT_NE(notJson.find("JSON"), std::string::npos) << notJson;
+    const std::string missing = ErrorOf([] { Levels::LoadLevelConfig("/nonexistent/level77.tmj"); });
+    EXPECT_NE(missing.find("level77.tmj"), std::string::npos) << missing;
+}
+
+TEST(MergeTiles, CoversEveryFilledCellOnceWithFewBoxes) {
+    // y up: row 0 first. A floor, a two-high wall on it, and a floating block.
+    const std::vector<std::string> rows{
+        "##########",
+        "##########",
+        "#......##.",
+        "#......##.",
+        "...###....",
+    };
+    Levels::TileGrid grid;
+    grid.width = 10;
+    grid.height = static_cast<int>(rows.size());
+    for (const std::string& row : rows)
+        for (char c : row) grid.cells.push_back(c == '#' ? 1 : 0);
+    const std::vector<host::Rect> boxes = Levels::MergeTiles(grid);
+    EXPECT_EQ(boxes.size(), 4u);
+    std::vector<int> covered(grid.cells.size(), 0);
+    for (const host::Rect& b : boxes)
+        for (int y = static_cast<int>(b.y); y < b.y + b.height; ++y)
+            for (int x = static_cast<int>(b.x); x < b.x + b.width; ++x) ++covered[static_cast<size_t>(y) * 10 + x];
+    for (size_t i = 0; i < covered.size(); ++i) EXPECT_EQ(covered[i], grid.cells[i]) << "cell " << i;
+}
+
+TEST(CheckAllLevels, ReportsEachLevelAndFailsOnABrokenOne) {
+    test::TempFolder assets;
+    fs::create_directories(assets / "data");
+    fs::create_directories(assets / "levels");
+    std::ofstream(assets / "data" / "levels.json") << R"({"levels": [{"mName": "a"}, {"mName": "b"}, {"mName": "c"}]})";
+    std::ofstream(assets / "levels" / "level01.tmj") << MapFixture().map.dump();
+    MapFixture broken;
+    broken.Add(7, "", "Trampoline", 0, 0, 64, 64);
+    std::ofstream(assets / "levels" / "level02.tmj") << broken.map.dump();
+    std::ostringstream out;
+    EXPECT_EQ(Levels::CheckAllLevels(out, assets.Path()), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("level01.tmj ok\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("level02.tmj: object 7"), std::string::npos) << text;
+    EXPECT_NE(text.find("level03.tmj: cannot be opened"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+
+    std::ofstream(assets / "data" / "levels.json") << "not json";
+    std::ostringstream list;
+    EXPECT_EQ(Levels::CheckAllLevels(list, assets.Path()), 1);
+    EXPECT_NE(list.str().find("levels.json"), std::string::npos) << list.str();
+}
+
+// --- building a map ----------------------------------------------------------------------
+
+namespace {
+
+/// A headless scene with the world art served, the level layers named and a game's assets.
+class LevelBuilderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        host::Resources::ClearRoots();
+        RegisterResourceRoots(VONK_ASSETS_DIR);
+        host::PlatformerLayers::Define();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        host::Resources::ClearRoots();
+    }
+    host::GameObject* Build(const LevelMap& config) {
+        return host::Instantiate(Levels::BuildLevelPrefab(config, *assets));
+    }
+    static host::GameObject* Named(host::GameObject& root, const std::string& name) {
+        for (int i = 0; i < root.transform.childCount(); ++i)
+            if (root.transform.GetChild(i)->name == name) return root.transform.GetChild(i);
+        return nullptr;
+    }
+    template <class T>
+    static std::vector<T*> AllOf(host::GameObject& root) {
+        std::vector<T*> found;
+        std::function<void(host::GameObject&)> walk = [&](host::GameObject& go) {
+            for (T* t : go.GetComponents<T>()) found.push_back(t);
+            for (int i = 0; i < go.transform.childCount(); ++i) walk(*go.transform.GetChild(i));
+        };
+        walk(root);
+        return found;
+    }
+
+    std::shared_ptr<GameAssets> assets = std::make_shared<GameAssets>();
+};
+
+}  // namespace
+
+TEST_F(LevelBuilderTest, BuildsBoundsGroundStartAndWiredSwitches) {
+    MapFixture f;
+    f.Add(6, "", "Checkpoint", 256, 128, 64, 128);
+    f.Add(7, "", "Walker", 384, 192, 64, 64);
+    f.Add(8, "", "KillZone", 0, 320, 64, 64);
+    f.Add(9, "Lift", "MovingPlatform", 64, 0, 192, 32,
+          {Property("toX", "float", 4), Property("toY", "float", 0), Property("speed", "float", 2),
+           Property("moveOnStart", "bool", false)});
+    f.Add(10, "", "Lever", 448, 192, 64, 64, {Property("target", "string", "Lift")});
+    const LevelMap config = f.Parse();
+    host::GameObject* root = Build(config);
+    Frames(2);
+
+    ASSERT_NE(root->GetComponent<host::LevelBounds>(), nullptr);
+    EXPECT_EQ(root->GetComponent<host::LevelBounds>()->bounds, config.bounds);
+    // The two ground rows are one box; the plank run its own one-way box.
+    host::GameObject* ground = Named(*root, "Ground");
+    ASSERT_NE(ground, nullptr);
+    const auto solids = AllOf<host::BoxCollider2D>(*ground);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(solids[0]->gameObject()->layer, host::PlatformerLayers::Ground);
+    EXPECT_EQ(solids[0]->size, (host::Vector2{10, 2}));
+    host::GameObject* planks = Named(*root, "OneWayPlatforms");
+    ASSERT_NE(planks, nullptr);
+    ASSERT_EQ(AllOf<host::BoxCollider2D>(*planks).size(), 1u);
+    EXPECT_EQ(AllOf<host::BoxCollider2D>(*planks)[0]->gameObject()->layer, host::PlatformerLayers::OneWayPlatforms);
+
+    host::GameObject* start = Named(*root, "PlayerStart");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->GetComponent<host::Checkpoint>(), nullptr);
+    EXPECT_FLOAT_EQ(start->transform.position().x, 1.5f);
+    EXPECT_FLOAT_EQ(start->transform.position().y, 2.0f);
+    const auto checkpoints = AllOf<host::Checkpoint>(*root);
+    EXPECT_EQ(checkpoints.size(), 2u);
+
+    // The plate opens its door; the lever toggles the lift at each flip.
+    auto* plate = AllOf<PressurePlate>(*root).at(0);
+    auto* door = AllOf<Door>(*root).at(0);
+    EXPECT_FALSE(door->IsOpen());
+    plate->enter.Invoke();
+    EXPECT_TRUE(door->IsOpen());
+    plate->exit.Invoke();
+    EXPECT_TRUE(door->IsOpen());
+    auto* lever = AllOf<LeverSwitch>(*root).at(0);
+    auto* lift = AllOf<MovingPlatform>(*root).at(0);
+    EXPECT_FALSE(lift->IsMoving());
+    lever->switchOn.Invoke();
+    EXPECT_TRUE(lift->IsMoving());
+    lever->switchOff.Invoke();
+    EXPECT_FALSE(lift->IsMoving());
+    EXPECT_EQ(lift->target, (host::Vector2{6.5f, 5.75f}));
+
+    // The walker: an AI character with health, patrolling, hurting the player.
+    auto* walker = AllOf<host::AIPatrol>(*root).at(0)->gameObject();
+    EXPECT_EQ(walker->layer, host::PlatformerLayers::Enemies);
+    ASSERT_NE(walker->GetComponent<host::Character>(), nullptr);
+    EXPECT_EQ(walker->GetComponent<host::Character>()->CharacterType, host::Character::CharacterTypes::AI);
+    EXPECT_NE(walker->GetComponent<host::Health>(), nullptr);
+    const auto hurts = AllOf<host::DamageOnTouch>(*walker);
+    ASSERT_EQ(hurts.size(), 1u);
+    EXPECT_EQ(hurts[0]->TargetLayerMask, host::PlatformerLayers::Bit(host::PlatformerLayers::Player));
+
+    auto* coin = AllOf<host::Coin>(*root).at(0)->gameObject();
+    EXPECT_NE(coin->GetComponent<host::Magnetic>(), nullptr);
+    EXPECT_NE(AllOf<Vonk_FinishLevel>(*root).at(0)->animator.get(), nullptr);
+    EXPECT_FALSE(log.Contains("rror"));
+}
+
+TEST_F(LevelBuilderTest, TheKeyOpensTheCageAndPitsKillTheHero) {
+    MapFixture f;
+    f.Remove(2);
+    f.Add(6, "", "Cage", 512, 128, 128, 128);
+    f.Add(7, "", "Key", 448, 192, 64, 64);
+    f.Add(8, "", "KillZone", 0, 0, 640, 192);
+    host::GameObject* root = Build(f.Parse());
+    Frames(2);
+    auto* cage = AllOf<Vonk_OpenCage>(*root).at(0);
+    EXPECT_FALSE(cage->HasKey());
+    AllOf<CollectingKey>(*root).at(0)->gameObject()->GetComponent<host::PickableItem>()->picked.Invoke();
+    EXPECT_TRUE(cage->HasKey());
+
+    host::GameObject* hero = host::SceneManager::GetActiveScene()->CreateGameObject("Hero");
+    hero->tag = "Player";
+    hero->layer = host::PlatformerLayers::Player;
+    hero->transform.localPosition = {3, 4.5f, 0};
+    hero->AddComponent<host::Rigidbody2D>()->SetGravityScale(0);
+    hero->AddComponent<host::BoxCollider2D>()->size = {0.7f, 1.5f};
+    auto* health = hero->AddComponent<host::Health>();
+    health->Invulnerable = true;  // a pit ends a life whatever protects it
+    Frames(5);
+    EXPECT_TRUE(health->IsDead());
+}
+
+TEST_F(LevelBuilderTest, EnemiesAndTrapsGetTheirParts) {
+    MapFixture f;
+    f.Add(6, "", "Bat", 256, 0, 64, 64, {Property("flyX", "float", 5), Property("flyY", "float", 0)});
+    f.Add(7, "", "Skeleton", 384, 128, 64, 128);
+    f.Add(8, "", "Boulder", 448, 0, 64, 64);
+    f.Add(9, "", "CrumblingPlatform", 0, 64, 192, 32, {Property("width", "int", 3)});
+    f.Add(10, "", "JumpPad", 0, 224, 64, 32, {Property("boost", "float", 7), Property("fromBelow", "bool", false)});
+    f.Add(11, "", "AutoMoveZone", 0, 0, 128, 128,
+          {Property("direction", "string", "ForceStop"), Property("run", "string", "ForceRun")});
+    f.Add(12, "", "ZoomZone", 0, 0, 128, 128, {Property("zoom", "float", 8)});
+    host::GameObject* root = Build(f.Parse());
+    Frames(2);
+
+    auto* bat = AllOf<BatBomberAttack>(*root).at(0)->gameObject();
+    EXPECT_NE(bat->GetComponent<host::SimpleObjectPooler>(), nullptr);
+    EXPECT_EQ(bat->GetComponent<host::AIFly>()->Offset, (host::Vector2{5, 0}));
+    EXPECT_EQ(bat->GetComponent<host::AIAct>()->act.Count(), 1);
+    auto* skeleton = AllOf<Vonk_SeleketonAttack>(*root).at(0);
+    EXPECT_NE(skeleton->weapon1.get(), nullptr);
+    EXPECT_NE(skeleton->weapon2.get(), nullptr);
+    EXPECT_NE(skeleton->weapon1.get(), skeleton->weapon2.get());
+    skeleton->ChangeWepon2();
+    EXPECT_EQ(skeleton->characterHandleWeapon->CurrentWeapon(), skeleton->weapon2.get());
+    EXPECT_EQ(skeleton->gameObject()->GetComponent<host::Health>()->MaximumHealth, 2);
+
+    auto* boulder = AllOf<Vonk_FallingBoulder>(*root).at(0);
+    EXPECT_EQ(boulder->rigid->bodyType(), host::RigidbodyType2D::Kinematic);
+    auto* falling = AllOf<TemplateFalling>(*root).at(0);
+    ASSERT_NE(falling->edgeCollider.get(), nullptr);
+    EXPECT_FLOAT_EQ(falling->edgeCollider->points.front().x, -1.5f);
+    EXPECT_FLOAT_EQ(AllOf<JumperPlate>(*root).at(0)->JumpPlatformBoost, 7);
+    auto* zone = AllOf<Vonk_AutoMovementControlZone>(*root).at(0);
+    EXPECT_EQ(zone->DirectionMode, DirectionModes::ForceStop);
+    EXPECT_EQ(zone->RunMode, RunModes::ForceRun);
+    EXPECT_FLOAT_EQ(AllOf<Vonk_ZoomCamera>(*root).at(0)->zoomValue, 8);
+    EXPECT_FALSE(log.Contains("rror"));
+}
+
+TEST_F(LevelBuilderTest, EveryShippedLevelBuildsWithoutErrors) {
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelMap config = Shipped(n);
+        host::GameObject* root = Build(config);
+        Frames(1);
+        EXPECT_EQ(AllOf<host::Coin>(*root).size(), static_cast<size_t>(config.Count(ObjectKind::Coin)));
+        EXPECT_EQ(AllOf<host::Checkpoint>(*root).size(), static_cast<size_t>(config.Count(ObjectKind::Checkpoint) + 1));
+        EXPECT_EQ(AllOf<Vonk_OpenCage>(*root).size() + AllOf<Vonk_FinishLevel>(*root).size(), 1u);
+        EXPECT_FALSE(log.Contains("rror")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        host::DestroyNow(root);
+    }
+}
