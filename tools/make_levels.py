@@ -115,21 +115,21 @@ class Level:
         return self
 
     def walker(self, flat=8, coins=0):
-        """A walker patrolling flat ground; the hero strikes it."""
+        """A walker patrolling a short beat of flat ground; the hero jumps over it or onto
+        it, collecting the coins above."""
         self.ground(flat, coins=coins, coin_height=2.5)
         wx = self.x - flat + flat * 0.6
         self.put("Enemies", "Walker", wx, self.top, 1, 1)
-        self.keys.append((wx - 2.5, "attack", None))
+        self.keys.append((wx - 3.0, "jump", None))
         return self
 
     def skeleton(self, flat=10):
-        """A skeleton that switches between sword and bow; the hero strikes it twice."""
+        """A skeleton that switches between sword and bow; the hero strikes it twice or
+        leaps over it."""
         self.ground(flat)
         sx = self.x - flat + flat * 0.6
         self.put("Enemies", "Skeleton", sx, self.top, 1, 2)
-        self.keys.append((sx - 2.5, "attack", None))
-        self.keys.append((sx - 2.5, "wait", 0.6))
-        self.keys.append((sx - 2.5, "attack", None))
+        self.keys.append((sx - 3.2, "double", None))
         return self
 
     def bat(self, flat=10, height=5, coins=0):

@@ -15,6 +15,7 @@
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/levels/level_check.h"
+#include "game/hero_tracer.h"
 #include "game/replay.h"
 #include "game/scenes/scenes.h"
 #include "host/audio/audio_backend.h"
@@ -61,6 +62,7 @@ struct Options {
     bool verbose = false;
     std::optional<int> level;
     std::optional<Replay> replay;
+    std::optional<double> traceHero;
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
@@ -219,10 +221,11 @@ int Play(const Options& options, host::Stores& stores) {
                               std::to_string(count) + ")");
         }
         // After the normal start-up, the way Play would: once the menu is up, go to the level.
-        host::SceneManager::activeSceneChanged().Add([level = *options.level, started = false](
-                                                         const std::string& name) mutable {
-            if (started || name != GameConstant::MainMenu) return;
-            started = true;
+        // Responses run copies of their calls: the flag lives outside the call.
+        auto started = std::make_shared<bool>(false);
+        host::SceneManager::activeSceneChanged().Add([level = *options.level, started](const std::string& name) {
+            if (*started || name != GameConstant::MainMenu) return;
+            *started = true;
             GameConstant::idCurrentLevel = level;
             if (Loading* loading = Loading::Instance()) loading->LoadingScene(GameConstant::GamePlay, true);
         });
@@ -237,6 +240,7 @@ int Play(const Options& options, host::Stores& stores) {
         // Before the first scene, so a wait on the splash scene sees it become active.
         ReplayPlayer::Create(*options.replay);
     }
+    if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
     host::SceneManager::LoadScene(GameConstant::SplashScene);
 
     // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
@@ -301,6 +305,9 @@ int RunProgram(int argc, char** argv) {
     app.add_flag("--offline", options.offline, "the network reads as unreachable");
     app.add_flag("--no-rewarded-video", options.noRewardedVideo, "the ad service has no rewarded video");
     app.add_flag("--trace", options.trace, "print scene changes, level events and analytics events on stdout, and a state hash at exit");
+    app.add_option("--trace-hero", options.traceHero,
+                   "with --trace, print the hero's position every this many seconds (tuning replays)")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
     app.add_option("--replay", replay, "play the timed input of this file (see assets/levels/*.replay)");

@@ -212,7 +212,10 @@ bool UIManager::CheckLotery() {
 void UIManager::SetIconPlayer(const EquipmentModelRealTime& equipment) { SetIconPlayer(equipment.iconHeadCharacter()); }
 
 void UIManager::SetIconPlayer(std::shared_ptr<host::Sprite> icon) {
-    if (iconPlayer) iconPlayer->sprite = std::move(icon);
+    if (!iconPlayer) return;
+    // An image without a sprite draws a plain square: without a head icon, show none.
+    iconPlayer->SetEnabled(icon != nullptr);
+    iconPlayer->sprite = std::move(icon);
 }
 
 void UIManager::KeyCollecting() { Show(objKey, true); }

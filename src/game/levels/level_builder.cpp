@@ -209,7 +209,8 @@ void BuildWalker(Build& b, host::GameObject& go) {
     b.Sprite(*sprite, "enemies/walker_a", kEnemyOrder);
     character->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
     go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = 2;
-    go.AddComponent<host::AIPatrol>();
+    // A short beat around its place, so that a walker meets the hero where it was put.
+    go.AddComponent<host::AIPatrol>()->Distance = 2;
     AddHurtArea(b, go, {0.8f, 0.7f}, {0, 0.4f});
 }
 
@@ -267,7 +268,7 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
     host::SpriteRenderer* look = b.Sprite(*sprite, "enemies/skeleton_sword", kEnemyOrder);
     character->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
     go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = 1.5f;
-    go.AddComponent<host::AIPatrol>()->Distance = 3;
+    go.AddComponent<host::AIPatrol>()->Distance = 1.5f;
     AddHurtArea(b, go, {0.8f, 1.6f}, {0, 0.9f});
 
     // Two weapons on inactive children; the handler switches them on as they are equipped.
@@ -507,7 +508,9 @@ void WireSwitch(Build& b, host::GameObject& go, const LevelObject& o) {
 }
 
 void BuildPlate(Build& b, host::GameObject& go) {
-    go.layer = Layers::Triggers;
+    // A plate sinks for what touches a "Player"-layer collider: its own area is on that
+    // layer, so the hero, a walker or a boulder resting on it all press it.
+    go.layer = Layers::Player;
     b.Box(go, {0.9f, 0.5f}, {0, 0.25f}, true);
     host::GameObject* part = b.Picture(go, "traps/pressure_plate_up", {0, 0.25f}, kTrapOrder);
     go.AddComponent<PressurePlate>()->mPressure = part;

@@ -7,6 +7,7 @@
 #include "game/scenes/hero_player.h"
 #include "game/scenes/scenery.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/ui/level_popups.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/log.h"
@@ -64,6 +65,9 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
         if (host::GameObject* label = level->transform.Find("TxtLevel")) gui->LevelText = label->GetComponent<host::Text>();
     // Touch controls are for touch screens; a keyboard or a gamepad plays without them.
     gui->SetMobileControlsActive(false);
+
+    const LevelPopups popups = BuildLevelPopups(*canvas, *bar, assets);
+    if (UIManager* hub = AddUIManager(*canvas, *bar, assets)) WireLevelPopups(*hub, popups);
 
     scene.CreateGameObject("Fader")->AddComponent<host::Fader>();
 }

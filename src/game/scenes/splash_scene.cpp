@@ -12,6 +12,7 @@
 #include "services/analytics_controller.h"
 #include "services/loading.h"
 #include "level/game_manager.h"
+#include "level/ui_hub.h"
 #include "level/sound_manager.h"
 #include "services/local_push.h"
 
@@ -71,6 +72,10 @@ void AddGameManager(host::Scene& scene, const std::shared_ptr<GameAssets>& asset
     manager->playerData = assets->playerData;
     manager->dataSaver = saver;
     manager->dataLoader = loader;
+    // The interface's heart counter follows every saved heart change.
+    manager->livesSaved.Add([] {
+        if (IUIHub* hub = UIHub::Instance()) hub->UpdateHeat();
+    });
 }
 
 void AddSoundManager(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {

@@ -33,7 +33,7 @@ namespace {
 
 constexpr host::Vector2 kCentre{0.5f, 0.5f};
 const host::Color kDim{0, 0, 0, 0.62f};
-const host::Color kTitle{1, 0.92f, 0.55f, 1};
+const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 
 host::GameObject* Child(host::GameObject& parent, const std::string& name) {
     return parent.scene()->CreateGameObject(name, &parent);
@@ -100,21 +100,15 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
     return button;
 }
 
-/// A wide button with a caption, and the video badge when it pays after a video.
+/// A wide button with a caption. The purple plate carries the video badge at its right
+/// end: the offers that pay after a video use it.
 host::Button* TextButton(host::GameObject& parent, const std::string& name, const std::string& colour,
-                         const std::string& caption, bool video, host::Vector2 position,
-                         std::function<void()> onClick) {
+                         const std::string& caption, host::Vector2 position, std::function<void()> onClick) {
     const host::Vector2 size{320, 112};
     host::Button* button = AddButton(parent, name, "UI/panels/button_" + colour, position, size, std::move(onClick));
-    host::GameObject& go = *button->gameObject();
-    if (video) {
-        host::GameObject* badge = Child(go, "Video");
-        Place(badge, {0, 0.5f}, {20, 0}, {64, 64}, {0, 0.5f});
-        Picture(badge, "UI/icons/video_badge");
-        Label(go, "Txt" + name.substr(3), caption, 46, {36, 0}, {210, 90});
-    } else {
-        Label(go, "Txt" + name.substr(3), caption, 46, {0, 0}, {290, 90});
-    }
+    const bool badge = colour == "purple";
+    Label(*button->gameObject(), "Txt" + name.substr(3), caption, 46, {badge ? -34.0f : 0.0f, 0},
+          {badge ? 220.0f : 290.0f, 90});
     return button;
 }
 
@@ -221,13 +215,13 @@ void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& ass
     out.pause->playerData = assets->playerData;
     AddSwitches(*panel, *out.pause, assets, 90);
     host::Ref<UIPause> pause(out.pause);
-    TextButton(*panel, "BtnHome", "blue", "Menu", false, {-370, -220}, [pause] {
+    TextButton(*panel, "BtnHome", "blue", "Menu", {-370, -220}, [pause] {
         if (pause) pause->BackToMainMenu();
     });
-    TextButton(*panel, "BtnReplay", "green", "Replay", false, {0, -220}, [pause] {
+    TextButton(*panel, "BtnReplay", "green", "Replay", {0, -220}, [pause] {
         if (pause) pause->Replay();
     });
-    TextButton(*panel, "BtnSkip", "purple", "Skip", true, {370, -220}, [pause] {
+    TextButton(*panel, "BtnSkip", "purple", "Skip", {370, -220}, [pause] {
         if (pause) pause->SkipLevel();
     });
     CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupPause(false); }); });
@@ -240,10 +234,10 @@ void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
     Label(*panel, "TxtHint", "Watch a video to go on from the checkpoint", 36, {0, 10}, {860, 60});
     out.continuePopup = out.objContinue->AddComponent<UIContinue>();
     host::Ref<UIContinue> popup(out.continuePopup);
-    TextButton(*panel, "BtnReplay", "blue", "Replay", false, {-200, -170}, [popup] {
+    TextButton(*panel, "BtnReplay", "blue", "Replay", {-200, -170}, [popup] {
         if (popup) popup->Replay();
     });
-    TextButton(*panel, "BtnRevive", "green", "Revive", true, {200, -170}, [popup] {
+    TextButton(*panel, "BtnRevive", "purple", "Revive", {200, -170}, [popup] {
         if (popup) popup->Revive();
     });
 }
@@ -254,7 +248,7 @@ host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& 
     host::GameObject* popup = PopupRoot(canvas, name);
     host::GameObject* panel = Panel(*popup, title, {900, 560});
     Label(*panel, "TxtMessage", "Coming soon", 56, {0, 50}, {800, 80});
-    TextButton(*panel, "BtnContinue", "green", "Continue", false, {0, -150}, [] { GoToMainMenu(); });
+    TextButton(*panel, "BtnContinue", "green", "Continue", {0, -150}, [] { GoToMainMenu(); });
     return popup;
 }
 
@@ -292,11 +286,11 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
 }
 
 host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets) {
-    const host::Vector2 size{960, 560};
+    const host::Vector2 size{960, 480};
     host::GameObject* popup = PopupRoot(canvas, "PopupSetting");
     host::GameObject* panel = Panel(*popup, "Settings", size);
     auto* setting = popup->AddComponent<Setting>();
-    AddSwitches(*panel, *setting, assets, 20);
+    AddSwitches(*panel, *setting, assets, 10);
     CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupSetting(false); }); });
     return popup;
 }

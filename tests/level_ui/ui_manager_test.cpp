@@ -1,0 +1,387 @@
+#include "level_ui/ui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "common/events/typed_event_listeners.h"
+#include "host/platform/player_prefs.h"
+#include "host/input/input_manager.h"
+#include "host/data/resources.h"
+#include "host/ui/canvas.h"
+#include "level_ui/ui_ads_unavailable.h"
+#include "level_ui/ui_continue.h"
+#include "level_ui/hub_fixture.h"
+
+using namespace hubtest;
+
+namespace {
+
+class UIManagerTest : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        player->levelUnlock = 3;
+        player->live = 2;
+        player->coin = 1000;
+    }
+};
+
+}  // namespace
+
+TEST_F(UIManagerTest, ShowsTheRecordAndTheLevelPerScene) {
+    struct Case {
+        const char* scene;
+        int currentLevel;
+        const char* coinText;  // the game play scene leaves the coin label alone
+        const char* levelText;
+    };
+    for (const Case c : {Case{GameConstant::MainMenu, 0, "1000", "Level 3"},
+                         Case{GameConstant::MainMenu, 2, "1000", "Level 2"},
+                         Case{GameConstant::GamePlay, 5, "", "Level 5"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.currentLevel));
+        Open(c.scene);
+        GameConstant::idCurrentLevel = c.currentLevel;
+        UIManager* hub = MakeHub();
+        Frames(1);
+        EXPECT_EQ(hub->txtHealth->text, "2");
+        EXPECT_EQ(hub->txtCoin->text, c.coinText);
+        EXPECT_EQ(hub->txtLevel->text, c.levelText);
+    }
+}
+
+TEST_F(UIManagerTest, RegistersAsTheLevelsHubWhileItLives) {
+    Open(GameConstant::GamePlay);
+    UIManager* hub = MakeHub();
+    EXPECT_EQ(UIHub::Instance(), hub);
+    EXPECT_EQ(UIManager::Instance(), hub);
+    host::Destroy(hub->gameObject());
+    Frames(1);
+    EXPECT_EQ(UIHub::Instance(), nullptr);
+    EXPECT_EQ(UIManager::Instance(), nullptr);
+}
+
+TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanksAndClearsTheFinishedLevel) {
+    Open(GameConstant::MainMenu);
+    UIManager* hub = MakeHub();
+    Frames(1);
+    GameConstant::isFinishLevel = true;
+    GameConstant::coinClaimLevelPlay = 250;
+    hub->CoinUpdate(250);
+    Seconds(0.5);
+    EXPECT_EQ(SavedPlayer(), "");
+    EXPECT_EQ(player->coin, 1000);
+    Seconds(0.6);
+    EXPECT_EQ(hub->txtCoin->text, "1,250");
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1250})");
+    EXPECT_FALSE(GameConstant::isFinishLevel);
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
+    EXPECT_EQ(hub->coinNumber, 250);  // kept after the save
+
+    hub->CoinUpdate(-300);  // a purchase counts down and saves the same way
+    Seconds(1.1);
+    EXPECT_EQ(hub->txtCoin->text, "950");
+    EXPECT_EQ(player->coin, 950);
+}
+
+TEST_F(UIManagerTest, ZeroCoinsDoNothingWhileZeroHeartsStillCountAndSave) {
+    Open(GameConstant::MainMenu);
+    UIManager* hub = MakeHub();
+    Frames(1);
+    hub->coinNumber = 40;
+    hub->CoinUpdate(0);
+    Seconds(1.5);
+    EXPECT_EQ(hub->coinNumber, 0);
+    EXPECT_EQ(SavedPlayer(), "");
+
+    hub->txtHealth->text = "stale";
+    hub->HeartUpdate(0);
+    Seconds(1.1);
+    EXPECT_EQ(hub->txtHealth->text, "2");
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1000})");
+}
+
+TEST_F(UIManagerTest, SavedHeartsReachTheGameManagersLives) {
+    Open(GameConstant::GamePlay);
+    GameManager* manager = MakeGameManager();
+    UIManager* hub = MakeHub();
+    Frames(1);
+    EXPECT_EQ(manager->CurrentLives, 2);
+    hub->HeartUpdate(GameConstant::HeartReward);
+    Seconds(1.1);
+    EXPECT_EQ(hub->txtHealth->text, "4");
+    EXPECT_EQ(manager->CurrentLives, 4);
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":4,"coin":1000})");
+}
+
+TEST_F(UIManagerTest, FinishedLevelIsBankedWhenTheMainMenuOpens) {
+    struct Case {
+        int coins;
+        double savedBy;  // seconds after the first frame
+    };
+    for (const Case c : {Case{0, 0}, Case{30, 1.0 + UIManager::kCountSeconds}}) {
+        SCOPED_TRACE(c.coins);
+        Open(GameConstant::MainMenu);
+        host::PlayerPrefs::DeleteKey("PlayerData");
+        player->coin = 1000;
+        GameConstant::isFinishLevel = true;
+        GameConstant::coinClaimLevelPlay = c.coins;
+        auto channel = std::make_shared<Harlune::Common::EventsSystem::IntegerEvent>();
+        UIManager* hub = MakeHub();
+        // The effect: shown by the hub, then (like the real one) it announces the coins.
+        auto* effect = Hidden("CoinEffect")->AddComponent<OpenCounter>();
+        hub->coinEffect = effect;
+        std::vector<int> played;
+        hub->playCoinEffect = [&](host::Behaviour&, int coin) {
+            played.push_back(coin);
+            channel->RaiseEvent(coin);
+        };
+        auto* listener = hub->gameObject()->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(channel);
+        listener->responseEvent.Add([hub](int coin) { hub->CoinUpdate(coin); });
+        Frames(1);
+        if (c.coins == 0) {
+            EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1000})");
+            EXPECT_EQ(effect->opened, 0);
+        } else {
+            Seconds(0.9);
+            EXPECT_TRUE(played.empty());
+            Seconds(0.2);
+            EXPECT_EQ(played, std::vector<int>{30});
+            EXPECT_EQ(effect->opened, 1);
+            EXPECT_TRUE(GameConstant::isFinishLevel);
+            Seconds(c.savedBy);
+            EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1030})");
+        }
+        EXPECT_FALSE(GameConstant::isFinishLevel);
+        EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
+    }
+}
+
+TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollowAndNeverBanksTheLevelTwice) {
+    Open(GameConstant::GamePlay);
+    GameManager* manager = MakeGameManager();
+    UIManager* hub = MakeHub(/*failingSaves=*/true);
+    Frames(1);
+    hub->heartNumber = 1;
+    EXPECT_THROW(hub->SaveHeart(), std::runtime_error);
+    EXPECT_EQ(manager->CurrentLives, 3);  // the callback ran before the error
+
+    GameConstant::isFinishLevel = true;
+    GameConstant::coinClaimLevelPlay = 70;
+    hub->coinNumber = 70;
+    EXPECT_THROW(hub->SaveCoin(), std::runtime_error);
+    EXPECT_EQ(player->coin, 1070);
+    // The coins are in the record now; the next main menu must not pay them again.
+    EXPECT_FALSE(GameConstant::isFinishLevel);
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
+}
+
+namespace {
+
+std::shared_ptr<EquipmentModelRealTime> Skin(int id, bool rescue, int level, bool unlocked, bool taken) {
+    auto skin = std::make_shared<EquipmentModelRealTime>();
+    skin->id = id;
+    skin->isRescue = rescue;
+    skin->levelUnlock = level;
+    skin->isUnlock = unlocked;
+    skin->Get = taken;
+    skin->price = 100 * id;
+    skin->assetName = "skin_" + std::to_string(id);
+    skin->iconHeadCharacterName = "head_" + std::to_string(id);
+    return skin;
+}
+
+}  // namespace
+
+TEST_F(UIManagerTest, RescueSkinOfTheLevelBecomesTheRewardUnlessOwnedOrTaken) {
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<EquipmentModelRealTime>> skins;
+        int rewardId;  // 0: no reward prepared
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"free rescue skin", {Skin(1, false, 4, false, false), Skin(2, true, 4, false, false)}, 2, true},
+        {"other level", {Skin(2, true, 5, false, false)}, 0, false},
+        {"already unlocked", {Skin(2, true, 4, true, false)}, 0, false},
+        {"not a rescue skin", {Skin(2, false, 4, false, false)}, 0, false},
+        {"already taken", {Skin(2, true, 4, false, true)}, 2, false},
+        {"last one wins", {Skin(2, true, 4, false, false), Skin(3, true, 4, false, false)}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(GameConstant::GamePlay);
+        GameConstant::ResetRunState();
+        GameConstant::idCurrentLevel = 4;
+        costumes->skins = c.skins;
+        newSkin->model = std::make_shared<EquipmentModelRealTime>();
+        newSkin->model->price = 7;
+        newSkin->model->iconHeadCharacterName = "kept";
+        UIManager* hub = MakeHub();
+        Frames(1);
+        EXPECT_EQ(newSkin->model->id, c.rewardId);
+        EXPECT_EQ(GameConstant::isSkinUnlock, c.rewardId != 0);
+        if (c.rewardId != 0) {
+            EXPECT_EQ(newSkin->model->assetName, "skin_" + std::to_string(c.rewardId));
+            EXPECT_EQ(newSkin->model->price, 7);
+            EXPECT_EQ(newSkin->model->iconHeadCharacterName, "kept");
+        }
+        EXPECT_EQ(hub->CheckReward(), c.offered);
+        EXPECT_EQ(hub->objSkinReward->activeSelf(), c.offered);  // no loading screen: at once
+    }
+}
+
+TEST_F(UIManagerTest, RewardAndLotteryOpenBehindTheFakeLoad) {
+    Open(GameConstant::GamePlay);
+    MakeLoading();
+    GameConstant::idCurrentLevel = 6;
+    costumes->skins = {Skin(2, true, 6, false, false)};
+    for (int level : {2, 6, 6, 9}) lotery->levelShow.push_back(std::make_shared<LoteryLevelShow>(LoteryLevelShow{level}));
+    UIManager* hub = MakeHub();
+    auto* lottery = hub->objLotery->AddComponent<OpenCounter>();
+    Frames(1);
+    EXPECT_TRUE(hub->CheckReward());
+    EXPECT_TRUE(hub->CheckLotery());
+    Frames(1);
+    EXPECT_FALSE(hub->objSkinReward->activeSelf());
+    EXPECT_FALSE(hub->objLotery->activeSelf());
+    Seconds(Loading::kFadeSeconds + 0.1);
+    EXPECT_TRUE(hub->objSkinReward->activeSelf());
+    EXPECT_TRUE(hub->objLotery->activeSelf());
+    Seconds(2);
+    EXPECT_EQ(lottery->opened, 1);  // listed twice, opened once
+
+    GameConstant::idCurrentLevel = 7;
+    EXPECT_FALSE(hub->CheckLotery());
+}
+
+TEST_F(UIManagerTest, LevelEventsDriveThePauseButtonContinuePopupAndNotice) {
+    Open(GameConstant::GamePlay);
+    GameConstant::idCurrentLevel = 5;
+    UIManager* hub = MakeHub();
+    hub->objContinue->AddComponent<UIContinue>();
+    hub->UIAdsUnavailable = Hidden("UIAdsUnavailable");
+    auto* notice = hub->UIAdsUnavailable->AddComponent<UIAdsUnavailable>();
+    host::Ref<host::GameObject> noticeObject = hub->UIAdsUnavailable;
+    notice->hideFeedback.Add([noticeObject] { noticeObject->SetActive(false); });
+    Frames(1);
+
+    host::LevelEventBus::Trigger(host::LevelEventType::GameOver);
+    Seconds(1.9);
+    EXPECT_FALSE(hub->objContinue->activeSelf());
+    EXPECT_TRUE(analytics->events.empty());
+    Seconds(0.2);
+    EXPECT_TRUE(hub->objContinue->activeSelf());
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"LevelFail CurrentLevel=4"});
+
+    host::LevelEventBus::Trigger(host::LevelEventType::LevelComplete);
+    EXPECT_FALSE(hub->btnPause->gameObject()->activeSelf());
+    hub->PopupContinue(false);
+    EXPECT_FALSE(hub->objContinue->activeSelf());
+    EXPECT_TRUE(hub->btnPause->gameObject()->activeSelf());
+
+    // A second notice request while one shows does not restart its second.
+    host::LevelEventBus::Trigger(host::LevelEventType::AdsUnavailble);
+    Seconds(0.5);
+    host::LevelEventBus::Trigger(host::LevelEventType::AdsUnavailble);
+    EXPECT_TRUE(noticeObject->activeSelf());
+    Seconds(0.6);
+    EXPECT_FALSE(noticeObject->activeSelf());
+}
+
+TEST_F(UIManagerTest, OpenContinuePopupWithAdsKeepsThePauseButtonHidden) {
+    Open(GameConstant::GamePlay);
+    MakeAds();
+    UIManager* hub = MakeHub();
+    Frames(1);
+    host::LevelEventBus::Trigger(host::LevelEventType::LevelComplete);
+    hub->PopupContinue(true);
+    EXPECT_TRUE(hub->objContinue->activeSelf());
+    EXPECT_FALSE(hub->btnPause->gameObject()->activeSelf());
+    hub->PopupContinue(false);
+    EXPECT_TRUE(hub->btnPause->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerTest, PausePopupStopsGameTimeUntilItCloses) {
+    Open(GameConstant::GamePlay);
+    GameManager* manager = MakeGameManager();
+    UIManager* hub = MakeHub();
+    Frames(1);
+    hub->PopupPause(true);
+    EXPECT_TRUE(hub->objPause->activeSelf());
+    EXPECT_TRUE(manager->Paused);
+    EXPECT_TRUE(host::InputManager::Main().uiNavigation);
+    const double frozen = host::Time::time;
+    Seconds(1);
+    EXPECT_DOUBLE_EQ(host::Time::time, frozen);
+
+    hub->PopupPause(false);
+    EXPECT_FALSE(hub->objPause->activeSelf());
+    EXPECT_FALSE(manager->Paused);
+    EXPECT_FALSE(host::InputManager::Main().uiNavigation);  // the hero's arrows are not the menu's
+    Seconds(1);
+    EXPECT_GT(host::Time::time, frozen + 0.9);
+    host::Destroy(hub->gameObject());
+    Frames(1);
+    EXPECT_TRUE(host::InputManager::Main().uiNavigation);  // the next scene navigates again
+}
+
+TEST_F(UIManagerTest, RatingPromptShowsOnceAtTheFirstMainMenuOnAMultipleOfFour) {
+    struct Step {
+        const char* scene;
+        int unlocked;
+        bool shown;
+    };
+    // One installation, in order: 5 is too early, game play never asks, 8 asks, then never.
+    for (const Step s : {Step{GameConstant::MainMenu, 5, false}, Step{GameConstant::GamePlay, 8, false},
+                         Step{GameConstant::MainMenu, 8, true}, Step{GameConstant::MainMenu, 8, false},
+                         Step{GameConstant::MainMenu, 12, false}}) {
+        SCOPED_TRACE(std::string(s.scene) + " " + std::to_string(s.unlocked));
+        Open(s.scene);
+        player->levelUnlock = s.unlocked;
+        UIManager* hub = MakeHub();
+        Frames(1);
+        EXPECT_EQ(hub->UiRating->activeSelf(), s.shown);
+    }
+    EXPECT_EQ(Stored("Rate"), "ok");
+}
+
+TEST_F(UIManagerTest, DailyRewardLineTellsWhetherOneIsDue) {
+    Open(GameConstant::MainMenu);
+    MakeHub();
+    Frames(1);
+    const bool due = GameConstant::GetDayRewards() != -1;
+    EXPECT_EQ(log.Contains("Hiển thị Daily Reward"), due);
+    EXPECT_EQ(log.Contains("Đã nhận Daily Reward"), !due);
+}
+
+TEST_F(UIManagerTest, TopBarSettingsAndLevelSelectionTakeTheBarBelowThem) {
+    Open(GameConstant::MainMenu);
+    UIManager* hub = MakeHub();
+    hub->topbarCanvas = host::CreateGameObject("TopBar")->AddComponent<host::Canvas>();
+    hub->popupSetting = Hidden("PopupSetting");
+    hub->popupSelectLevel = Hidden("PopupSelectLevel");
+    Frames(1);
+    hub->PopupSetting(true);
+    EXPECT_TRUE(hub->popupSetting->activeSelf());
+    EXPECT_FALSE(hub->topbarCanvas->overrideSorting);
+    hub->PopupSetting(false);
+    EXPECT_TRUE(hub->topbarCanvas->overrideSorting);
+    hub->PopupSelectLevel(true);
+    EXPECT_FALSE(hub->topbarCanvas->overrideSorting);
+}
+
+TEST_F(UIManagerTest, LevelTopBarShowsTheWornSkinsHeadAndTheKeyOnceCollected) {
+    for (bool hasIcon : {true, false}) {
+        SCOPED_TRACE(hasIcon);
+        Open(GameConstant::GamePlay);
+        auto head = std::make_shared<host::Sprite>("Equipment/Skin/ic_head/test", "test.svg");
+        selectedSkin->model->SetIconHeadCharacter(hasIcon ? head : nullptr);
+        UIManager* hub = MakeHub();
+        hub->iconPlayer = host::CreateGameObject("IconPlayer")->AddComponent<host::Image>();
+        Frames(1);
+        EXPECT_EQ(hub->iconPlayer->sprite, hasIcon ? head : nullptr);
+        EXPECT_EQ(hub->iconPlayer->enabled(), hasIcon);  // no plain square in place of a head
+        EXPECT_FALSE(hub->objKey->activeSelf());
+        hub->KeyCollecting();
+        EXPECT_TRUE(hub->objKey->activeSelf());
+    }
+}
