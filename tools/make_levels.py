@@ -170,33 +170,36 @@ class Level:
         return self
 
     def lever_lift(self, rise=6, flat_top=6, coins=0):
-        """A lever starts a lift that carries the hero up to a ledge rise higher."""
+        """A lever starts a lift that carries the hero up to a ledge rise higher. The lift
+        rises half a tile past the ledge so the hero steps down onto it."""
         name = "Lift%d" % (len(self.find("MovingPlatform")) + 1)
         self.ground(3)
         self.put("Traps", "Lever", self.x - 2, self.top, 1, 1, target=name)
         # The lift's surface starts level with the ground; a shaft below it.
         lift_x = self.x
+        travel = rise + 0.5
         self.put("Traps", "MovingPlatform", lift_x, self.top - 0.5, 3, 0.5, name=name,
-                 toX=0.0, toY=float(rise), speed=2.0, moveOnStart=False)
+                 toX=0.0, toY=float(travel), speed=2.0, moveOnStart=False)
         self.put("Zones", "KillZone", lift_x, 0, 3, 2)
-        self.keys.append((lift_x + 1.5, "wait", 1.0 + rise / 2.0 + 0.6))
+        # The lever turns for a second from the moment the hero passes it; walk off
+        # just before the top.
+        self.keys.append((lift_x + 1.5, "wait", 0.7 + travel / 2.0 - 0.3))
         self.x += 3
         self.top += rise
         self.ground(flat_top, coins=coins)
         return self
 
     def shuttle(self, width=7, coins=0):
-        """A platform shuttling across a wide pit on its own; the hero waits and rides."""
+        """A lever sends a platform across a wide pit; the hero rides it over."""
         name = "Shuttle%d" % (len(self.find("MovingPlatform")) + 1)
+        self.ground(3)
+        self.put("Traps", "Lever", self.x - 2, self.top, 1, 1, target=name)
         self.put("Zones", "KillZone", self.x, 0, width, 2)
         self.put("Traps", "MovingPlatform", self.x, self.top - 0.5, 2, 0.5, name=name,
-                 toX=float(width - 2), toY=0.0, speed=2.0, moveOnStart=True)
+                 toX=float(width - 2), toY=0.0, speed=2.0, moveOnStart=False)
         if coins:
             self.coin_row(self.x + 1, self.top + 2, coins)
-        ride = (width - 2) / 2.0
-        # Wait for the platform to come back, step on, stand while it crosses.
-        self.keys.append((self.x - 0.5, "wait", ride * 2))
-        self.keys.append((self.x + 1, "wait", ride + 0.3))
+        self.keys.append((self.x + 1, "wait", 0.7 + (width - 2) / 2.0))
         self.x += width
         return self
 
@@ -419,6 +422,8 @@ class Level:
                  "# Tune the times in the game; the key points live in the level's description.",
                  "wait scene Game Play"]
         waited = 0.0
+        # A runner sets off as it spawns; otherwise the first press waits for the intro.
+        delay = 0.1 if self.auto else START_DELAY
 
         def at(x):
             # Time to walk from the start to x with the pace changes on the way.
@@ -430,7 +435,7 @@ class Level:
                     t += (cx - pos) / speed
                     pos = cx
                 speed = cspeed
-            return START_DELAY + max(0.0, x - pos) / speed + t + waited
+            return delay + max(0.0, x - pos) / speed + t + waited
 
         events = []
         if not self.auto:
@@ -616,7 +621,7 @@ def level12():
     lv.crumble_pit(platforms=2, width=3, coins_each=2).ground(4).bat(12, coins=4).checkpoint()
     lv.offer("AdsHeart").boulders(12, count=2).lever_lift(rise=5, flat_top=6, coins=3)
     lv.spikes(2).walker(10, coins=3).down(5).ground(4, coins=3).checkpoint()
-    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10).skeleton(12).key()
+    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10).skeleton(12).ground(3).key()
     lv.down(4).ground(4, coins=3).shuttle(7, coins=3).ground(4, coins=3).gap(3, coins=3).ground(4)
     return lv.finish()
 

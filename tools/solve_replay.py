@@ -21,7 +21,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = "wait scene Game Play"
-STUCK_SECONDS = 3.0  # no progress for this long counts as a failure
+STUCK_SECONDS = 8.0  # no progress for this long counts as a failure (a ride may go back first)
 SAMPLE = 0.05        # seconds between hero positions
 
 
@@ -108,8 +108,12 @@ def candidates(replay, fail):
         yield replay.edited(add=[(t, "press", "jump"), (t + 0.3, "release", "jump"),
                                  (t + 0.45, "press", "jump"), (t + 0.8, "release", "jump")])
         yield replay.edited(add=[(t, "press", "attack"), (t + 0.1, "release", "attack")])
+    for t in [round(fail - 0.1 * k, 2) for k in range(1, 61) if fail - 0.1 * k > 0]:
+        # Going on sooner: off a ride at the right moment.
+        yield replay.edited(add=[(t, "press", "right")])
+        yield replay.edited(add=[(t, "press", "right"), (t + 0.05, "press", "jump"), (t + 0.4, "release", "jump")])
     for t in steps[::2]:
-        for wait in (0.5, 1.0, 1.5, 2.5, 3.5):
+        for wait in (0.5, 1.0, 1.5, 2.5, 3.5, 5.0, 7.0):
             moved = replay.edited(shift_from=t, shift=wait)
             yield moved.edited(add=[(t, "release", "right"), (t + wait, "press", "right")])
     recent = [e for e in replay.events if fail - 1.5 <= e[0] <= fail and e[1] == "press" and e[2] != "right"]
@@ -158,6 +162,9 @@ def main():
         return 0 if outcome.finished else 1
     replay, outcome = solve(args.vonk, args.level, replay, args.seconds, args.workers, args.rounds)
     if not outcome.finished:
+        # What got furthest, to look at in the game: vonk --level N --replay <this>.
+        with open((args.out or path) + ".partial", "w") as f:
+            f.write(replay.text())
         return 1
     with open(args.out or path, "w") as f:
         f.write(replay.text())

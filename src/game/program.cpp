@@ -205,7 +205,10 @@ int Play(const Options& options, host::Stores& stores) {
     // The sound device can take a tenth of a second to open: after the first frame is up.
     bool audioOpen = false;
     if (windowed) host::InputManager::Main().OpenGamepads();
-    display->SetEventHook([](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
+    // Only a window has a player: an offscreen display's own events (focus, pointer) must
+    // not reach the input, or a headless run would depend on when SDL sends them.
+    if (windowed)
+        display->SetEventHook([](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
     if (options.trace) {
         host::SceneManager::activeSceneChanged().Add([](const std::string& name) {
             std::cout << "scene " << name << std::endl;

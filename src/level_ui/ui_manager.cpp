@@ -120,7 +120,13 @@ void UIManager::Count(host::Text* label, int from, int to, std::function<void()>
 void UIManager::CoinUpdate(int numbercoin) {
     coinNumber = numbercoin;
     if (numbercoin == 0 || !playerData) return;
-    Count(txtCoin.get(), playerData->coin, playerData->coin + numbercoin, [this] { SaveCoin(); });
+    const int from = playerData->coin + countingCoins_;
+    countingCoins_ += numbercoin;
+    Count(txtCoin.get(), from, from + numbercoin, [this, numbercoin] {
+        countingCoins_ -= numbercoin;
+        coinNumber = numbercoin;
+        SaveCoin();
+    });
 }
 
 void UIManager::SaveCoin() {
@@ -146,7 +152,13 @@ void UIManager::PlayHeartEffect(int reward) {
 void UIManager::HeartUpdate(int reward) {
     heartNumber = reward;
     if (!playerData) return;
-    Count(txtHealth.get(), playerData->live, playerData->live + reward, [this] { SaveHeart(); });
+    const int from = playerData->live + countingHearts_;
+    countingHearts_ += reward;
+    Count(txtHealth.get(), from, from + reward, [this, reward] {
+        countingHearts_ -= reward;
+        heartNumber = reward;
+        SaveHeart();
+    });
 }
 
 void UIManager::SaveHeart() {

@@ -143,4 +143,9 @@ private:
     void Count(host::Text* label, int from, int to, std::function<void()> done);
 
     static inline host::Ref<UIManager> instance_;
+    // Amounts still counting up on screen and not yet in the record: a second payout that
+    // starts meanwhile (doubling pressed during the level's own payout) counts on from
+    // what the label will reach, and each count banks its own amount when it ends.
+    int countingCoins_ = 0;
+    int countingHearts_ = 0;
 };

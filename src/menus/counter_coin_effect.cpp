@@ -62,7 +62,8 @@ void CounterCoinEffect::Launch() {
         coinsQueue.pop_front();
         coin->SetActive(true);
         coin->transform.localScale = host::Vector3::one();
-        EffectPlacement::SetWorldPosition(*coin, {from.x + host::Random::Range(-spread, spread), from.y, from.z});
+        EffectPlacement::SetWorldPosition(
+            *coin, {from.x + host::Random::Range(-spread, spread), from.y, from.z});
         const float seconds = host::Random::Range(minAnimDuration, maxAnimDuration);
         host::Ref<host::GameObject> coinRef(coin);
         EffectPlacement::Move(*coin, to, seconds).SetEase(easeType).OnComplete([self, coinRef] {

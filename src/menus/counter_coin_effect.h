@@ -31,8 +31,8 @@ public:
     std::shared_ptr<const host::Prefab> objCoin;
     host::Ref<host::GameObject> target;  ///< where the coins fly to (the coin counter)
 
-    int totalEffectCoin = 10;  ///< coins that fly per payout, whatever the amount
-    int maxCoins = 10;         ///< coins added to the pool at each activation
+    int totalEffectCoin = 10;      ///< coins that fly per payout, whatever the amount
+    int maxCoins = 10;             ///< coins added to the pool at each activation
     float minAnimDuration = 0.6f;  ///< seconds, shortest flight
     float maxAnimDuration = 1.0f;  ///< seconds, longest flight
     host::Ease easeType = host::Ease::InBack;

@@ -44,26 +44,34 @@ void SetLocalPosition(host::GameObject& object, host::Vector3 position) {
 
 namespace {
 
-host::Tween& VectorTween(host::GameObject& object, host::Vector3 from, host::Vector3 to, float seconds,
-                         host::Object* lifeTarget, void (*set)(host::GameObject&, host::Vector3)) {
+host::Tween& VectorTween(host::GameObject& object, host::Vector3 from, host::Vector3 to,
+                         float seconds, host::Object* lifeTarget,
+                         void (*set)(host::GameObject&, host::Vector3)) {
     host::Ref<host::GameObject> ref(&object);
     host::Object* target = lifeTarget ? lifeTarget : &object;
-    return host::Tween::Float(host::Ref<host::Object>(target), 0, 1, seconds, [ref, from, to, set](float f) {
-        if (host::GameObject* o = ref.get()) set(*o, host::Lerp(from, to, f));
-    });
+    return host::Tween::Float(host::Ref<host::Object>(target), 0, 1, seconds,
+                              [ref, from, to, set](float f) {
+                                  if (host::GameObject* o = ref.get())
+                                      set(*o, host::Lerp(from, to, f));
+                              });
 }
 
 }  // namespace
 
-host::Tween& Move(host::GameObject& object, host::Vector3 to, float durationSeconds, host::Object* lifeTarget) {
-    return VectorTween(object, WorldPosition(object), to, durationSeconds, lifeTarget, &SetWorldPosition);
+host::Tween& Move(host::GameObject& object, host::Vector3 to, float durationSeconds,
+                  host::Object* lifeTarget) {
+    return VectorTween(object, WorldPosition(object), to, durationSeconds, lifeTarget,
+                       &SetWorldPosition);
 }
 
-host::Tween& LocalMove(host::GameObject& object, host::Vector3 to, float durationSeconds, host::Object* lifeTarget) {
-    return VectorTween(object, LocalPosition(object), to, durationSeconds, lifeTarget, &SetLocalPosition);
+host::Tween& LocalMove(host::GameObject& object, host::Vector3 to, float durationSeconds,
+                       host::Object* lifeTarget) {
+    return VectorTween(object, LocalPosition(object), to, durationSeconds, lifeTarget,
+                       &SetLocalPosition);
 }
 
-host::Tween& Scale(host::GameObject& object, host::Vector3 to, float durationSeconds, host::Object* lifeTarget) {
+host::Tween& Scale(host::GameObject& object, host::Vector3 to, float durationSeconds,
+                   host::Object* lifeTarget) {
     return VectorTween(object, object.transform.localScale, to, durationSeconds, lifeTarget,
                        [](host::GameObject& o, host::Vector3 v) { o.transform.localScale = v; });
 }

@@ -29,7 +29,8 @@ host::Sequence FlyEffect::FlySequence(std::function<void(bool)> flydone) {
         Landed(flydone);
         co_return;
     }
-    const host::Vector3 to = target ? EffectPlacement::WorldPosition(*target) : EffectPlacement::WorldPosition(*icon);
+    const host::Vector3 to =
+        target ? EffectPlacement::WorldPosition(*target) : EffectPlacement::WorldPosition(*icon);
     host::Ref<FlyEffect> self(this);
     EffectPlacement::Move(*icon, to, kFlightSeconds)
         .SetEase(host::Ease::InExpo)

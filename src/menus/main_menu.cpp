@@ -24,11 +24,14 @@ void Show(host::Component* component, bool shown) {
 
 void MainMenu::Awake() { Init(); }
 
-int MainMenu::LevelCount() const { return levelConfig ? static_cast<int>(levelConfig->levels.size()) : 0; }
+int MainMenu::LevelCount() const {
+    return levelConfig ? static_cast<int>(levelConfig->levels.size()) : 0;
+}
 
 void MainMenu::Init() {
     if (txtLevel && playerData)
-        txtLevel->text = std::to_string(playerData->levelUnlock) + "/" + std::to_string(LevelCount());
+        txtLevel->text =
+            std::to_string(playerData->levelUnlock) + "/" + std::to_string(LevelCount());
     if (GameConstant::isFinishLevel && GameConstant::coinClaimLevelPlay >= 1) {
         coinReward = 2 * GameConstant::coinClaimLevelPlay;
         if (btnX2Reward)

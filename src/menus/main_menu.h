@@ -25,8 +25,8 @@ public:
     host::Ref<host::Text> txtLevel;            ///< "unlocked/count", e.g. "12/50"
     host::Ref<host::Button> btnSelectLevels;   ///< hidden while the doubling offer shows
     host::Ref<host::Button> btnPlayNow;
-    host::Ref<host::Button> btnX2Reward;       ///< its child label reads "+ " and the coins
-    host::Ref<host::GameObject> complete;      ///< the level-complete decoration
+    host::Ref<host::Button> btnX2Reward;   ///< its child label reads "+ " and the coins
+    host::Ref<host::GameObject> complete;  ///< the level-complete decoration
 
     // Run time.
     int coinReward = 0;  ///< what the doubling button pays, fixed at creation

@@ -22,7 +22,7 @@ public:
     /// Local positions (Move) or scales (Zoom): opening goes start → end.
     host::Vector3 start;
     host::Vector3 end;
-    float duration = 0.5f;  ///< seconds, for each of opening and closing
+    float duration = 0.5f;             ///< seconds, for each of opening and closing
     host::Responses<> feedBack;        ///< runs when closing has finished
     host::Responses<> enableFeedBack;  ///< runs as opening begins
 

@@ -8,7 +8,8 @@ void SacleEffect::OnEnable() {
         .SetEase(host::Ease::Linear)
         .OnComplete([self] {
             if (!self) return;
-            EffectPlacement::Scale(*self->gameObject(), self->startValue, self->duration, self->tweens_.target())
+            EffectPlacement::Scale(*self->gameObject(), self->startValue, self->duration,
+                                   self->tweens_.target())
                 .SetEase(host::Ease::Linear)
                 .SetLoops(-1, host::LoopType::Yoyo);
         });

@@ -1,12 +1,9 @@
-#include "menus/main_menu.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "common/events/typed_event_listeners.h"
@@ -34,6 +31,7 @@
 #include "level_ui/ui_manager.h"
 #include "menus/counter_coin_effect.h"
 #include "menus/fly_effect.h"
+#include "menus/main_menu.h"
 #include "services/ads_controller.h"
 #include "services/loading.h"
 #include "services/services_fixture.h"
@@ -48,7 +46,9 @@ public:
     std::vector<std::string> events;
 
     void Awake() override { AnalyticsTracking::Bind(this, this); }
-    void TrackEvent(const std::string& eventName, const AnalyticsArgs&) override { events.push_back(eventName); }
+    void TrackEvent(const std::string& eventName, const AnalyticsArgs&) override {
+        events.push_back(eventName);
+    }
     void TrackEvent(const std::string& eventName, const std::string& paramsName,
                     const std::string& paramsValue) override {
         events.push_back(eventName + " " + paramsName + "=" + paramsValue);
@@ -81,7 +81,8 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
-        host::LevelEventBus::SetObserver([this](host::LevelEventType type) { events.push_back(type); });
+        host::LevelEventBus::SetObserver(
+            [this](host::LevelEventType type) { events.push_back(type); });
         for (int i = 0; i < 50; ++i) levelConfig->levels.push_back(std::make_shared<Level>());
         player->levelUnlock = 12;
         player->coin = 100;
@@ -93,8 +94,10 @@ protected:
         analytics = tracking->AddComponent<RecordingAnalytics>();
         host::DontDestroyOnLoad(tracking);
 
-        host::SceneManager::AddToBuild(GameConstant::MainMenu, [this](host::Scene&) { BuildMenu(); });
-        host::SceneManager::AddToBuild(GameConstant::GamePlay, [](host::Scene& s) { s.CreateGameObject("Level"); });
+        host::SceneManager::AddToBuild(GameConstant::MainMenu,
+                                       [this](host::Scene&) { BuildMenu(); });
+        host::SceneManager::AddToBuild(GameConstant::GamePlay,
+                                       [](host::Scene& s) { s.CreateGameObject("Level"); });
     }
     void TearDown() override {
         host::LevelEventBus::SetObserver({});
@@ -123,7 +126,8 @@ protected:
         btnPlayNow = MakeButton(canvas, "BtnPlayNow", {1500, 180});
         btnX2Reward = MakeButton(canvas, "BtnX2Reward", {1500, 450});
         Element(btnX2Reward->gameObject(), "Video", {0, 0})->AddComponent<host::Image>();
-        x2Label = Element(btnX2Reward->gameObject(), "TxtX2Reward", {0, 0})->AddComponent<host::Text>();
+        x2Label =
+            Element(btnX2Reward->gameObject(), "TxtX2Reward", {0, 0})->AddComponent<host::Text>();
         btnX2Reward->gameObject()->SetActive(false);
         complete = Element(canvas, "Complete", {1500, 600});
         complete->SetActive(true);  // the set-up decides, whatever the scene says
@@ -136,9 +140,8 @@ protected:
         coinEffect->txtCoin = Element(coinGo, "TxtCoin", {80, 0})->AddComponent<host::Text>();
         coinEffect->target = coinIcon;
         coinEffect->updateCoin = coinChannel;
-        coinEffect->objCoin = std::make_shared<host::Prefab>("Coin", [](GameObject& coin) {
-            coin.AddComponent<host::RectTransform>();
-        });
+        coinEffect->objCoin = std::make_shared<host::Prefab>(
+            "Coin", [](GameObject& coin) { coin.AddComponent<host::RectTransform>(); });
         coinEffect->minAnimDuration = 0.4f;
         coinEffect->maxAnimDuration = 0.8f;
 
@@ -172,7 +175,8 @@ protected:
         auto* saver = hubGo->AddComponent<DataSaver>();
         saver->settings = std::make_shared<JsonSerializeSettings>();
         saver->provider = std::make_shared<PrefsSerializeProvider>();
-        auto* listener = hubGo->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(coinChannel);
+        auto* listener =
+            hubGo->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(coinChannel);
         hub = hubGo->AddComponent<UIManager>();
         host::Ref<UIManager> hubRef(hub);
         listener->responseEvent.Add([hubRef](int coins) {
@@ -189,7 +193,8 @@ protected:
             static_cast<CounterCoinEffect&>(effect).PlayEffect(coin);
         };
         hub->heartFlyEffect = heartEffect;
-        hub->playHeartEffect = [](host::Behaviour& effect, int reward, std::function<void(bool)> flydone) {
+        hub->playHeartEffect = [](host::Behaviour& effect, int reward,
+                                  std::function<void(bool)> flydone) {
             static_cast<FlyEffect&>(effect).PlayEffect(reward, std::move(flydone));
         };
         hubGo->SetActive(true);
@@ -317,7 +322,8 @@ TEST_F(MainMenuTest, NoVideoRaisesAdsUnavailableAndPaysNothing) {
 TEST_F(MainMenuTest, ExtraHeartsFlyToTheCounterAndAreSaved) {
     OpenMenu(-1);
     menu->AdsHert();
-    EXPECT_EQ(analytics->events, std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});
+    EXPECT_EQ(analytics->events,
+              std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});
     EXPECT_TRUE(heartEffect->gameObject()->activeSelf());
     // Flight: 0.6 s wait and 1 s in the air; then the counter counts for 1 s and saves.
     Seconds(1.5);
@@ -339,7 +345,8 @@ TEST_F(MainMenuTest, WithoutAHubAVideoPaysNothingButTheHeartVideoIsStillLogged) 
     EXPECT_EQ(player->live, 3);
     EXPECT_TRUE(Saved().is_null());
     EXPECT_TRUE(Shown(btnX2Reward));
-    EXPECT_EQ(analytics->events, std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});
+    EXPECT_EQ(analytics->events,
+              std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});
 }
 
 TEST_F(MainMenuTest, PlayStartsTheNewestLevelThroughTheLoadingScreen) {
@@ -359,7 +366,8 @@ TEST_F(MainMenuTest, PlayStartsTheNewestLevelThroughTheLoadingScreen) {
     EXPECT_EQ(GameConstant::idCurrentLevel, 50);
     EXPECT_TRUE(panel->activeSelf()) << "the loading screen covers the change";
     Frames(3);
-    EXPECT_EQ(host::SceneManager::GetActiveScene()->name(), GameConstant::MainMenu) << "loaded before the fade-in";
+    EXPECT_EQ(host::SceneManager::GetActiveScene()->name(), GameConstant::MainMenu)
+        << "loaded before the fade-in";
     Seconds(1.2);
     EXPECT_EQ(host::SceneManager::GetActiveScene()->name(), GameConstant::GamePlay);
 }
@@ -379,7 +387,8 @@ TEST(MainMenuNextLevel, NeverStartsALevelThatDoesNotExist) {
         int levelCount;
         int level;
     };
-    const Case cases[] = {{1, 50, 1}, {12, 50, 12}, {51, 50, 50}, {60, 50, 50}, {0, 50, 1}, {5, 0, 5}};
+    const Case cases[] = {{1, 50, 1},   {12, 50, 12}, {51, 50, 50},
+                          {60, 50, 50}, {0, 50, 1},   {5, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levelUnlock) + " of " + std::to_string(c.levelCount));
         EXPECT_EQ(MainMenu::NextLevel(c.levelUnlock, c.levelCount), c.level);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/events/i_event_listener.h"
 #include "common/events/typed_events.h"
@@ -92,7 +92,8 @@ protected:
     static int CoinsFlying(const CounterCoinEffect& effect) {
         int n = 0;
         GameObject* icon = effect.iconCoin.get();
-        for (int i = 0; i < icon->transform.childCount(); ++i) n += icon->transform.GetChild(i)->activeSelf();
+        for (int i = 0; i < icon->transform.childCount(); ++i)
+            n += icon->transform.GetChild(i)->activeSelf();
         return n;
     }
 
@@ -120,7 +121,8 @@ TEST_F(RewardEffectsTest, CoinBurstFliesItsCoinCountWhateverTheAmount) {
     }
 }
 
-TEST_F(RewardEffectsTest, CoinBurstAnnouncesAtLaunchLandsOnTheCounterAndSwitchesOffTwoSecondsLater) {
+TEST_F(RewardEffectsTest,
+       CoinBurstAnnouncesAtLaunchLandsOnTheCounterAndSwitchesOffTwoSecondsLater) {
     CounterCoinEffect* effect = MakeCoinBurst(1.5f, 1.5f);
     effect->totalEffectCoin = 4;
     effect->maxCoins = 4;
@@ -133,7 +135,8 @@ TEST_F(RewardEffectsTest, CoinBurstAnnouncesAtLaunchLandsOnTheCounterAndSwitches
     Seconds(0.1 + kSlack);
     ASSERT_EQ(recorder.values, std::vector<int>{25});
     EXPECT_NEAR(recorder.times[0] - start, 1.0, kSlack);
-    EXPECT_EQ(CoinsFlying(*effect), 4) << "the amount goes out while the coins are still in the air";
+    EXPECT_EQ(CoinsFlying(*effect), 4)
+        << "the amount goes out while the coins are still in the air";
 
     // The flights take 1.5 s: each coin ends on the counter, inactive, back in the pool.
     std::vector<GameObject*> coins;
@@ -142,7 +145,8 @@ TEST_F(RewardEffectsTest, CoinBurstAnnouncesAtLaunchLandsOnTheCounterAndSwitches
     Seconds(1.5 + kSlack);
     EXPECT_EQ(CoinsFlying(*effect), 0);
     EXPECT_EQ(effect->coinsQueue.size(), 4u);
-    for (GameObject* coin : coins) ExpectNear(EffectPlacement::WorldPosition(*coin), {100, 1000, 0}, 0.5f);
+    for (GameObject* coin : coins)
+        ExpectNear(EffectPlacement::WorldPosition(*coin), {100, 1000, 0}, 0.5f);
     EXPECT_TRUE(effect->gameObject()->activeSelf()) << "switched off before 2 s after the launch";
 
     Seconds(0.5 + kSlack);
@@ -279,8 +283,9 @@ protected:
         return effect;
     }
     static Vector3 Value(const PopupEffect& effect) {
-        return effect.effectType == EffectType::Zoom ? effect.gameObject()->transform.localScale
-                                                     : EffectPlacement::LocalPosition(*effect.gameObject());
+        return effect.effectType == EffectType::Zoom
+                   ? effect.gameObject()->transform.localScale
+                   : EffectPlacement::LocalPosition(*effect.gameObject());
     }
     static float Alpha(const PopupEffect& effect) { return effect.imgBg->color.a; }
 
@@ -373,7 +378,8 @@ TEST_F(RewardEffectsTest, PopThenPulseBetweenTheTwoScalesLinearly) {
     const struct {
         double at;
         float expected;
-    } samples[] = {{0.5, 0.85f}, {1.0, 1.2f}, {1.5, 1.0f}, {2.0, 0.8f}, {2.5, 1.0f}, {3.0, 1.2f}, {4.0, 0.8f}};
+    } samples[] = {{0.5, 0.85f}, {1.0, 1.2f}, {1.5, 1.0f}, {2.0, 0.8f},
+                   {2.5, 1.0f},  {3.0, 1.2f}, {4.0, 0.8f}};
     double now = 0;
     for (const auto& s : samples) {
         SCOPED_TRACE(s.at);

@@ -107,6 +107,45 @@ std::shared_ptr<const host::AnimatorController> CageAnimatorController(
                   std::move(opening), Still("cage open", open));
 }
 
+std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY, float seconds) {
+    auto crumbling = std::make_shared<AnimationClip>("platform crumbling");
+    auto gone = std::make_shared<AnimationClip>("platform gone");
+    auto reviving = std::make_shared<AnimationClip>("platform reviving");
+    constexpr float kDrop = 0.15f;  // the last moment: the tiles fall and fade as the surface goes
+    for (int i = 0; i < tiles; ++i) {
+        const std::string tile = "Tile" + std::to_string(i);
+        // Neighbours tremble out of step, harder as the moment comes.
+        std::vector<host::Keyframe> shake{{0, 0}};
+        const float side = i % 2 ? 1.0f : -1.0f;
+        for (float t = 0.1f; t < seconds - kDrop; t += 0.1f) {
+            const float strength = 1 + 3 * t / seconds;
+            shake.push_back({t, side * strength * (static_cast<int>(t * 10) % 2 ? 1.0f : -1.0f)});
+        }
+        shake.push_back({seconds, 0});
+        crumbling->Curve(tile, AnimatedProperty::RotationZ, shake);
+        crumbling->Curve(tile, AnimatedProperty::PositionY,
+                         {{0, restY}, {seconds - kDrop, restY}, {seconds, restY - 0.6f}});
+        crumbling->Curve(tile, AnimatedProperty::ColorA, {{0, 1}, {seconds - kDrop, 1}, {seconds, 0}});
+        gone->Curve(tile, AnimatedProperty::ColorA, {{0, 0}});
+        gone->Curve(tile, AnimatedProperty::PositionY, {{0, restY - 0.6f}});
+        reviving->Curve(tile, AnimatedProperty::ColorA, {{0, 0}, {0.3f, 1}});
+        reviving->Curve(tile, AnimatedProperty::PositionY, {{0, restY + 0.3f}, {0.3f, restY}});
+        reviving->Curve(tile, AnimatedProperty::RotationZ, {{0, 0}});
+    }
+    auto c = std::make_shared<host::AnimatorController>("crumbling platform");
+    c->AddParameter("falling", AnimatorControllerParameterType::Trigger);
+    c->AddParameter("revive", AnimatorControllerParameterType::Trigger);
+    c->AddState("Solid", std::make_shared<AnimationClip>("platform solid"));
+    c->AddState("Crumbling", std::move(crumbling));
+    c->AddState("Gone", std::move(gone));
+    c->AddState("Reviving", std::move(reviving));
+    c->AddTransition("Solid", "Crumbling").If("falling");
+    c->AddTransition("Crumbling", "Gone").ExitTime(1);
+    c->AddTransition("Gone", "Reviving").If("revive");
+    c->AddTransition("Reviving", "Solid").ExitTime(1);
+    return c;
+}
+
 std::shared_ptr<const host::AnimatorController> WalkerAnimatorController(
     std::shared_ptr<host::Sprite> stepA, std::shared_ptr<host::Sprite> stepB) {
     auto walk = std::make_shared<AnimationClip>("walker walk", true);

@@ -37,6 +37,11 @@ std::shared_ptr<const host::AnimatorController> GateAnimatorController(
 /// "Opened") and "Open".
 std::shared_ptr<const host::AnimatorController> CageAnimatorController(
     std::shared_ptr<host::Sprite> closed, std::shared_ptr<host::Sprite> open);
+/// A crumbling platform of `tiles` tiles drawn by children "Tile0", "Tile1", … resting at
+/// local height restY: "Solid" until "falling", then "Crumbling" (the tiles tremble for
+/// `seconds`, then drop away and fade as the surface goes), "Gone" until "revive", then
+/// "Reviving" (they fade back in place) and "Solid" again.
+std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY, float seconds);
 /// The walker: "Walk" (two steps and a bob) until Die, then "Die" (squashed flat, fading).
 std::shared_ptr<const host::AnimatorController> WalkerAnimatorController(
     std::shared_ptr<host::Sprite> stepA, std::shared_ptr<host::Sprite> stepB);

@@ -12,6 +12,7 @@
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
 #include "game/levels/level_config.h"
+#include "level/ui_hub.h"
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
@@ -296,8 +297,8 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
 
     // Close by it swings the sword, further off it shoots; the picture shows the weapon held.
     auto* act = go.AddComponent<host::AIAct>();
-    act->Interval = 1.2f;
-    act->Range = {6, 2};
+    act->Interval = 1.5f;
+    act->Range = {4, 1.5f};
     host::Ref<Vonk_SeleketonAttack> attack = switcher;
     host::Ref<host::GameObject> self = &go;
     host::Ref<host::SpriteRenderer> picture = look;
@@ -400,21 +401,25 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
 
 void BuildPickup(Build& b, host::GameObject& go, const LevelObject& o) {
     go.layer = Layers::Pickups;
-    auto* circle = go.AddComponent<host::CircleCollider2D>();
-    circle->radius = 0.45f;
-    circle->isTrigger = true;
     if (o.kind == ObjectKind::Heart) {
+        auto* circle = go.AddComponent<host::CircleCollider2D>();
+        circle->radius = 0.45f;
+        circle->isTrigger = true;
         b.Sprite(go, "pickups/heart", kPickupOrder);
         go.AddComponent<ExtraLife>();
         return;
     }
     b.Sprite(go, "pickups/key", kPickupOrder);
+    // The key is the level's way out: a hero jumping over it still takes it.
+    b.Box(go, {0.9f, 8}, {0, 3.5f}, true);
     auto* key = go.AddComponent<CollectingKey>();
     key->collectkeyEvent = b.keyChannel;
     auto* item = go.AddComponent<host::PickableItem>();
     host::Ref<CollectingKey> keyRef = key;
     item->picked.Add([keyRef] {
         if (keyRef) keyRef->OnCollecting();
+        // The top bar shows the key from now on.
+        if (IUIHub* hub = UIHub::Instance()) hub->KeyCollecting();
     });
 }
 
@@ -556,12 +561,16 @@ void BuildCrumbling(Build& b, host::GameObject& go, const LevelObject& o) {
     auto* edge = go.AddComponent<host::EdgeCollider2D>();
     edge->points = {{-o.width / 2.0f, top}, {o.width / 2.0f, top}};
     b.Box(go, {o.width - 0.1f, 0.4f}, {0, top + 0.2f}, true);
-    // The crack-marked tiles; they stay drawn while the surface is gone (no animator art
-    // exists for the fall yet), the collider alone gives way.
+    // The crack-marked tiles tremble, fall away with the surface and fade back with it.
+    const float restY = top - 0.25f;
     for (int i = 0; i < o.width; ++i)
-        b.Picture(go, "traps/crumbling_platform", {i + 0.5f - o.width / 2.0f, top - 0.25f}, kTrapOrder);
+        b.Picture(go, "traps/crumbling_platform", {i + 0.5f - o.width / 2.0f, restY}, kTrapOrder)->name =
+            "Tile" + std::to_string(i);
     auto* falling = go.AddComponent<TemplateFalling>();
     falling->edgeCollider = edge;
+    auto* animator = go.AddComponent<host::Animator>();
+    animator->SetController(CrumblingAnimatorController(o.width, restY, falling->fallingDuration));
+    falling->animator = animator;
 }
 
 /// The height of free space under a point, down to the first solid tile.
@@ -668,6 +677,12 @@ void BuildLevel(host::GameObject& root, const LevelConfig& config, const GameAss
     Build b{root, config, assets};
     BuildTiles(b, config.ground, "Ground", Layers::Ground, false);
     BuildTiles(b, config.platforms, "OneWayPlatforms", Layers::OneWayPlatforms, true);
+    // Unseen walls at the map's two ends: nobody walks off the side of a level.
+    const host::Rect& r = config.bounds;
+    for (const auto& [name, x] : {std::pair{"WallLeft", r.x - 0.5f}, std::pair{"WallRight", r.x + r.width + 0.5f}}) {
+        host::GameObject* wall = b.Child(name, nullptr, {x, r.y + r.height / 2}, Layers::Ground);
+        b.Box(*wall, {1, r.height + 20}, {0, 0}, false);
+    }
     int checkpoints = 0;
     // Targets first, so that switches find them whatever the file order.
     for (const LevelObject& o : config.objects)

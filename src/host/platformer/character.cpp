@@ -117,6 +117,12 @@ void Character::RespawnAt(Vector2 position, bool facingRight) {
     Face(facingRight);
     for (CharacterAbility* ability : gameObject()->GetComponents<CharacterAbility>())
         ability->ResetAbility();
+    if (Animator* animator = animator_.get(); animator && !RespawnState.empty()) {
+        // A hit or a death pending at the moment of death must not replay after it.
+        for (const char* trigger : {"Hurt", "Die"})
+            if (animator->HasParameter(trigger)) animator->ResetTrigger(trigger);
+        if (animator->runtimeAnimatorController()) animator->Play(RespawnState);
+    }
 }
 
 void Character::HandleInput() {

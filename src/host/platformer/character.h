@@ -30,6 +30,8 @@ public:
     std::string RunParameter = "isRun";
     std::string GroundedParameter = "isGrounded";
     std::string FallingParameter = "isFalling";
+    /// The animator state a respawn starts in (the death pose must not linger).
+    std::string RespawnState = "Idle";
 
     ConditionStates ConditionState() const { return state_; }
     void SetConditionState(ConditionStates state) { state_ = state; }

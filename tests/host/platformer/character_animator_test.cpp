@@ -83,3 +83,23 @@ TEST_F(CharacterAnimatorTest, FlipTurnsTheModelChildOnly) {
 }
 
 }  // namespace
+
+TEST_F(CharacterAnimatorTest, RespawnStartsFromIdleNotTheDeathPose) {
+    Ground();
+    Character* hero = MakeCharacter(0, 2);
+    Animator* animator = Rig(hero);
+    auto controller = std::make_shared<AnimatorController>(*animator->runtimeAnimatorController());
+    controller->AddParameter("Die", AnimatorControllerParameterType::Trigger);
+    controller->AddState("Death", nullptr);
+    controller->AddAnyStateTransition("Death").If("Die");
+    animator->SetController(controller);
+    auto* health = hero->gameObject()->GetComponent<Health>();
+    if (!health) health = hero->gameObject()->AddComponent<Health>();
+    Seconds(0.5);
+    health->Kill();
+    Frames(2);
+    ASSERT_TRUE(animator->IsInState("Death"));
+    hero->RespawnAt({0, 1}, true);
+    Frames(2);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}

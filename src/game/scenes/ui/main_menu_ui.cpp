@@ -34,20 +34,21 @@ namespace {
 // widens the open middle).
 constexpr host::Vector2 kCentre{0.5f, 0.5f};
 constexpr float kRoundSize = 128;
-constexpr float kLeftColumnX = 120;          // from the left edge
-constexpr float kRightColumnX = -336;        // from the right edge: 480 wide, 96 margin
+constexpr float kLeftColumnX = 120;    // from the left edge
+constexpr float kRightColumnX = -336;  // from the right edge: 480 wide, 96 margin
 constexpr float kWideWidth = 440;
 constexpr float kWideHeight = 120;
 const host::Color kDim{0, 0, 0, 0.62f};
 const host::Color kTitle{1, 0.92f, 0.55f, 1};
+const host::Color kInk{0.17f, 0.18f, 0.26f, 1};  // dark text on the yellow title plate
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
 host::GameObject* Child(host::GameObject& parent, const std::string& name) {
     return parent.scene()->CreateGameObject(name, &parent);
 }
 
-host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
-                           host::Vector2 pivot = kCentre) {
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position,
+                           host::Vector2 size, host::Vector2 pivot = kCentre) {
     auto* rect = go->AddComponent<host::RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
     rect->pivot = pivot;
@@ -63,8 +64,8 @@ host::Image* Picture(host::GameObject* go, const std::string& path, bool catches
     return image;
 }
 
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-                  host::Vector2 position, host::Vector2 size) {
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
+                  float fontSize, host::Vector2 position, host::Vector2 size) {
     host::GameObject* go = Child(parent, name);
     Place(go, kCentre, position, size);
     auto* label = go->AddComponent<host::Text>();
@@ -86,31 +87,41 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
 }
 
 /// A round button with its picture and a caption under it.
-host::Button* RoundButton(host::GameObject& canvas, const std::string& name, const std::string& colour,
-                          const std::string& icon, const std::string& caption, host::Vector2 anchor,
+host::Button* RoundButton(host::GameObject& canvas, const std::string& name,
+                          const std::string& colour, const std::string& icon,
+                          const std::string& caption, host::Vector2 anchor,
                           host::Vector2 position) {
-    host::Button* button = AddButton(canvas, name, "UI/panels/button_round_" + colour, anchor, position,
-                                     {kRoundSize, kRoundSize});
+    host::Button* button = AddButton(canvas, name, "UI/panels/button_round_" + colour, anchor,
+                                     position, {kRoundSize, kRoundSize});
     host::GameObject& go = *button->gameObject();
     host::GameObject* picture = Child(go, "Icon");
     Place(picture, kCentre, {0, 0}, {80, 80});
     Picture(picture, icon);
-    if (!caption.empty()) Label(go, "Txt" + name.substr(3), caption, 34, {0, -kRoundSize / 2 - 24}, {220, 44});
+    if (!caption.empty())
+        Label(go, "Txt" + name.substr(3), caption, 34, {0, -kRoundSize / 2 - 24}, {220, 44});
     return button;
 }
 
-/// A wide button paid by a video: badge on the left, a reward icon and its amount.
-host::Button* VideoButton(host::GameObject& canvas, const std::string& name, const std::string& colour,
-                          const std::string& icon, const std::string& amount, host::Vector2 position) {
+/// A wide button paid by a video: the video badge, a reward icon and its amount. The
+/// purple art carries its own badge on the right; other colours get one on the left.
+host::Button* VideoButton(host::GameObject& canvas, const std::string& name,
+                          const std::string& colour, const std::string& icon,
+                          const std::string& amount, host::Vector2 position) {
     host::Button* button = AddButton(canvas, name, "UI/panels/button_" + colour, {1, 0}, position,
                                      {kWideWidth, kWideHeight});
     host::GameObject& go = *button->gameObject();
-    host::GameObject* badge = Child(go, "Video");
-    Place(badge, {0, 0.5f}, {24, 0}, {72, 72}, {0, 0.5f});
-    Picture(badge, "UI/icons/video_badge");
-    Label(go, "Txt" + name.substr(3), amount, 56, {10, 0}, {200, 90});
+    const bool badgeInArt = colour == "purple";
+    if (!badgeInArt) {
+        host::GameObject* badge = Child(go, "Video");
+        Place(badge, {0, 0.5f}, {24, 0}, {72, 72}, {0, 0.5f});
+        Picture(badge, "UI/icons/video_badge");
+    }
+    Label(go, "Txt" + name.substr(3), amount, 56, {badgeInArt ? -20.0f : 10.0f, 0}, {200, 90});
     host::GameObject* reward = Child(go, "Icon");
-    Place(reward, {1, 0.5f}, {-28, 0}, {72, 72}, {1, 0.5f});
+    if (badgeInArt)
+        Place(reward, {0, 0.5f}, {28, 0}, {72, 72}, {0, 0.5f});
+    else
+        Place(reward, {1, 0.5f}, {-28, 0}, {72, 72}, {1, 0.5f});
     Picture(reward, icon);
     return button;
 }
@@ -129,8 +140,7 @@ void BuildComingSoon(host::GameObject& canvas, MainMenuUi& out) {
     host::GameObject* popup = Child(canvas, "PopupComingSoon");
     popup->SetActive(false);
     popup->AddComponent<host::RectTransform>()->Stretch();
-    host::Image* dim = Picture(popup, "", true);
-    dim->color = kDim;
+    Picture(popup, "", true)->color = kDim;
 
     const host::Vector2 size{900, 480};
     host::GameObject* panel = Child(*popup, "Panel");
@@ -140,13 +150,13 @@ void BuildComingSoon(host::GameObject& canvas, MainMenuUi& out) {
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     Picture(header, "UI/panels/panel_header");
     out.txtComingSoonTitle = Label(*header, "TxtTitle", "", 56, {0, 0}, {600, 110});
-    out.txtComingSoonTitle->color = kTitle;
+    out.txtComingSoonTitle->color = kInk;
     Label(*panel, "TxtMessage", "Coming soon!", 64, {0, 10}, {800, 90});
     Label(*panel, "TxtHint", "This part of the game is on its way", 36, {0, -80}, {800, 60});
 
     auto* effect = panel->AddComponent<PopupEffect>();
     effect->effectType = EffectType::Zoom;
-    effect->imgBg = dim;
+    // The dim stays as it is: fading it in would end fully opaque and hide the menu.
     effect->start = {0, 0, 0};
     effect->end = {1, 1, 1};
     host::Ref<host::GameObject> self(popup);
@@ -233,8 +243,8 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
 
     // Right column, bottom up: Play, progress, level selection or the doubling offer,
     // the level-complete decoration, extra hearts; settings in the top-right corner.
-    out.btnPlayNow = AddButton(canvas, "BtnPlayNow", "UI/panels/button_green", {1, 0}, {kRightColumnX, 180},
-                               {480, 150});
+    out.btnPlayNow = AddButton(canvas, "BtnPlayNow", "UI/panels/button_green", {1, 0},
+                               {kRightColumnX, 180}, {480, 150});
     {
         host::GameObject& play = *out.btnPlayNow->gameObject();
         host::GameObject* icon = Child(play, "Icon");
@@ -246,13 +256,14 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
         host::GameObject* progress = Child(canvas, "Progress");
         Place(progress, {1, 0}, {kRightColumnX, 300}, {480, 76});
         host::GameObject* flag = Child(*progress, "Icon");
-        Place(flag, {0, 0.5f}, {88, 0}, {64, 64}, {0, 0.5f});
+        Place(flag, {0, 0.5f}, {136, 0}, {64, 64}, {0, 0.5f});
         Picture(flag, "UI/icons/level_flag");
         out.txtLevel = Label(*progress, "TxtLevel", "", 56, {40, 0}, {260, 76});
     }
-    out.btnSelectLevels = RoundButton(canvas, "BtnSelectLevels", "blue", "UI/icons/level_flag", "Levels", {1, 0},
-                                      {kRightColumnX, 460});
-    out.btnX2Reward = VideoButton(canvas, "BtnX2Reward", "purple", "UI/icons/coin", "+ 0", {kRightColumnX, 450});
+    out.btnSelectLevels = RoundButton(canvas, "BtnSelectLevels", "blue", "UI/icons/level_flag",
+                                      "Levels", {1, 0}, {kRightColumnX, 460});
+    out.btnX2Reward =
+        VideoButton(canvas, "BtnX2Reward", "purple", "UI/icons/coin", "+ 0", {kRightColumnX, 450});
     out.btnX2Reward->gameObject()->SetActive(false);  // shown by the menu's set-up only
 
     out.complete = Child(canvas, "Complete");
@@ -262,7 +273,8 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
         host::GameObject* check = Child(*out.complete, "Icon");
         Place(check, {0, 0.5f}, {0, 0}, {72, 72}, {0, 0.5f});
         Picture(check, "UI/icons/check");
-        host::Text* text = Label(*out.complete, "TxtComplete", "LEVEL COMPLETE", 52, {40, 0}, {400, 80});
+        host::Text* text =
+            Label(*out.complete, "TxtComplete", "LEVEL COMPLETE", 42, {40, 0}, {400, 80});
         text->color = kTitle;
         auto* pulse = out.complete->AddComponent<SacleEffect>();
         pulse->duration = 0.6f;
@@ -270,24 +282,32 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
         pulse->endValue = {1.04f, 1.04f, 1};
         out.complete->transform.localScale = {0.5f, 0.5f, 1};
     }
-    out.btnAdsHeart = VideoButton(canvas, "BtnAdsHeart", "red", "UI/icons/heart",
-                                  "+" + std::to_string(GameConstant::HeartReward), {kRightColumnX, 760});
-    out.btnSetting = RoundButton(canvas, "BtnSetting", "purple", "UI/icons/settings", "", {1, 1}, {-104, -80});
+    out.btnAdsHeart =
+        VideoButton(canvas, "BtnAdsHeart", "red", "UI/icons/heart",
+                    "+" + std::to_string(GameConstant::HeartReward), {kRightColumnX, 760});
+    out.btnSetting =
+        RoundButton(canvas, "BtnSetting", "purple", "UI/icons/settings", "", {1, 1}, {-104, -80});
 
     // Left column, top down: wardrobe (the worn skin's head), daily reward, wheel, gifts.
     const std::shared_ptr<host::Sprite> head =
-        assets->selectedSkin && assets->selectedSkin->model ? assets->selectedSkin->model->iconHeadCharacter() : nullptr;
-    out.btnSkin = RoundButton(canvas, "BtnSkin", "purple", "", "Skins", {0, 0}, {kLeftColumnX, 800});
+        assets->selectedSkin && assets->selectedSkin->model
+            ? assets->selectedSkin->model->iconHeadCharacter()
+            : nullptr;
+    out.btnSkin =
+        RoundButton(canvas, "BtnSkin", "purple", "", "Skins", {0, 0}, {kLeftColumnX, 800});
     {
         // Without the skin's head the caption alone names the button.
-        auto* picture = out.btnSkin->gameObject()->transform.Find("Icon")->GetComponent<host::Image>();
+        auto* picture =
+            out.btnSkin->gameObject()->transform.Find("Icon")->GetComponent<host::Image>();
         picture->sprite = head;
         picture->SetEnabled(head != nullptr);
     }
-    out.btnDailyReward = RoundButton(canvas, "BtnDailyReward", "green", "UI/icons/check", "Daily", {0, 0},
-                                     {kLeftColumnX, 610});
-    out.btnSpin = RoundButton(canvas, "BtnSpin", "blue", "UI/icons/coin", "Wheel", {0, 0}, {kLeftColumnX, 420});
-    out.btnGift = RoundButton(canvas, "BtnGift", "red", "UI/icons/video_badge", "Gifts", {0, 0}, {kLeftColumnX, 230});
+    out.btnDailyReward = RoundButton(canvas, "BtnDailyReward", "green", "UI/icons/check", "Daily",
+                                     {0, 0}, {kLeftColumnX, 610});
+    out.btnSpin = RoundButton(canvas, "BtnSpin", "blue", "UI/icons/coin", "Wheel", {0, 0},
+                              {kLeftColumnX, 420});
+    out.btnGift = RoundButton(canvas, "BtnGift", "red", "UI/icons/video_badge", "Gifts", {0, 0},
+                              {kLeftColumnX, 230});
 
     // Popups, then the notice above them, then the effects above everything.
     BuildComingSoon(canvas, out);
@@ -342,8 +362,10 @@ void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
         if (auto* burst = dynamic_cast<CounterCoinEffect*>(&effect)) burst->PlayEffect(coin);
     };
     hub.heartFlyEffect = ui.heartFlyEffect;
-    hub.playHeartEffect = [](host::Behaviour& effect, int reward, std::function<void(bool)> flydone) {
-        if (auto* flight = dynamic_cast<FlyEffect*>(&effect)) flight->PlayEffect(reward, std::move(flydone));
+    hub.playHeartEffect = [](host::Behaviour& effect, int reward,
+                             std::function<void(bool)> flydone) {
+        if (auto* flight = dynamic_cast<FlyEffect*>(&effect))
+            flight->PlayEffect(reward, std::move(flydone));
     };
     hub.popupSetting = ui.popupSetting;
     hub.UIAdsUnavailable = ui.adsUnavailable;

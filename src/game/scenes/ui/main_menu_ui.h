@@ -20,9 +20,10 @@ class UIManager;
 /// The "Main Menu" scene's own widgets beside the top bar, as built by BuildMainMenuUi.
 struct MainMenuUi {
     MainMenu* mainMenu = nullptr;
-    host::Button* btnPlayNow = nullptr;       ///< MainMenuCanvas/BtnPlayNow
-    host::Text* txtLevel = nullptr;           ///< "unlocked/count"
-    host::Button* btnX2Reward = nullptr;      ///< the doubling offer; hidden unless a level just paid coins
+    host::Button* btnPlayNow = nullptr;  ///< MainMenuCanvas/BtnPlayNow
+    host::Text* txtLevel = nullptr;      ///< "unlocked/count"
+    host::Button* btnX2Reward =
+        nullptr;  ///< the doubling offer; hidden unless a level just paid coins
     host::GameObject* complete = nullptr;     ///< "LEVEL COMPLETE", shown with the offer
     host::Button* btnAdsHeart = nullptr;      ///< two hearts for a video
     host::Button* btnSkin = nullptr;          ///< wardrobe

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+/// The level events of a run, in order.
+std::vector<std::string> LevelEvents(const ProgramRun& run) {
+    std::vector<std::string> events;
+    for (const auto& line : run.OutLines())
+        if (line.rfind("level-event ", 0) == 0) events.push_back(line.substr(12));
+    return events;
+}
+
+class LivesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // Running straight into the first walker of level 2, again after every respawn.
+        std::ofstream(folder.Path() / "run-into-walker.replay") << "wait scene Game Play\n0.50 press right\n";
+    }
+    ProgramRun Play(double seconds) {
+        return RunVonk("--headless --level 2 --seconds " + std::to_string(seconds) + " --trace --replay '" +
+                           (folder.Path() / "run-into-walker.replay").string() + "' --data-dir '" +
+                           (folder.Path() / "data").string() + "'",
+                       folder.Path());
+    }
+    nlohmann::json SavedPlayer() {
+        const ProgramRun dump = RunVonk("prefs dump --data-dir '" + (folder.Path() / "data").string() + "'", folder.Path());
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        return nlohmann::json::parse(dump.out).value("PlayerData", nlohmann::json::object());
+    }
+    test::TempFolder folder;
+};
+
+}  // namespace
+
+// A death with hearts left respawns the hero; the last heart ends in game over without a
+// respawn, with the hearts saved at 0; a hero who enters with none is over at the first death.
+TEST_F(LivesTest, HeartsRunOutThenGameOverComesAtOnce) {
+    const ProgramRun first = Play(40);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::string> expected{"LevelStart", "PlayerDeath", "Respawn",    "PlayerDeath",
+                                            "Respawn",    "PlayerDeath", "GameOver"};
+    EXPECT_EQ(LevelEvents(first), expected) << first.out;
+    EXPECT_NE(first.out.find("analytics LevelFail CurrentLevel=1"), std::string::npos) << first.out;
+    EXPECT_EQ(SavedPlayer().value("live", -1), 0);
+
+    const ProgramRun again = Play(20);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const std::vector<std::string> atOnce{"LevelStart", "PlayerDeath", "GameOver"};
+    EXPECT_EQ(LevelEvents(again), atOnce) << again.out;
+    EXPECT_EQ(SavedPlayer().value("live", -1), 0);
+}
