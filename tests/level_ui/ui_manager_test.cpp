@@ -82,6 +82,25 @@ TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanksAndClearsTheFinishedLevel) 
     EXPECT_EQ(player->coin, 950);
 }
 
+// Doubling pressed while the level's own payout still counts: each amount is banked once.
+TEST_F(UIManagerTest, OverlappingPayoutsBankEachAmountOnce) {
+    Open(GameConstant::MainMenu);
+    UIManager* hub = MakeHub();
+    Frames(1);
+    hub->CoinUpdate(15);
+    Seconds(0.4);
+    hub->CoinUpdate(30);
+    hub->HeartUpdate(2);
+    Seconds(0.4);
+    hub->HeartUpdate(1);
+    Seconds(1.5);
+    EXPECT_EQ(player->coin, 1045);
+    EXPECT_EQ(hub->txtCoin->text, "1,045");
+    EXPECT_EQ(player->live, 5);
+    EXPECT_EQ(hub->txtHealth->text, "5");
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":5,"coin":1045})");
+}
+
 TEST_F(UIManagerTest, ZeroCoinsDoNothingWhileZeroHeartsStillCountAndSave) {
     Open(GameConstant::MainMenu);
     UIManager* hub = MakeHub();
