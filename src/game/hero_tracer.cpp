@@ -31,7 +31,8 @@ void HeroTracer::Awake() {
 }
 
 void HeroTracer::Update() {
-    elapsed_ += host::Time::deltaTime;
+    // The replay's clock: game time, or real time in a frame without any (a paused game).
+    elapsed_ += host::Time::deltaTime > 0 ? host::Time::deltaTime : host::Time::unscaledDeltaTime;
     if (elapsed_ + 1e-9 < next_) return;
     host::Scene* scene = host::SceneManager::GetActiveScene();
     if (!scene) return;

@@ -6,7 +6,8 @@
 
 /// For designers tuning a replay: prints `hero <seconds> <x> <y>` every `interval` seconds
 /// of game time while the active scene holds an object tagged "Player". The seconds count
-/// from the moment that scene became active, as a replay's times after `wait scene` do.
+/// from the moment that scene became active, on the replay's clock (game time, real time
+/// while the game is paused), so they line up with a replay's times after `wait scene`.
 class HeroTracer : public host::Behaviour {
 public:
     HeroTracer(double interval, std::ostream& out) : interval_(interval), out_(out) {}
