@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <SDL.h>
+
 #include "game/game_assets.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_config.h"
@@ -64,7 +66,7 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
     if (host::GameObject* level = bar->transform.Find("Level"))
         if (host::GameObject* label = level->transform.Find("TxtLevel")) gui->LevelText = label->GetComponent<host::Text>();
     // Touch controls are for touch screens; a keyboard or a gamepad plays without them.
-    gui->SetMobileControlsActive(false);
+    gui->SetMobileControlsActive(SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
 
     const LevelPopups popups = BuildLevelPopups(*canvas, *bar, assets);
     if (UIManager* hub = AddUIManager(*canvas, *bar, assets)) WireLevelPopups(*hub, popups);

@@ -26,6 +26,7 @@
 #include "level_ui/ui_pause.h"
 #include "level_ui/ui_setting.h"
 #include "services/loading.h"
+#include "services/ui_rating.h"
 
 using Harlune::Common::SaveLoadSystem::DataSaver;
 
@@ -270,6 +271,23 @@ host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas) {
         if (self) self->SetActive(false);
     });
     return notice;
+}
+
+host::GameObject* BuildRatingPopup(host::GameObject& canvas) {
+    host::GameObject* popup = PopupRoot(canvas, "PopupRating");
+    const host::Vector2 size{960, 560};
+    host::GameObject* panel = Panel(*popup, "Enjoying it?", size);
+    Label(*panel, "TxtMessage", "Tell others with five stars in the store", 44, {0, 60}, {860, 80});
+    auto* rating = popup->AddComponent<UIRating>();
+    host::Ref<UIRating> answer(rating);
+    TextButton(*panel, "BtnLater", "blue", "Later", {-200, -140}, [answer] {
+        if (answer) answer->RateOneTofour();
+    });
+    TextButton(*panel, "BtnRate", "green", "5 Stars", {200, -140}, [answer] {
+        if (answer) answer->RateFiveStar();
+    });
+    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.UIRating(false); }); });
+    return popup;
 }
 
 LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,

@@ -45,6 +45,8 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
 /// calls the hub's PopupSetting(false)); hidden. Returns its object.
 host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets);
 
+/// The main menu's rating popup (later, five stars, close); hidden. The hub shows it once.
+host::GameObject* BuildRatingPopup(host::GameObject& canvas);
 /// The ads-unavailable notice alone (the main menu's); hidden. Build it after the popups
 /// it must cover.
 host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas);

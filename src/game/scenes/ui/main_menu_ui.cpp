@@ -326,6 +326,7 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
                 setting->SetActive(true);
         });
     }
+    out.popupRating = BuildRatingPopup(canvas);
     out.adsUnavailable = BuildAdsUnavailableNotice(canvas);
     BuildCoinEffect(canvas, FindPath(canvas, {"TopBar", "Coin", "Icon"}), out);
     BuildHeartEffect(canvas, FindPath(canvas, {"TopBar", "Heart", "Icon"}), out);
@@ -369,4 +370,5 @@ void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
     };
     hub.popupSetting = ui.popupSetting;
     hub.UIAdsUnavailable = ui.adsUnavailable;
+    hub.UiRating = ui.popupRating;
 }

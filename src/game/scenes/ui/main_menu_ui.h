@@ -36,6 +36,7 @@ struct MainMenuUi {
     host::GameObject* popupComingSoon = nullptr;
     host::Text* txtComingSoonTitle = nullptr;
     host::GameObject* popupSetting = nullptr;
+    host::GameObject* popupRating = nullptr;     ///< shown once by the hub
     host::GameObject* adsUnavailable = nullptr;  ///< drawn above every popup
     host::GameObject* objCoinEffect = nullptr;   ///< inactive until the hub plays a payout
     CounterCoinEffect* coinEffect = nullptr;
