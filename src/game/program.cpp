@@ -30,6 +30,9 @@
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
 #include "host/engine/scene_manager.h"
+#include "host/ui/event_system.h"
+#include "host/ui/layout.h"
+#include "host/ui/selectable.h"
 #include "host/platform/clock.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/database.h"
@@ -84,6 +87,18 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 void RequestStop(int) { g_stopRequested = 1; }
 
 /// One line on stderr and exit code 2, for anything wrong on the command line.
+/// Whether a touch on the main menu's Play button would reach it now (nothing covers it).
+bool MenuIsInteractive() {
+    const host::Scene* scene = host::SceneManager::GetActiveScene();
+    if (!scene || scene->name() != GameConstant::MainMenu) return false;
+    host::GameObject* play = host::FindObjectByPath("MainMenuCanvas/BtnPlayNow");
+    if (!play || !play->activeInHierarchy()) return false;
+    const host::Rect rect = host::UiLayout::ToScreenPixels(host::UiLayout::ResolveRect(*play));
+    const host::Selectable* widget =
+        host::EventSystem::Main().WidgetAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    return widget && widget->gameObject() == play && widget->IsInteractable();
+}
+
 int UsageError(std::string message) {
     for (char& c : message)
         if (c == '\n') c = ' ';
@@ -254,12 +269,20 @@ int Play(const Options& options, host::Stores& stores) {
     host::FramePacer pacer;
     double frameSeconds = kFrameSeconds;
     double played = 0;
+    bool interactive = false;
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
         if (windowed ? options.seconds && played >= *options.seconds - 1e-6 : frames >= 0 && i >= frames) break;
         if (!display->PumpEvents()) break;
         engine.Frame(frameSeconds);
         played += frameSeconds;
         display->Present();
+        if (!interactive && MenuIsInteractive()) {
+            // The start-up measure: the first frame in which a touch on Play would play.
+            interactive = true;
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
+            host::Log::Debug("main menu interactive " + std::to_string(static_cast<int>(ms.count())) +
+                             " ms after start");
+        }
         if (!audioOpen) {
             host::AudioBackend::Open(!windowed);
             audioOpen = true;

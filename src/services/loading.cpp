@@ -17,6 +17,8 @@ void Loading::Start() {
 
 void Loading::LoadingScene(std::string loadScene, bool isFadeInOut) {
     if (popLoading) popLoading->SetActive(true);
+    // While the panel covers the screen it takes the touches; while it reveals, they pass.
+    if (bg) bg->raycastTarget = true;
     if (!isFadeInOut || !bg) {
         LoadScene(std::move(loadScene));
         return;
@@ -31,10 +33,12 @@ void Loading::LoadingScene(std::string loadScene, bool isFadeInOut) {
 void Loading::LoadingFake(std::function<void(bool)> isdone) {
     if (popLoading) popLoading->SetActive(true);
     if (!bg) return;
+    bg->raycastTarget = true;
     host::Ref<Loading> self(this);
     host::Tween::Fade(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone] {
         if (isdone) isdone(true);
         if (!self || !self->bg) return;
+        self->bg->raycastTarget = false;
         host::Tween::Fade(self->bg.get(), 0, kFadeSeconds).OnComplete([self] {
             if (self && self->popLoading) self->popLoading->SetActive(false);
         });
@@ -47,6 +51,7 @@ host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
     const auto operation = host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
     while (!operation->isDone) co_await host::EndOfFrame();
     if (!bg) co_return;
+    bg->raycastTarget = false;
     host::Ref<Loading> self(this);
     host::Tween::Fade(bg.get(), 0, kFadeSeconds).OnComplete([self] {
         if (self && self->popLoading) self->popLoading->SetActive(false);

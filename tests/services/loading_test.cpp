@@ -73,6 +73,26 @@ TEST_F(LoadingTest, FadedLoadStartsOnlyOnceTheScreenIsCovered) {
     EXPECT_FALSE(PanelShown(loading));
 }
 
+// The covering fade takes the touches (no second Play while the screen goes dark); the
+// reveal lets them through, so a menu can be used while it fades in.
+TEST_F(LoadingTest, OnlyTheCoveringFadeTakesTouches) {
+    Loading* loading = Make(false);
+    loading->bg->color.a = 0;
+    loading->LoadingScene("Game Play", true);
+    Seconds(0.5);
+    EXPECT_TRUE(loading->bg->raycastTarget);
+    Seconds(0.7);
+    ASSERT_TRUE(SceneManager::IsLoaded("Game Play"));
+    EXPECT_TRUE(PanelShown(loading));
+    EXPECT_FALSE(loading->bg->raycastTarget);
+
+    loading->LoadingFake({});
+    Seconds(0.5);
+    EXPECT_TRUE(loading->bg->raycastTarget);
+    Seconds(0.7);
+    EXPECT_FALSE(loading->bg->raycastTarget);
+}
+
 TEST_F(LoadingTest, FakeLoadCallsBackOnceAtFullCoverAndHidesAfterTwoSeconds) {
     Loading* loading = Make(false);
     loading->bg->color.a = 0;
