@@ -51,8 +51,10 @@ std::shared_ptr<MapData> LevelMaps(const std::shared_ptr<GameAssets>& assets) {
 void AddCameraRig(host::Scene& scene) {
     host::GameObject* camera = Scenery::AddCamera(scene);
     auto* controller = camera->AddComponent<host::CameraController>();
-    controller->MinimumZoom = 5.5f;
-    controller->MaximumZoom = 6.5f;
+    // One steady zoom: the art is drawn at the size it is seen, and a zoom that breathes with
+    // the hero's speed would make all of it again every frame. Zoom zones still change it.
+    controller->MinimumZoom = 6;
+    controller->MaximumZoom = 6;
 }
 
 void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
