@@ -7,6 +7,7 @@
 #include "common/events/typed_event_listeners.h"
 #include "common/save_load/data_saver.h"
 #include "game/game_assets.h"
+#include "game/scenes/ui/ui_kit.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
 #include "host/data/resources.h"
@@ -36,36 +37,10 @@ constexpr host::Vector2 kCentre{0.5f, 0.5f};
 const host::Color kDim{0, 0, 0, 0.62f};
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 
-host::GameObject* Child(host::GameObject& parent, const std::string& name) {
-    return parent.scene()->CreateGameObject(name, &parent);
-}
-
-host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
-                           host::Vector2 pivot = kCentre) {
-    auto* rect = go->AddComponent<host::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = pivot;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return rect;
-}
-
-host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false) {
-    auto* image = go->AddComponent<host::Image>();
-    if (!path.empty()) image->sprite = host::Resources::Load<host::Sprite>(path);
-    image->raycastTarget = catchesPointers;
-    return image;
-}
-
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-                  host::Vector2 position, host::Vector2 size) {
-    host::GameObject* go = Child(parent, name);
-    Place(go, kCentre, position, size);
-    auto* label = go->AddComponent<host::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    return label;
-}
+using UiKit::Child;
+using UiKit::Label;
+using UiKit::Picture;
+using UiKit::Place;
 
 /// A hidden full-screen popup root whose dim backdrop takes every touch off the level.
 host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "common/events/typed_events.h"
 #include "game/game_assets.h"
 #include "game/scenes/ui/level_popups.h"
+#include "game/scenes/ui/ui_kit.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
@@ -43,36 +44,10 @@ const host::Color kTitle{1, 0.92f, 0.55f, 1};
 const host::Color kInk{0.17f, 0.18f, 0.26f, 1};  // dark text on the yellow title plate
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
-host::GameObject* Child(host::GameObject& parent, const std::string& name) {
-    return parent.scene()->CreateGameObject(name, &parent);
-}
-
-host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position,
-                           host::Vector2 size, host::Vector2 pivot = kCentre) {
-    auto* rect = go->AddComponent<host::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = pivot;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return rect;
-}
-
-host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false) {
-    auto* image = go->AddComponent<host::Image>();
-    if (!path.empty()) image->sprite = host::Resources::Load<host::Sprite>(path);
-    image->raycastTarget = catchesPointers;
-    return image;
-}
-
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
-                  float fontSize, host::Vector2 position, host::Vector2 size) {
-    host::GameObject* go = Child(parent, name);
-    Place(go, kCentre, position, size);
-    auto* label = go->AddComponent<host::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    return label;
-}
+using UiKit::Child;
+using UiKit::Label;
+using UiKit::Picture;
+using UiKit::Place;
 
 host::Button* AddButton(host::GameObject& parent, const std::string& name, const std::string& art,
                         host::Vector2 anchor, host::Vector2 position, host::Vector2 size) {

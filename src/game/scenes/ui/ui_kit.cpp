@@ -1,0 +1,43 @@
+#include "game/scenes/ui/ui_kit.h"
+
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/scene.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+
+namespace UiKit {
+
+host::GameObject* Child(host::GameObject& parent, const std::string& name) {
+    return parent.scene()->CreateGameObject(name, &parent);
+}
+
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
+                           host::Vector2 pivot) {
+    auto* rect = go->AddComponent<host::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers) {
+    auto* image = go->AddComponent<host::Image>();
+    if (!path.empty()) image->sprite = host::Resources::Load<host::Sprite>(path);
+    image->raycastTarget = catchesPointers;
+    return image;
+}
+
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                  host::Vector2 position, host::Vector2 size) {
+    host::GameObject* go = Child(parent, name);
+    Place(go, kCentre, position, size);
+    auto* label = go->AddComponent<host::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    return label;
+}
+
+}  // namespace UiKit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "host/engine/math.h"
+
+namespace host {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace host
+
+/// The small pieces the interface builders lay screens out with (1920×1080 reference).
+namespace UiKit {
+
+inline constexpr host::Vector2 kCentre{0.5f, 0.5f};
+
+/// A new child object of parent.
+host::GameObject* Child(host::GameObject& parent, const std::string& name);
+/// A rectangle of size at position from one anchor point of the parent.
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
+                           host::Vector2 pivot = kCentre);
+/// An image of the sprite at path (none for ""); only catchesPointers takes touches.
+host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false);
+/// A centred text child.
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                  host::Vector2 position, host::Vector2 size);
+
+}  // namespace UiKit
