@@ -142,6 +142,21 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
 bool SdlRenderer::SetFont(const std::filesystem::path& file) { return text_->SetFont(file); }
 
 void SdlRenderer::Clear(Color color) {
+    // On the CPU a clear is a full-screen write; when the frame then starts with an opaque
+    // image over the whole screen (a menu's backdrop), it is skipped.
+    if (CpuTarget()) {
+        clearPending_ = true;
+        clearColor_ = color;
+        return;
+    }
+    clearPending_ = false;
+    clearColor_ = color;
+    ClearNow();
+}
+
+void SdlRenderer::ClearNow() {
+    clearPending_ = false;
+    const Color color = clearColor_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
@@ -168,8 +183,18 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         // Art is rasterized at the size it is seen; a pixel of rounding either way is drawn
         // unscaled rather than resampled.
         const bool untinted = draw.color.r >= 1 && draw.color.g >= 1 && draw.color.b >= 1;
-        if (draw.rotationDegrees == 0 && untinted && std::abs(fullWidth - w) <= 1 &&
-            std::abs(height - h) <= 1) {
+        const bool unscaled = draw.rotationDegrees == 0 && untinted &&
+                              std::abs(fullWidth - w) <= 1 && std::abs(height - h) <= 1;
+        if (clearPending_) {
+            const bool coversTarget = unscaled && texture.cpu.opaque && draw.color.a >= 1 &&
+                                      fill >= 1 && left <= 0 && top <= 0 &&
+                                      left + w >= target->w && top + h >= target->h;
+            if (coversTarget)
+                clearPending_ = false;
+            else
+                ClearNow();
+        }
+        if (unscaled) {
             software_blend::DrawImage(target, static_cast<int>(left), static_cast<int>(top),
                                       texture.cpu, sourceWidth, draw.flipX, draw.flipY,
                                       draw.color.a);
@@ -182,6 +207,7 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         return;
     }
 
+    if (clearPending_) ClearNow();
     SDL_Texture* sdl = SdlTexture(texture);
     if (!sdl) return;
     const SDL_FRect dst{left, top, std::round(fullWidth * fill), height};
@@ -207,6 +233,7 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
     const float top = std::round(screenRect.y);
     const SDL_FRect rect{left, top, std::round(screenRect.x + screenRect.width) - left,
                          std::round(screenRect.y + screenRect.height) - top};
+    if (clearPending_) ClearNow();
     if (SDL_Surface* target = CpuTarget()) {
         SDL_RenderFlush(renderer_);
         software_blend::FillRect(target, static_cast<int>(rect.x), static_cast<int>(rect.y),
@@ -218,17 +245,27 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void SdlRenderer::DrawText(const TextDraw& draw) { text_->Draw(draw); }
+void SdlRenderer::DrawText(const TextDraw& draw) {
+    if (clearPending_) ClearNow();
+    text_->Draw(draw);
+}
 
-void SdlRenderer::EndFrame() { text_->EndFrame(); }
+void SdlRenderer::EndFrame() {
+    if (clearPending_) ClearNow();
+    text_->EndFrame();
+}
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    if (clearPending_) ClearNow();
+    SDL_RenderPresent(renderer_);
+}
 
 PixelImage SdlRenderer::ReadPixels() {
     PixelImage image;
     SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
     if (image.empty()) return {};
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (clearPending_) ClearNow();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                              image.width * 4) != 0) {
         Log::Error(std::string("render: cannot read the frame back: ") + SDL_GetError());

@@ -64,6 +64,8 @@ private:
     SDL_Texture* SdlTexture(Texture& texture);
     /// The surface the software renderer draws on, when the CPU paths can use it.
     SDL_Surface* CpuTarget();
+    /// Carries out a clear that was put off (see Clear).
+    void ClearNow();
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // owned; only for offscreen drawing
@@ -75,6 +77,8 @@ private:
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextTexture_ = 1;
     std::unique_ptr<SdlText> text_;
+    bool clearPending_ = false;
+    Color clearColor_;
 };
 
 }  // namespace host

@@ -121,6 +121,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     out.spanEnd.assign(image.height, 0);
     const std::uint8_t* p = image.rgba.data();
     std::uint32_t* word = out.argb.data();
+    out.paintedLeft = image.width;
+    out.paintedTop = image.height;
     for (int y = 0; y < image.height; ++y) {
         int start = -1, end = 0;
         for (int x = 0; x < image.width; ++x, p += 4, ++word) {
@@ -134,6 +136,12 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
             *word = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) |
                     premultiply(p[2]);
         }
+        if (start >= 0) {
+            out.paintedLeft = std::min(out.paintedLeft, start);
+            out.paintedRight = std::max(out.paintedRight, end);
+            out.paintedTop = std::min(out.paintedTop, y);
+            out.paintedBottom = y + 1;
+        }
         // Spans fit 16 bits; wider art simply draws whole rows.
         if (image.width <= 65535) {
             out.spanStart[y] = static_cast<std::uint16_t>(std::max(start, 0));
@@ -142,6 +150,7 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
             out.spanEnd[y] = 65535;
         }
     }
+    if (out.paintedRight == 0) out.paintedLeft = out.paintedTop = 0;  // nothing painted
     return out;
 }
 
@@ -255,6 +264,20 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
         ScaledRows(target, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
         return;
     }
+    if (image.paintedRight <= image.paintedLeft) return;  // nothing painted
+    // The painted box in quad coordinates, widened by the reach of the bilinear taps.
+    auto quadRange = [](int lo, int hi, int extent, bool flip, float perPixel, float& from,
+                        float& to) {
+        const float low = flip ? static_cast<float>(extent - hi) : static_cast<float>(lo);
+        const float high = flip ? static_cast<float>(extent - lo) : static_cast<float>(hi);
+        from = (low - 1) / perPixel;
+        to = (high + 1) / perPixel;
+    };
+    float paintedX0, paintedX1, paintedY0, paintedY1;
+    quadRange(image.paintedLeft, image.paintedRight, image.width, flipX, texelsX, paintedX0,
+              paintedX1);
+    quadRange(image.paintedTop, image.paintedBottom, image.height, flipY, texelsY, paintedY0,
+              paintedY1);
     for (int y = top; y < bottom; ++y) {
         // Quad coordinates (origin top-left, unrotated) of this row's pixel centres:
         // q = R(−θ)·(p − centre) + size/2, linear in x.
@@ -262,21 +285,23 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
         const float qx0 = (boxLeft + 0.5f - centre.x) * cs - dy * sn + size.x / 2;
         const float qy0 = (boxLeft + 0.5f - centre.x) * sn + dy * cs + size.y / 2;
         float from = 0, to = static_cast<float>(boxRight - boxLeft);
-        Clip(qx0, cs, 0, seenWidth, from, to);
-        Clip(qy0, sn, 0, size.y, from, to);
+        Clip(qx0, cs, std::max(0.0f, paintedX0), std::min(seenWidth, paintedX1), from, to);
+        Clip(qy0, sn, std::max(0.0f, paintedY0), std::min(size.y, paintedY1), from, to);
         const int first = static_cast<int>(std::ceil(from - 1e-4f)),
                   last = static_cast<int>(std::ceil(to - 1e-4f));
         if (first >= last) continue;
         // Texel coordinates in 16.16 fixed point, stepping along the row; samples sit
         // between texel centres (hence the half texel) and clamp to the image's edge.
-        float u0 = (qx0 + first * cs) * texelsX, v0 = (qy0 + first * sn) * texelsY;
+        // Stepped from the row's box edge whatever part is drawn, so that skipping the empty
+        // margins cannot move a sample by a rounding step.
+        float u0 = qx0 * texelsX, v0 = qy0 * texelsY;
         float du = cs * texelsX, dv = sn * texelsY;
         if (flipX) u0 = image.width - u0, du = -du;
         if (flipY) v0 = image.height - v0, dv = -dv;
-        std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536),
-                     v = static_cast<std::int32_t>((v0 - 0.5f) * 65536);
         const std::int32_t stepU = static_cast<std::int32_t>(du * 65536),
                            stepV = static_cast<std::int32_t>(dv * 65536);
+        std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536) + first * stepU,
+                     v = static_cast<std::int32_t>((v0 - 0.5f) * 65536) + first * stepV;
         std::uint32_t* out = Row(target, y) + boxLeft;
         for (int i = first; i < last; ++i, u += stepU, v += stepV) {
             const int x0 = std::clamp(u >> 16, 0, lastColumn),
@@ -287,6 +312,8 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
                                 fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
             const std::uint32_t* row0 = texels + static_cast<std::ptrdiff_t>(y0) * image.width;
             const std::uint32_t* row1 = texels + static_cast<std::ptrdiff_t>(y1) * image.width;
+            // Most of a rotated box is empty art: nothing to blend there.
+            if ((row0[x0] | row0[x1] | row1[x0] | row1[x1]) == 0) continue;
             std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
             if (tinted) p = Tint(p, tints);
             out[i] = Over(p, out[i]);

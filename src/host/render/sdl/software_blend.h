@@ -19,6 +19,9 @@ struct SoftwareImage {
     /// Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent.
     std::vector<std::uint16_t> spanStart;
     std::vector<std::uint16_t> spanEnd;
+    /// The box [paintedLeft, paintedRight) × [paintedTop, paintedBottom) outside which every
+    /// pixel is transparent: rotated draws (a swung weapon) skip the empty rest.
+    int paintedLeft = 0, paintedTop = 0, paintedRight = 0, paintedBottom = 0;
 
     static SoftwareImage From(const PixelImage& image);
     /// Straight RGBA again, for SDL's own blitters (rotated or tinted draws).

@@ -1,0 +1,142 @@
+// The CPU drawing paths of the software renderer: rotated art skips its empty margins
+// without changing a pixel, and a clear put off for a covering backdrop never leaves an
+// old frame behind.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "host/render/sdl/software_blend.h"
+#include "render_fixture.h"
+
+namespace {
+
+using host::Color;
+using host::PixelImage;
+using host::SoftwareImage;
+using host::Vector2;
+
+/// A w×h transparent image with a block of varied, partly transparent colours at (x, y).
+PixelImage Block(int w, int h, int x, int y, int size) {
+    PixelImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int row = 0; row < size; ++row)
+        for (int column = 0; column < size; ++column) {
+            std::uint8_t* p = &image.rgba[((y + row) * w + x + column) * 4];
+            p[0] = static_cast<std::uint8_t>(40 + column * 20);
+            p[1] = static_cast<std::uint8_t>(200 - row * 15);
+            p[2] = 90;
+            p[3] = static_cast<std::uint8_t>(row == 0 || column == 0 ? 128 : 255);
+        }
+    return image;
+}
+
+struct Surface {
+    Surface() : surface(SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_RGB888)) {
+        SDL_FillRect(surface, nullptr, 0x203040);
+    }
+    ~Surface() { SDL_FreeSurface(surface); }
+    std::uint32_t At(int x, int y) const {
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+    SDL_Surface* surface;
+};
+
+TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
+    // A 12-pixel block in the corner of a 64×48 canvas, drawn once knowing where the block
+    // is and once as if the whole canvas were painted: the two frames must be identical.
+    const SoftwareImage framed = SoftwareImage::From(Block(64, 48, 44, 6, 12));
+    EXPECT_EQ(framed.paintedLeft, 44);
+    EXPECT_EQ(framed.paintedRight, 56);
+    EXPECT_EQ(framed.paintedTop, 6);
+    EXPECT_EQ(framed.paintedBottom, 18);
+    SoftwareImage whole = framed;
+    whole.paintedLeft = whole.paintedTop = 0;
+    whole.paintedRight = whole.width;
+    whole.paintedBottom = whole.height;
+    struct Case {
+        float degrees;
+        bool flipX, flipY;
+        float scale;
+    };
+    for (const Case c : {Case{30, false, false, 1}, Case{-75, true, false, 1.5f},
+                         Case{140, false, true, 2.3f}, Case{200, true, true, 0.75f},
+                         Case{90, false, false, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << "° flip " << c.flipX << c.flipY);
+        Surface a, b;
+        for (auto [surface, image] : {std::pair<Surface*, const SoftwareImage*>{&a, &framed},
+                                      std::pair<Surface*, const SoftwareImage*>{&b, &whole}})
+            host::software_blend::DrawTransformed(surface->surface, *image, {70.3f, 81.6f},
+                                                  {64 * c.scale, 48 * c.scale}, c.degrees,
+                                                  c.flipX, c.flipY, 1, {1, 1, 1, 1});
+        int painted = 0, differing = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) {
+                if (b.At(x, y) != 0x203040) ++painted;
+                if (a.At(x, y) != b.At(x, y)) ++differing;
+            }
+        EXPECT_GT(painted, 20);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(SoftwareBlendTest, NothingPaintedDrawsNothingAtAnyAngle) {
+    const SoftwareImage empty = SoftwareImage::From(Block(16, 16, 0, 0, 0));
+    Surface s;
+    host::software_blend::DrawTransformed(s.surface, empty, {80, 80}, {64, 64}, 33, false, false,
+                                          1, {1, 1, 1, 1});
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) ASSERT_EQ(s.At(x, y), 0x203040u) << x << "," << y;
+}
+
+class DeferredClearTest : public RenderTest {
+protected:
+    /// A frame cleared to the colour, then showing the image at (x, y) at its own size.
+    PixelImage Frame(Color clear, const PixelImage& image, float x, float y) {
+        const host::TextureId texture = renderer->CreateTexture(image);
+        renderer->Clear(clear);
+        host::TextureDraw draw;
+        draw.texture = texture;
+        draw.destination = {x, y, static_cast<float>(image.width),
+                            static_cast<float>(image.height)};
+        renderer->DrawTexture(draw);
+        renderer->EndFrame();
+        PixelImage frame = renderer->ReadPixels();
+        renderer->DestroyTexture(texture);
+        return frame;
+    }
+    static PixelImage Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        PixelImage image;
+        image.width = w;
+        image.height = h;
+        for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        return image;
+    }
+};
+
+TEST_F(DeferredClearTest, ACoveringBackdropReplacesTheClearAndAnythingLessStillClears) {
+    Open(64, 48);
+    // A backdrop over the whole output: the frame is the backdrop.
+    PixelImage frame = Frame(kBlue, Solid(64, 48, 255, 0, 0), 0, 0);
+    EXPECT_TRUE(Near(frame.At(0, 0), kRed));
+    EXPECT_TRUE(Near(frame.At(63, 47), kRed));
+    // One pixel short of covering (or a backdrop with holes): the last frame must not
+    // show through what it leaves.
+    frame = Frame(kBlue, Solid(64, 48, 0, 255, 0), 1, 0);
+    EXPECT_TRUE(Near(frame.At(0, 20), kBlue));
+    EXPECT_TRUE(Near(frame.At(1, 20), kGreen));
+    frame = Frame(kBlack, Block(64, 48, 10, 10, 12), 0, 0);
+    EXPECT_TRUE(Near(frame.At(0, 0), kBlack));
+    EXPECT_TRUE(Near(frame.At(63, 47), kBlack));
+    // A frame that draws nothing at all is still cleared.
+    renderer->Clear(kGreen);
+    renderer->EndFrame();
+    EXPECT_TRUE(Near(renderer->ReadPixels().At(30, 30), kGreen));
+}
+
+}  // namespace
