@@ -217,8 +217,6 @@ int Play(const Options& options, host::Stores& stores) {
     }
     ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
     host::AudioClip::SetFolder(assetsDir / "audio");
-    // The sound device can take a tenth of a second to open: after the first frame is up.
-    bool audioOpen = false;
     if (windowed) host::InputManager::Main().OpenGamepads();
     // Only a window has a player: an offscreen display's own events (focus, pointer) must
     // not reach the input, or a headless run would depend on when SDL sends them.
@@ -260,6 +258,8 @@ int Play(const Options& options, host::Stores& stores) {
     }
     if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
     host::SceneManager::LoadScene(GameConstant::SplashScene);
+    // After the other SDL subsystems have started: the device opens while the first frames draw.
+    host::AudioBackend::OpenInBackground(!windowed);
 
     // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
     // time, held to 60 a second by vsync or the pacer.
@@ -273,23 +273,20 @@ int Play(const Options& options, host::Stores& stores) {
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
         if (windowed ? options.seconds && played >= *options.seconds - 1e-6 : frames >= 0 && i >= frames) break;
         if (!display->PumpEvents()) break;
+        host::AudioBackend::TakeOpenedDevice();
         engine.Frame(frameSeconds);
         played += frameSeconds;
         display->Present();
+        if (i == 0 && windowed) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
+            host::Log::Debug("display: first frame on screen " + std::to_string(static_cast<int>(ms.count())) +
+                             " ms after start");
+        }
         if (!interactive && MenuIsInteractive()) {
             // The start-up measure: the first frame in which a touch on Play would play.
             interactive = true;
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
             host::Log::Debug("main menu interactive " + std::to_string(static_cast<int>(ms.count())) +
-                             " ms after start");
-        }
-        if (!audioOpen) {
-            host::AudioBackend::Open(!windowed);
-            audioOpen = true;
-        }
-        if (i == 0 && windowed) {
-            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
-            host::Log::Debug("display: first frame on screen " + std::to_string(static_cast<int>(ms.count())) +
                              " ms after start");
         }
         if (windowed) frameSeconds = std::min(pacer.EndFrame(), kLongestFrameSeconds);

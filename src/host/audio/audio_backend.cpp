@@ -1,8 +1,11 @@
 #include "host/audio/audio_backend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <iterator>
 
+#include "host/audio/audio_clip.h"
 #include "host/audio/audio_mixer.h"
 #include "host/audio/sdl/sdl_audio_backend.h"
 #include "host/audio/silent_audio_backend.h"
@@ -14,6 +17,16 @@ namespace {
 std::unique_ptr<AudioBackend>& Slot() {
     static std::unique_ptr<AudioBackend> backend;
     return backend;
+}
+
+struct Opened {
+    std::unique_ptr<AudioBackend> backend;
+    std::string problem;  ///< why there is no backend
+};
+
+std::future<Opened>& Opening() {
+    static std::future<Opened> opening;
+    return opening;
 }
 
 }  // namespace
@@ -34,15 +47,64 @@ void AudioBackend::Open(bool headless) {
         Use(nullptr);
         return;
     }
-    if (auto sdl = SdlAudioBackend::Open()) {
-        Use(std::move(sdl));
+    std::string problem;
+    auto sdl = SdlAudioBackend::Open(problem);
+    UseOpened(std::move(sdl), problem);
+}
+
+void AudioBackend::OpenInBackground(bool headless) {
+    TakeOpenedDevice(true);  // one open at a time
+    if (headless) {
+        Use(nullptr);
         return;
     }
-    Log::Warning("no sound device; playing silently");
+    Current();  // a silent backend takes the sounds until the device is there
+    // The worker only talks to SDL; what it has to say is logged on the main thread.
+    Opening() = std::async(std::launch::async, [] {
+        Opened opened;
+        opened.backend = SdlAudioBackend::Open(opened.problem);
+        return opened;
+    });
+}
+
+bool AudioBackend::TakeOpenedDevice(bool wait) {
+    std::future<Opened>& opening = Opening();
+    if (!opening.valid()) return false;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    Opened opened = opening.get();
+    if (opened.backend) opened.backend->TakeOverLoops(Current());
+    UseOpened(std::move(opened.backend), opened.problem);
+    return true;
+}
+
+void AudioBackend::UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& problem) {
+    if (!backend) {
+        Log::Warning(problem);
+        Log::Warning("no sound device; playing silently");
+        Use(nullptr);
+        return;
+    }
+    Log::Debug(problem);  // with a device, it names the driver
+    Use(std::move(backend));
+}
+
+void AudioBackend::Close() {
+    // A device still opening is waited for, so that it is closed before SDL shuts down.
+    if (Opening().valid()) Opening().get();
     Use(nullptr);
 }
 
-void AudioBackend::Close() { Use(nullptr); }
+void AudioBackend::TakeOverLoops(AudioBackend& from) {
+    from.ForgetFinished();
+    for (auto& [id, voice] : from.voices_) {
+        if (!voice.loop) continue;
+        voice.gain = GainOf(voice);
+        if (StartVoice(id, *voice.loop, voice.group.get(), voice.gain, true))
+            voices_.emplace(id, voice);
+    }
+    nextVoice_ = std::max(nextVoice_, from.nextVoice_);
+}
 
 float AudioBackend::GainOf(const Voice& voice) {
     const float groupGain = voice.group ? voice.group->EffectiveGain() : 1.0f;
@@ -64,7 +126,7 @@ int AudioBackend::Play(const AudioClip& clip, std::shared_ptr<AudioMixerGroup> g
                        bool loop) {
     ForgetFinished();
     const int id = nextVoice_++;
-    Voice voice{std::move(group), volume, 0};
+    Voice voice{std::move(group), volume, 0, loop ? std::make_shared<AudioClip>(clip) : nullptr};
     voice.gain = GainOf(voice);
     if (!StartVoice(id, clip, voice.group.get(), voice.gain, loop)) return 0;
     voices_.emplace(id, std::move(voice));

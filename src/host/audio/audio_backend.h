@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -23,6 +24,15 @@ public:
     /// The program's choice at start: silent when headless, else SDL_mixer, else silent
     /// with a warning.
     static void Open(bool headless);
+    /// The same choice, with the device opened on a worker thread: drivers can take a
+    /// tenth of a second probing for sound servers and cards, which the first frames should
+    /// not wait for. Until the device is taken (TakeOpenedDevice) sounds go to a silent
+    /// backend; loops started meanwhile (the music) carry on on the device.
+    /// Call when no other SDL subsystem is being started.
+    static void OpenInBackground(bool headless);
+    /// Once the background open has finished (or at once when wait), makes its device
+    /// current; true when there was one to take. Main thread, once a frame.
+    static bool TakeOpenedDevice(bool wait = false);
     /// Back to a silent backend, closing the device (call before SDL shuts down).
     static void Close();
 
@@ -57,9 +67,14 @@ private:
         std::shared_ptr<AudioMixerGroup> group;
         float volume = 1;
         float gain = 1;
+        std::shared_ptr<const AudioClip> loop;  ///< kept for loops, to move to another backend
     };
     static float GainOf(const Voice& voice);
     void ForgetFinished();
+    /// Goes on playing the loops that from still plays, under the same voice ids.
+    void TakeOverLoops(AudioBackend& from);
+    /// The device opened in the background, or the reason there is none.
+    static void UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& problem);
 
     std::map<int, Voice> voices_;
     int nextVoice_ = 1;

@@ -43,6 +43,13 @@ void Unpremultiply(const unsigned char* data, int stride, PixelImage& image) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
             }
+            if (a == 255) {  // most of any art: no division needed
+                out[0] = static_cast<std::uint8_t>(p >> 16);
+                out[1] = static_cast<std::uint8_t>(p >> 8);
+                out[2] = static_cast<std::uint8_t>(p);
+                out[3] = 255;
+                continue;
+            }
             auto straight = [a](std::uint32_t c) {
                 return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
             };

@@ -209,3 +209,44 @@ TEST_F(AudioTest, SdlBackendDecodesAndPlaysEveryGameSound) {
     backend.StopAll();
     EXPECT_FALSE(backend.IsPlaying(2));
 }
+
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverTheMusicButNotFinishedSounds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSource* music = Source("music_menu", "Music", true);
+    AudioSource* jump = Source("jump", "Sound");
+    AudioBackend::OpenInBackground(false);
+    EXPECT_STREQ(AudioBackend::Current().name(), "silent");  // until the device is taken
+    music->Play();
+    jump->Play();
+    mixer->SetFloat("Music", -80);  // a muted music stays muted on the device
+    engine->RunSeconds(1);          // the jump has ended by now; the loop has not
+
+    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(true));
+    AudioBackend& device = AudioBackend::Current();
+    ASSERT_STREQ(device.name(), "sdl") << "no SDL audio even with the dummy driver";
+    // The music was the first voice (1), the jump the second.
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(device.IsPlaying(1));
+    EXPECT_FALSE(jump->isPlaying());
+    EXPECT_EQ(device.VoiceGain(1), 0);
+    mixer->SetFloat("Music", 0);
+    EXPECT_GT(device.VoiceGain(1), 0.99f);
+    // New sounds get voices of their own, not the carried music's.
+    jump->Play();
+    EXPECT_TRUE(device.IsPlaying(3));
+    music->Stop();
+    EXPECT_FALSE(device.IsPlaying(1));
+    EXPECT_TRUE(jump->isPlaying());
+    EXPECT_FALSE(AudioBackend::TakeOpenedDevice(true));  // nothing more to take
+}
+
+TEST_F(AudioTest, NoDeviceInTheBackgroundLeavesTheGameSilentAndSaysSo) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    AudioSource* music = Source("music_menu", "Music", true);
+    AudioBackend::OpenInBackground(false);
+    music->Play();
+    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(true));
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_STREQ(AudioBackend::Current().name(), "silent");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no sound device; playing silently"), 1);
+}

@@ -24,13 +24,23 @@ int MixVolume(float gain) {
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    std::string message;
+    auto backend = Open(message);
+    if (backend)
+        Log::Debug(message);
+    else
+        Log::Warning(message);
+    return backend;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& message) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio could not start: ") + SDL_GetError());
+        message = std::string("audio could not start: ") + SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        Log::Warning(std::string("no audio device: ") + Mix_GetError());
+        message = std::string("no audio device: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -38,7 +48,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     const int channels = Mix_AllocateChannels(kChannels);
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     backend->channelVoice_.assign(channels, 0);
-    Log::Debug(std::string("audio through ") + SDL_GetCurrentAudioDriver());
+    message = std::string("audio through ") + SDL_GetCurrentAudioDriver();
     return backend;
 }
 

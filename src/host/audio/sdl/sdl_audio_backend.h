@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/audio/audio_backend.h"
@@ -17,6 +18,9 @@ public:
     /// Opens the default audio device; nullptr (with the reason in the log) when there is
     /// none. SDL_AUDIODRIVER chooses the driver ("dummy" plays into nothing).
     static std::unique_ptr<SdlAudioBackend> Open();
+    /// The same without logging, so that any thread may call it: message says why there is
+    /// no device, or which driver plays.
+    static std::unique_ptr<SdlAudioBackend> Open(std::string& message);
     ~SdlAudioBackend() override;
 
     const char* name() const override { return "sdl"; }
