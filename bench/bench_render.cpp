@@ -71,13 +71,20 @@ struct Drawing {
         host::SvgRasterizer::Shared().Clear();
     }
     void Measure(benchmark::State& state) {
-        system->DrawFrame();  // the first frame rasterizes; the benchmark is the frames after it
+        // The first frame rasterizes what the screen shows (on the render system's worker
+        // threads); the benchmark is the frames after it.
+        const auto started = std::chrono::steady_clock::now();
+        system->DrawFrame();
+        const double firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
         renderer->ReadPixels();
         // The software renderer draws at once (it does not batch), so the time of
         // DrawFrame is the time of the frame.
         for (auto _ : state) system->DrawFrame();
         state.counters["textures"] = system->textures().count();
         state.counters["rasterized"] = host::SvgRasterizer::Shared().rasterizedCount();
+        state.counters["first_frame_ms"] = firstFrameMs;
     }
 
     std::unique_ptr<host::SdlRenderer> renderer;
