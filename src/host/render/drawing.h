@@ -17,10 +17,14 @@ class SpriteTextures;
 /// (squash and stretch, a popup zooming in) its art comes in quarter-octave steps and is
 /// resampled when drawn, so that no frame rasterizes; once the scale has held still for a
 /// few frames the art is rasterized at exactly the size seen, crisp and drawn unscaled.
+/// The camera's zoom is treated the same way: a zoom easing in or out would otherwise
+/// rasterize everything in view every frame.
 class RasterScales {
 public:
     /// For the object with that instance id, seen stretched by `stretch` this frame.
     Vector2 For(int instanceId, Vector2 stretch);
+    /// For the world as a whole, seen at `artScale` screen pixels per reference pixel.
+    float ForCamera(float artScale);
     void EndFrame();
 
 private:
@@ -29,7 +33,12 @@ private:
         int stillFrames = 0;
         long long lastFrame = 0;
     };
+    /// Counts the frames the stretch has held still; true once it has held long enough.
+    bool Settled(Entry& entry, Vector2 stretch, bool isNew);
+
     std::unordered_map<int, Entry> entries_;
+    Entry camera_;
+    bool cameraSeen_ = false;
     long long frame_ = 0;
 };
 

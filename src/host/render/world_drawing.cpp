@@ -61,20 +61,34 @@ float QuantizedScale(float scale) {
     return std::exp2(std::round(std::log2(scale) * 4) / 4);
 }
 
-Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
-    // Most objects are not scaled at all: no bookkeeping for them.
-    if (stretch.x == 1 && stretch.y == 1) return stretch;
-    constexpr int kStillFrames = 10;
-    // An object seen for the first time counts as still: its first frame is crisp.
-    auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, kStillFrames, frame_});
-    Entry& entry = it->second;
+namespace {
+constexpr int kStillFrames = 10;
+}  // namespace
+
+bool RasterScales::Settled(Entry& entry, Vector2 stretch, bool isNew) {
     const bool still = std::abs(entry.stretch.x - stretch.x) < 1e-4f &&
                        std::abs(entry.stretch.y - stretch.y) < 1e-4f;
     entry.stillFrames = still ? entry.stillFrames + (isNew ? 0 : 1) : 0;
     entry.stretch = stretch;
     entry.lastFrame = frame_;
-    if (entry.stillFrames >= kStillFrames) return stretch;
+    return entry.stillFrames >= kStillFrames;
+}
+
+Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
+    // Most objects are not scaled at all: no bookkeeping for them.
+    if (stretch.x == 1 && stretch.y == 1) return stretch;
+    // An object seen for the first time counts as still: its first frame is crisp.
+    auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, kStillFrames, frame_});
+    if (Settled(it->second, stretch, isNew)) return stretch;
     return {QuantizedScale(stretch.x), QuantizedScale(stretch.y)};
+}
+
+float RasterScales::ForCamera(float artScale) {
+    const bool isNew = !cameraSeen_;
+    if (isNew) camera_ = Entry{{artScale, artScale}, kStillFrames, frame_};
+    cameraSeen_ = true;
+    if (Settled(camera_, {artScale, artScale}, isNew)) return artScale;
+    return QuantizedScale(artScale);
 }
 
 void RasterScales::EndFrame() {
@@ -94,6 +108,7 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
     const float ppu = camera.pixelsPerUnit();
     if (ppu <= 0) return;
     const float artScale = ppu / kReferencePixelsPerUnit;  // screen pixels per reference pixel
+    const float rasterScale = context.scales.ForCamera(artScale);
     for (const WorldItem& item : ItemsInDrawOrder()) {
         const SpriteRenderer& sprite = *item.renderer;
         const Vector2 native = SpriteNativeSize(*sprite.sprite);
@@ -110,15 +125,15 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
             continue;
         }
         const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
-        int w = std::max(1, static_cast<int>(std::lround(native.x * artScale * raster.x)));
-        int h = std::max(1, static_cast<int>(std::lround(native.y * artScale * raster.y)));
+        int w = std::max(1, static_cast<int>(std::lround(native.x * rasterScale * raster.x)));
+        int h = std::max(1, static_cast<int>(std::lround(native.y * rasterScale * raster.y)));
         TextureDraw draw;
         draw.destination = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
         // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
         const bool mirrored = m.Mirrors();
         draw.rotationDegrees = SnapRotation(
             mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
-        if (draw.rotationDegrees == 0 && raster == stretch) {
+        if (draw.rotationDegrees == 0 && raster == stretch && rasterScale == artScale) {
             // Art at the whole-pixel size it covers on screen: side-by-side tiles meet
             // exactly instead of leaving a one-pixel seam where rounding made a slot wider.
             const Rect& d = draw.destination;

@@ -210,3 +210,29 @@ TEST(CameraTest, ScreenAndWorldPointsRoundTrip) {
     EXPECT_FLOAT_EQ(back.y, -1);
     Screen::Set(1920, 1080);
 }
+
+TEST_F(WorldDrawingTest, AZoomingCameraReusesArtAndSettlesAtTheExactSize) {
+    Camera* camera = MakeCamera();
+    MakeSprite("Left", red, {-2, 0, 0});
+    MakeSprite("Right", blue, {2, 0, 0});
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    Draw();
+    EXPECT_EQ(art.rasterizedCount(), 2);
+
+    const float start = camera->orthographicSize;
+    for (int i = 1; i <= 40; ++i) {  // a zoom zone easing the view a fifth wider
+        camera->orthographicSize = start * (1 + 0.2f * i / 40);
+        system->DrawFrame();
+    }
+    EXPECT_LE(art.rasterizedCount(), 2 + 2 * 2) << "a zoom must not rasterize every frame";
+
+    const int zooming = art.rasterizedCount();
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    EXPECT_EQ(art.rasterizedCount(), zooming + 2) << "held still, the art is made once at its size";
+    // 64 reference pixels a unit, seen 1.2 times farther away: the red square is 53 px wide
+    // around a centre 107 px left of the middle.
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960 - 107 + 24, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 - 107 + 30, 540), kBlack));
+    EXPECT_EQ(art.rasterizedCount(), zooming + 2);
+}
