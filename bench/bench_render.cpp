@@ -79,9 +79,12 @@ struct Drawing {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
         renderer->ReadPixels();
-        // The software renderer draws at once (it does not batch), so the time of
-        // DrawFrame is the time of the frame.
-        for (auto _ : state) system->DrawFrame();
+        // Every frame is drawn whole, as when everything on screen moves (a scrolling level):
+        // the worst case. The software renderer draws at the frame's end, inside DrawFrame.
+        for (auto _ : state) {
+            renderer->RedrawWhole();
+            system->DrawFrame();
+        }
         state.counters["textures"] = system->textures().count();
         state.counters["rasterized"] = host::SvgRasterizer::Shared().rasterizedCount();
         state.counters["first_frame_ms"] = firstFrameMs;
@@ -174,6 +177,23 @@ void BM_MainMenuFrame(benchmark::State& state) {
     drawing.Measure(state);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
+
+/// The idle main menu as it plays: a game frame (its tweens and the hero's idle move) and
+/// the drawing of what that frame changed.
+void BM_MainMenuIdleFrame(benchmark::State& state) {
+    Drawing drawing;
+    ProgramStart program;
+    drawing.system->DrawFrame();
+    long long redrawn = 0;
+    for (auto _ : state) {
+        program.engine->Frame(1.0 / 60);
+        drawing.system->DrawFrame();
+        redrawn += drawing.renderer->redrawnPixels();
+    }
+    state.counters["redrawn_share"] =
+        static_cast<double>(redrawn) / (1920.0 * 1080.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MainMenuIdleFrame)->Unit(benchmark::kMillisecond);
 
 /// A busy menu: full-screen sky, a panel, twelve level buttons with numbers, a row of
 /// skin cards, round buttons and the counters.

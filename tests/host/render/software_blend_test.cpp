@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -33,6 +35,21 @@ PixelImage Block(int w, int h, int x, int y, int size) {
             p[2] = 90;
             p[3] = static_cast<std::uint8_t>(row == 0 || column == 0 ? 128 : 255);
         }
+    return image;
+}
+
+/// A w×h image of one opaque colour.
+PixelImage Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    PixelImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = r;
+        image.rgba[i + 1] = g;
+        image.rgba[i + 2] = b;
+        image.rgba[i + 3] = 255;
+    }
     return image;
 }
 
@@ -71,7 +88,7 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
         Surface a, b;
         for (auto [surface, image] : {std::pair<Surface*, const SoftwareImage*>{&a, &framed},
                                       std::pair<Surface*, const SoftwareImage*>{&b, &whole}})
-            host::software_blend::DrawTransformed(surface->surface, *image, {70.3f, 81.6f},
+            host::software_blend::DrawTransformed(surface->surface, host::software_blend::Clip::All(surface->surface), *image, {70.3f, 81.6f},
                                                   {64 * c.scale, 48 * c.scale}, c.degrees,
                                                   c.flipX, c.flipY, 1, {1, 1, 1, 1});
         int painted = 0, differing = 0;
@@ -88,7 +105,7 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
 TEST(SoftwareBlendTest, NothingPaintedDrawsNothingAtAnyAngle) {
     const SoftwareImage empty = SoftwareImage::From(Block(16, 16, 0, 0, 0));
     Surface s;
-    host::software_blend::DrawTransformed(s.surface, empty, {80, 80}, {64, 64}, 33, false, false,
+    host::software_blend::DrawTransformed(s.surface, host::software_blend::Clip::All(s.surface), empty, {80, 80}, {64, 64}, 33, false, false,
                                           1, {1, 1, 1, 1});
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) ASSERT_EQ(s.At(x, y), 0x203040u) << x << "," << y;
@@ -110,13 +127,6 @@ protected:
         renderer->DestroyTexture(texture);
         return frame;
     }
-    static PixelImage Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        PixelImage image;
-        image.width = w;
-        image.height = h;
-        for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-        return image;
-    }
 };
 
 TEST_F(DeferredClearTest, ACoveringBackdropReplacesTheClearAndAnythingLessStillClears) {
@@ -137,6 +147,118 @@ TEST_F(DeferredClearTest, ACoveringBackdropReplacesTheClearAndAnythingLessStillC
     renderer->Clear(kGreen);
     renderer->EndFrame();
     EXPECT_TRUE(Near(renderer->ReadPixels().At(30, 30), kGreen));
+}
+
+}  // namespace
+
+namespace {
+
+/// Frames drawn by one renderer that keeps its last frame, checked against the same frames
+/// drawn whole by a fresh renderer: redrawing only what changed must never show anything else.
+class IncrementalFramesTest : public RenderTest {
+protected:
+    struct Piece {
+        int image;  // index into images
+        host::Rect at;
+        float degrees = 0;
+        float alpha = 1;
+        bool flipX = false;
+    };
+    struct Frame {
+        std::vector<Piece> pieces;
+        host::Rect shade;  // a translucent rectangle over the pieces
+        std::string label;
+    };
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        Open(200, 150);
+        images = {Solid(200, 150, 90, 160, 230), Block(24, 24, 0, 0, 24),
+                  Block(40, 30, 10, 4, 16), Block(16, 16, 2, 2, 12)};
+    }
+    static void DrawOn(host::SdlRenderer& target, const std::vector<host::TextureId>& textures,
+                       const Frame& frame) {
+        target.Clear({0.1f, 0.1f, 0.1f, 1});
+        for (const Piece& p : frame.pieces) {
+            host::TextureDraw draw;
+            draw.texture = textures[p.image];
+            draw.destination = p.at;
+            draw.rotationDegrees = p.degrees;
+            draw.color.a = p.alpha;
+            draw.flipX = p.flipX;
+            target.DrawTexture(draw);
+        }
+        if (frame.shade.width > 0) target.FillRect(frame.shade, {0, 0, 0, 0.4f});
+        if (!frame.label.empty()) {
+            host::TextDraw text;
+            text.text = frame.label;
+            text.box = {20, 100, 160, 40};
+            text.pixelSize = 24;
+            target.DrawText(text);
+        }
+        target.EndFrame();
+    }
+    std::vector<host::TextureId> Textures(host::SdlRenderer& target) {
+        std::vector<host::TextureId> ids;
+        for (const PixelImage& image : images) ids.push_back(target.CreateTexture(image));
+        return ids;
+    }
+
+    std::vector<PixelImage> images;
+};
+
+TEST_F(IncrementalFramesTest, RedrawingWhatChangedShowsExactlyTheWholeFrame) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}},        {1, {30, 40, 24, 24}},
+                    {2, {90, 60, 40, 30}, 0, 0.7f}, {3, {140, 20, 16, 16}, 25},
+                    {1, {60, 90, 36, 36}, 0, 1, true}};
+    frame.label = "12,345";
+    std::uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int n = 0; n < 60; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        // Each frame changes a little: a piece moves, turns, fades or swaps places with
+        // the next, the shade comes and goes, the label counts; some frames change nothing.
+        switch (next(7)) {
+            case 0: frame.pieces[1 + next(4)].at.x += static_cast<float>(next(9) - 4) * 1.5f; break;
+            case 1: frame.pieces[3].degrees += 7.5f; break;
+            case 2: frame.pieces[2].alpha = 0.3f + 0.1f * static_cast<float>(next(7)); break;
+            case 3: std::swap(frame.pieces[1 + next(3)], frame.pieces[4]); break;
+            case 4: frame.shade = frame.shade.width > 0 ? host::Rect{} : host::Rect{50, 30, 70, 50}; break;
+            case 5: frame.label = std::to_string(12345 + n); break;
+            default: break;  // the same frame again
+        }
+        DrawOn(*renderer, kept, frame);
+        const PixelImage incremental = renderer->ReadPixels();
+
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        const PixelImage whole = fresh->ReadPixels();
+        ASSERT_EQ(incremental.rgba, whole.rgba);
+    }
+}
+
+TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {30, 40, 24, 24}}, {3, {140, 20, 16, 16}, 25}};
+    frame.label = "PLAY";
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->redrawnPixels(), 200 * 150) << "the first frame is drawn whole";
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->redrawnPixels(), 0);
+    frame.pieces[1].at.x += 3;  // a 24-pixel sprite steps 3 pixels
+    DrawOn(*renderer, kept, frame);
+    EXPECT_GT(renderer->redrawnPixels(), 24 * 24);
+    EXPECT_LT(renderer->redrawnPixels(), 30 * 30);
+    frame.pieces.push_back({2, {0, 0, 40, 30}});  // a new draw: everything again
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->redrawnPixels(), 200 * 150);
 }
 
 }  // namespace

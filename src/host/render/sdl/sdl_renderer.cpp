@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -141,28 +143,121 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
 
 bool SdlRenderer::SetFont(const std::filesystem::path& file) { return text_->SetFont(file); }
 
-void SdlRenderer::Clear(Color color) {
-    // On the CPU a clear is a full-screen write; when the frame then starts with an opaque
-    // image over the whole screen (a menu's backdrop), it is skipped.
-    if (CpuTarget()) {
-        clearPending_ = true;
-        clearColor_ = color;
-        return;
-    }
-    clearPending_ = false;
-    clearColor_ = color;
-    ClearNow();
+namespace {
+
+using software_blend::Clip;
+
+bool Same(const TextureDraw& a, const TextureDraw& b) {
+    return a.texture == b.texture && a.destination == b.destination && a.color == b.color &&
+           a.flipX == b.flipX && a.flipY == b.flipY && a.rotationDegrees == b.rotationDegrees &&
+           a.fillAmount == b.fillAmount;
 }
 
-void SdlRenderer::ClearNow() {
-    clearPending_ = false;
-    const Color color = clearColor_;
+bool Overlap(const Clip& a, const Clip& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+Clip Union(const Clip& a, const Clip& b) {
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+            std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+Clip Intersection(const Clip& a, const Clip& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+long long Area(const Clip& c) { return static_cast<long long>(c.width) * c.height; }
+
+/// The pixels a quad can touch: its rotated box, a pixel wider for resampling and rounding.
+Clip Reach(const Rect& r, float rotationDegrees) {
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    if (rotationDegrees == 0) {
+        const int left = whole(std::floor(r.x)) - 1, top = whole(std::floor(r.y)) - 1;
+        return {left, top, whole(std::ceil(r.x + r.width)) + 1 - left,
+                whole(std::ceil(r.y + r.height)) + 1 - top};
+    }
+    const float radius = std::hypot(r.width, r.height) / 2 + 1;
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const int left = whole(std::floor(cx - radius)), top = whole(std::floor(cy - radius));
+    return {left, top, whole(std::ceil(cx + radius)) - left, whole(std::ceil(cy + radius)) - top};
+}
+
+}  // namespace
+
+bool SdlRenderer::Command::operator==(const Command& other) const {
+    if (kind != other.kind) return false;
+    switch (kind) {
+        case Kind::Texture:
+            return Same(texture, other.texture);
+        case Kind::Fill:
+            return rect == other.rect && color == other.color;
+        case Kind::Text:
+            return words == other.words && text.box == other.text.box &&
+                   text.pixelSize == other.text.pixelSize && text.color == other.text.color &&
+                   text.alignment == other.text.alignment &&
+                   text.rotationDegrees == other.text.rotationDegrees;
+    }
+    return false;
+}
+
+void SdlRenderer::Clear(Color color) {
+    clearColor_ = color;
+    // On the CPU the frame's draws are kept and carried out at its end, so that only what
+    // changed since the last frame is drawn again.
+    if (CpuTarget()) {
+        recording_ = true;
+        frame_.clear();
+        return;
+    }
+    recording_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderer::Record(Command command) {
+    frame_.push_back(std::move(command));
+}
+
 void SdlRenderer::DrawTexture(const TextureDraw& draw) {
+    if (recording_) {
+        Command command;
+        command.kind = Command::Kind::Texture;
+        command.texture = draw;
+        command.reach = Reach(draw.destination, draw.rotationDegrees);
+        Record(std::move(command));
+        return;
+    }
+    shownValid_ = false;  // drawn outside a recorded frame
+    SDL_Surface* target = CpuTarget();
+    DrawTextureNow(draw, target, target ? Clip::All(target) : Clip{});
+}
+
+bool SdlRenderer::CoversClip(const Command& command, const Clip& clip) const {
+    if (command.kind != Command::Kind::Texture) return false;
+    const TextureDraw& draw = command.texture;
+    auto it = textures_.find(draw.texture);
+    if (it == textures_.end() || !it->second.cpu.opaque || draw.color.a < 1 ||
+        draw.fillAmount < 1 || draw.rotationDegrees != 0 || draw.color.r < 1 || draw.color.g < 1 ||
+        draw.color.b < 1)
+        return false;
+    const Texture& texture = it->second;
+    const float left = std::round(draw.destination.x), top = std::round(draw.destination.y);
+    const float width = std::round(draw.destination.x + draw.destination.width) - left;
+    const float height = std::round(draw.destination.y + draw.destination.height) - top;
+    // Only the unscaled copy is sure to paint every pixel of its rectangle.
+    if (std::abs(width - texture.width) > 1 || std::abs(height - texture.height) > 1) return false;
+    return left <= clip.x && top <= clip.y && left + texture.width >= clip.x + clip.width &&
+           top + texture.height >= clip.y + clip.height;
+}
+
+void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
+                                 const Clip& clip) {
     auto it = textures_.find(draw.texture);
     const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
     if (it == textures_.end() || fill <= 0 || draw.color.a <= 0) return;
@@ -178,36 +273,26 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
     if (fullWidth <= 0 || height <= 0) return;
     const int sourceWidth = std::max(1, static_cast<int>(std::lround(w * fill)));
 
-    if (SDL_Surface* target = CpuTarget()) {
+    if (target) {
         SDL_RenderFlush(renderer_);  // what SDL has queued lies below this
         // Art is rasterized at the size it is seen; a pixel of rounding either way is drawn
         // unscaled rather than resampled.
         const bool untinted = draw.color.r >= 1 && draw.color.g >= 1 && draw.color.b >= 1;
-        const bool unscaled = draw.rotationDegrees == 0 && untinted &&
-                              std::abs(fullWidth - w) <= 1 && std::abs(height - h) <= 1;
-        if (clearPending_) {
-            const bool coversTarget = unscaled && texture.cpu.opaque && draw.color.a >= 1 &&
-                                      fill >= 1 && left <= 0 && top <= 0 &&
-                                      left + w >= target->w && top + h >= target->h;
-            if (coversTarget)
-                clearPending_ = false;
-            else
-                ClearNow();
-        }
-        if (unscaled) {
-            software_blend::DrawImage(target, static_cast<int>(left), static_cast<int>(top),
-                                      texture.cpu, sourceWidth, draw.flipX, draw.flipY,
-                                      draw.color.a);
+        if (draw.rotationDegrees == 0 && untinted && std::abs(fullWidth - w) <= 1 &&
+            std::abs(height - h) <= 1) {
+            software_blend::DrawImage(target, clip, static_cast<int>(left),
+                                      static_cast<int>(top), texture.cpu, sourceWidth, draw.flipX,
+                                      draw.flipY, draw.color.a);
         } else {
             const Rect& d = draw.destination;
-            software_blend::DrawTransformed(
-                target, texture.cpu, {d.x + d.width / 2, d.y + d.height / 2}, {d.width, d.height},
-                draw.rotationDegrees, draw.flipX, draw.flipY, fill, draw.color);
+            software_blend::DrawTransformed(target, clip, texture.cpu,
+                                            {d.x + d.width / 2, d.y + d.height / 2},
+                                            {d.width, d.height}, draw.rotationDegrees, draw.flipX,
+                                            draw.flipY, fill, draw.color);
         }
         return;
     }
 
-    if (clearPending_) ClearNow();
     SDL_Texture* sdl = SdlTexture(texture);
     if (!sdl) return;
     const SDL_FRect dst{left, top, std::round(fullWidth * fill), height};
@@ -229,14 +314,29 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
 
 void SdlRenderer::FillRect(Rect screenRect, Color color) {
     if (color.a <= 0) return;
+    if (recording_) {
+        Command command;
+        command.kind = Command::Kind::Fill;
+        command.rect = screenRect;
+        command.color = color;
+        command.reach = Reach(screenRect, 0);
+        Record(std::move(command));
+        return;
+    }
+    shownValid_ = false;
+    SDL_Surface* target = CpuTarget();
+    FillRectNow(screenRect, color, target, target ? Clip::All(target) : Clip{});
+}
+
+void SdlRenderer::FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
+                              const Clip& clip) {
     const float left = std::round(screenRect.x);
     const float top = std::round(screenRect.y);
     const SDL_FRect rect{left, top, std::round(screenRect.x + screenRect.width) - left,
                          std::round(screenRect.y + screenRect.height) - top};
-    if (clearPending_) ClearNow();
-    if (SDL_Surface* target = CpuTarget()) {
+    if (target) {
         SDL_RenderFlush(renderer_);
-        software_blend::FillRect(target, static_cast<int>(rect.x), static_cast<int>(rect.y),
+        software_blend::FillRect(target, clip, static_cast<int>(rect.x), static_cast<int>(rect.y),
                                  static_cast<int>(rect.w), static_cast<int>(rect.h), color);
         return;
     }
@@ -246,17 +346,133 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
 }
 
 void SdlRenderer::DrawText(const TextDraw& draw) {
-    if (clearPending_) ClearNow();
+    if (recording_) {
+        const std::optional<Rect> placed = text_->Measure(draw);
+        if (!placed) return;
+        Command command;
+        command.kind = Command::Kind::Text;
+        command.words = std::string(draw.text);
+        command.text = draw;
+        command.text.text = {};  // the words are kept in the command itself
+        // A turned label turns about its box's centre, not its pixels' own.
+        Rect around = *placed;
+        if (draw.rotationDegrees != 0) {
+            const float cx = draw.box.x + draw.box.width / 2, cy = draw.box.y + draw.box.height / 2;
+            const float dx = std::max(std::abs(placed->x - cx),
+                                      std::abs(placed->x + placed->width - cx));
+            const float dy = std::max(std::abs(placed->y - cy),
+                                      std::abs(placed->y + placed->height - cy));
+            around = {cx - dx, cy - dy, 2 * dx, 2 * dy};
+        }
+        command.reach = Reach(around, draw.rotationDegrees);
+        Record(std::move(command));
+        return;
+    }
+    shownValid_ = false;
     text_->Draw(draw);
 }
 
+void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Clip& clip) {
+    switch (command.kind) {
+        case Command::Kind::Texture:
+            DrawTextureNow(command.texture, target, clip);
+            return;
+        case Command::Kind::Fill:
+            FillRectNow(command.rect, command.color, target, clip);
+            return;
+        case Command::Kind::Text: {
+            TextDraw draw = command.text;
+            draw.text = command.words;
+            const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+            SDL_RenderSetClipRect(renderer_, &sdlClip);
+            text_->Draw(draw);
+            return;
+        }
+    }
+}
+
+void SdlRenderer::Redraw(SDL_Surface* target, const Clip& clip) {
+    auto first = std::find_if(frame_.begin(), frame_.end(),
+                              [&](const Command& c) { return Overlap(c.reach, clip); });
+    // A backdrop that paints all of the area makes the clear needless.
+    if (first == frame_.end() || !CoversClip(*first, clip))
+        FillRectNow({static_cast<float>(clip.x), static_cast<float>(clip.y),
+                     static_cast<float>(clip.width), static_cast<float>(clip.height)},
+                    {clearColor_.r, clearColor_.g, clearColor_.b, 1}, target, clip);
+    for (auto it = first; it != frame_.end(); ++it)
+        if (Overlap(it->reach, clip)) DrawNow(*it, target, clip);
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {
+    const Clip all = Clip::All(target);
+    const bool whole = !shownValid_ || target != shownTarget_ || target->w != shownWidth_ ||
+                       target->h != shownHeight_ || !(clearColor_ == shownClear_) ||
+                       frame_.size() != shown_.size();
+    if (whole) return {all};
+    std::vector<Clip> damage;
+    auto add = [&](const Clip& reach) {
+        Clip area = Intersection(reach, all);
+        if (area.width <= 0 || area.height <= 0) return;
+        // Overlapping areas become one, so that no pixel is drawn twice.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = damage.begin(); it != damage.end(); ++it) {
+                if (!Overlap(*it, area)) continue;
+                area = Union(*it, area);
+                damage.erase(it);
+                merged = true;
+                break;
+            }
+        }
+        damage.push_back(area);
+    };
+    for (std::size_t i = 0; i < frame_.size(); ++i) {
+        if (frame_[i] == shown_[i]) continue;
+        add(shown_[i].reach);
+        add(frame_[i].reach);
+    }
+    constexpr std::size_t kMostAreas = 16;
+    long long area = 0;
+    for (const Clip& c : damage) area += Area(c);
+    // Most of the screen changed (a level scrolling): one whole redraw is cheaper.
+    if (damage.size() > kMostAreas || area * 2 > Area(all)) return {all};
+    return damage;
+}
+
+void SdlRenderer::Flush() {
+    if (!recording_) return;
+    recording_ = false;
+    SDL_Surface* target = CpuTarget();
+    if (!target) {  // the window lost its surface mid-frame: draw through SDL
+        shownValid_ = false;
+        Clear(clearColor_);
+        for (const Command& command : frame_) DrawNow(command, nullptr, {});
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    redrawnPixels_ = 0;
+    for (const Clip& clip : Damage(target)) {
+        Redraw(target, clip);
+        redrawnPixels_ += Area(clip);
+    }
+    shown_ = std::move(frame_);
+    frame_.clear();
+    shownTarget_ = target;
+    shownWidth_ = target->w;
+    shownHeight_ = target->h;
+    shownClear_ = clearColor_;
+    shownValid_ = true;
+}
+
 void SdlRenderer::EndFrame() {
-    if (clearPending_) ClearNow();
+    Flush();
     text_->EndFrame();
 }
 
 void SdlRenderer::Present() {
-    if (clearPending_) ClearNow();
+    Flush();
     SDL_RenderPresent(renderer_);
 }
 
@@ -265,7 +481,7 @@ PixelImage SdlRenderer::ReadPixels() {
     SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
     if (image.empty()) return {};
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    if (clearPending_) ClearNow();
+    Flush();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                              image.width * 4) != 0) {
         Log::Error(std::string("render: cannot read the frame back: ") + SDL_GetError());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/render/renderer.h"
 #include "host/render/sdl/sdl_text.h"
@@ -34,6 +35,10 @@ public:
     bool accelerated() const { return accelerated_; }
     /// The SDL driver's name ("opengl", "software", …), for the log.
     const std::string& driverName() const { return driverName_; }
+    /// Drawn on the CPU: the pixels the last frame drew again (the rest were already right).
+    long long redrawnPixels() const { return redrawnPixels_; }
+    /// The next frame is drawn whole, as after a resize (benchmarks of a whole frame).
+    void RedrawWhole() { shownValid_ = false; }
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
@@ -64,8 +69,35 @@ private:
     SDL_Texture* SdlTexture(Texture& texture);
     /// The surface the software renderer draws on, when the CPU paths can use it.
     SDL_Surface* CpuTarget();
-    /// Carries out a clear that was put off (see Clear).
-    void ClearNow();
+
+    /// One draw of a frame drawn on the CPU, kept until the frame ends and then as what the
+    /// target shows, so that the next frame draws again only where something changed.
+    struct Command {
+        enum class Kind { Texture, Fill, Text };
+        Kind kind = Kind::Texture;
+        TextureDraw texture;  // Texture
+        Rect rect;            // Fill
+        Color color;          // Fill
+        TextDraw text;        // Text, without its words (they are kept in `words`)
+        std::string words;
+        software_blend::Clip reach;  ///< every pixel the draw can change
+        bool operator==(const Command& other) const;
+    };
+    void Record(Command command);
+    /// Draws the frame's kept draws where they differ from the last frame's.
+    void Flush();
+    /// Where this frame differs from what the target shows: areas that do not overlap.
+    std::vector<software_blend::Clip> Damage(SDL_Surface* target) const;
+    /// Draws the frame's kept draws again inside the clip, on a cleared background.
+    void Redraw(SDL_Surface* target, const software_blend::Clip& clip);
+    /// Whether the draw is an opaque copy that paints every pixel of the clip.
+    bool CoversClip(const Command& command, const software_blend::Clip& clip) const;
+    void DrawNow(const Command& command, SDL_Surface* target, const software_blend::Clip& clip);
+    /// On the CPU when target is given (inside clip), else through SDL.
+    void DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
+                        const software_blend::Clip& clip);
+    void FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
+                     const software_blend::Clip& clip);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // owned; only for offscreen drawing
@@ -77,8 +109,16 @@ private:
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextTexture_ = 1;
     std::unique_ptr<SdlText> text_;
-    bool clearPending_ = false;
     Color clearColor_;
+    bool recording_ = false;      // between Clear and the frame's end, on the CPU
+    std::vector<Command> frame_;  // this frame's draws, not drawn yet
+    std::vector<Command> shown_;  // the draws the target shows
+    SDL_Surface* shownTarget_ = nullptr;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    Color shownClear_;
+    bool shownValid_ = false;  // false: the target's pixels are not known to be shown_
+    long long redrawnPixels_ = 0;
 };
 
 }  // namespace host

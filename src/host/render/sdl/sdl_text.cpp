@@ -92,19 +92,33 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     return &cache_.emplace(std::move(key), entry).first->second;
 }
 
-void SdlText::Draw(const TextDraw& draw) {
-    if (file_.empty() || draw.text.empty() || draw.color.a <= 0) return;
+const SdlText::Entry* SdlText::Place(const TextDraw& draw, Rect& destination) {
+    if (file_.empty() || draw.text.empty() || draw.color.a <= 0) return nullptr;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 1, 1000);
     const int wrapWidth = std::max(0, static_cast<int>(std::lround(draw.box.width)));
     const Entry* entry = Find(draw, pixelSize, wrapWidth);
-    if (!entry) return;
+    if (!entry) return nullptr;
     float x = draw.box.x;
     if (draw.alignment == TextAlignment::Center) x += (draw.box.width - entry->width) / 2;
     if (draw.alignment == TextAlignment::Right) x += draw.box.width - entry->width;
     const float y = draw.box.y + (draw.box.height - entry->height) / 2;
     // Whole pixels keep glyphs sharp: a copy at the texture's own size is a plain blit.
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(entry->width),
-                        static_cast<float>(entry->height)};
+    destination = {std::round(x), std::round(y), static_cast<float>(entry->width),
+                   static_cast<float>(entry->height)};
+    return entry;
+}
+
+std::optional<Rect> SdlText::Measure(const TextDraw& draw) {
+    Rect destination;
+    if (!Place(draw, destination)) return std::nullopt;
+    return destination;
+}
+
+void SdlText::Draw(const TextDraw& draw) {
+    Rect placed;
+    const Entry* entry = Place(draw, placed);
+    if (!entry) return;
+    const SDL_FRect dst{placed.x, placed.y, placed.width, placed.height};
     auto byte = [](float c) {
         return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
     };

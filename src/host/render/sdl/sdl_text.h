@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -25,6 +26,9 @@ public:
 
     bool SetFont(const std::filesystem::path& file);
     void Draw(const TextDraw& draw);
+    /// Where Draw puts the text's pixels before any rotation (screen pixels); nothing when
+    /// it would draw nothing.
+    std::optional<Rect> Measure(const TextDraw& draw);
     void EndFrame();
 
 private:
@@ -38,6 +42,8 @@ private:
 
     TTF_Font* Font(int pixelSize);
     const Entry* Find(const TextDraw& draw, int pixelSize, int wrapWidth);
+    /// The cached text and where it goes, or nullptr.
+    const Entry* Place(const TextDraw& draw, Rect& destination);
     void Forget();
 
     SDL_Renderer* renderer_;

@@ -45,7 +45,7 @@ inline std::uint32_t Tint(std::uint32_t p, const std::uint32_t (&tint)[4]) {
 }
 
 /// The x range [from, to) where lo <= start + x·step < hi, intersected into [from, to).
-void Clip(float start, float step, float lo, float hi, float& from, float& to) {
+void ClipRange(float start, float step, float lo, float hi, float& from, float& to) {
     if (std::abs(step) < 1e-6f) {
         if (start < lo || start >= hi) to = from;
         return;
@@ -63,14 +63,16 @@ std::uint32_t* Row(SDL_Surface* target, int y) {
 
 /// An unrotated scaled draw (squash and stretch, zooms): the columns' texels and weights
 /// are worked out once for all rows.
-void ScaledRows(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
-                bool flipX, bool flipY, float seenWidth, bool tinted,
+void ScaledRows(SDL_Surface* target, const software_blend::Clip& clip, const SoftwareImage& image,
+                Vector2 centre, Vector2 size, bool flipX, bool flipY, float seenWidth, bool tinted,
                 const std::uint32_t (&tints)[4]) {
     const float left = centre.x - size.x / 2, topEdge = centre.y - size.y / 2;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-    const int x1 = std::min(target->w, static_cast<int>(std::ceil(left + seenWidth - 0.5f)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(topEdge - 0.5f)));
-    const int y1 = std::min(target->h, static_cast<int>(std::ceil(topEdge + size.y - 0.5f)));
+    const int x0 = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
+    const int x1 =
+        std::min(clip.x + clip.width, static_cast<int>(std::ceil(left + seenWidth - 0.5f)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(topEdge - 0.5f)));
+    const int y1 =
+        std::min(clip.y + clip.height, static_cast<int>(std::ceil(topEdge + size.y - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return;
     const float texelsX = image.width / size.x, texelsY = image.height / size.y;
     const int lastColumn = image.width - 1, lastRow = image.height - 1;
@@ -176,6 +178,8 @@ PixelImage SoftwareImage::ToStraight() const {
 
 namespace software_blend {
 
+Clip Clip::All(const SDL_Surface* target) { return {0, 0, target->w, target->h}; }
+
 bool Supports(const SDL_Surface* target) {
     if (!target || !target->pixels || SDL_MUSTLOCK(target)) return false;
     const Uint32 format = target->format->format;
@@ -183,17 +187,16 @@ bool Supports(const SDL_Surface* target) {
 }
 
 // Wider vector units where the processor has them, chosen once at load time.
-__attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* target, int x, int y,
-                                                                 const SoftwareImage& image,
-                                                                 int columns, bool flipX,
-                                                                 bool flipY, float opacity) {
+__attribute__((target_clones("avx2", "default"))) void DrawImage(
+    SDL_Surface* target, const Clip& clip, int x, int y, const SoftwareImage& image, int columns,
+    bool flipX, bool flipY, float opacity) {
     const std::uint32_t fade =
         static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
     columns = std::min(columns, image.width);
-    const int left = std::max(x, 0);
-    const int right = std::min(x + columns, target->w);
-    const int top = std::max(y, 0);
-    const int bottom = std::min(y + image.height, target->h);
+    const int left = std::max(x, clip.x);
+    const int right = std::min(x + columns, clip.x + clip.width);
+    const int top = std::max(y, clip.y);
+    const int bottom = std::min(y + image.height, clip.y + clip.height);
     if (fade == 0 || left >= right || top >= bottom) return;
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
@@ -234,8 +237,8 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* ta
 }
 
 __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
-    SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
-    float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
+    SDL_Surface* target, const Clip& clip, const SoftwareImage& image, Vector2 centre,
+    Vector2 size, float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (size.x <= 0 || size.y <= 0 || fill <= 0 || tint.a <= 0 || image.argb.empty()) return;
     auto weight = [](float c) {
@@ -251,17 +254,22 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
     // The screen's bounding box of the rotated quad.
     const float halfW = (std::abs(cs) * size.x + std::abs(sn) * size.y) / 2;
     const float halfH = (std::abs(sn) * size.x + std::abs(cs) * size.y) / 2;
-    const int top = std::max(0, static_cast<int>(std::floor(centre.y - halfH)));
-    const int bottom = std::min(target->h, static_cast<int>(std::ceil(centre.y + halfH)));
-    const int boxLeft = std::max(0, static_cast<int>(std::floor(centre.x - halfW)));
-    const int boxRight = std::min(target->w, static_cast<int>(std::ceil(centre.x + halfW)));
+    const int top = std::max(clip.y, static_cast<int>(std::floor(centre.y - halfH)));
+    const int bottom =
+        std::min(clip.y + clip.height, static_cast<int>(std::ceil(centre.y + halfH)));
+    // Rows are stepped from the quad's own left edge whatever the clip, so that a clipped
+    // redraw samples exactly what a whole one does.
+    const int boxLeft = static_cast<int>(std::floor(centre.x - halfW));
+    const int boxRight = static_cast<int>(std::ceil(centre.x + halfW));
+    const int clipFirst = std::max(0, clip.x - boxLeft);
+    const int clipLast = std::min(boxRight, clip.x + clip.width) - boxLeft;
     const float texelsX = image.width / size.x, texelsY = image.height / size.y;
     const float seenWidth = size.x * fill;
 
     const int lastColumn = image.width - 1, lastRow = image.height - 1;
     const std::uint32_t* texels = image.argb.data();
     if (rotationDegrees == 0) {
-        ScaledRows(target, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
+        ScaledRows(target, clip, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
         return;
     }
     if (image.paintedRight <= image.paintedLeft) return;  // nothing painted
@@ -285,10 +293,10 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
         const float qx0 = (boxLeft + 0.5f - centre.x) * cs - dy * sn + size.x / 2;
         const float qy0 = (boxLeft + 0.5f - centre.x) * sn + dy * cs + size.y / 2;
         float from = 0, to = static_cast<float>(boxRight - boxLeft);
-        Clip(qx0, cs, std::max(0.0f, paintedX0), std::min(seenWidth, paintedX1), from, to);
-        Clip(qy0, sn, std::max(0.0f, paintedY0), std::min(size.y, paintedY1), from, to);
-        const int first = static_cast<int>(std::ceil(from - 1e-4f)),
-                  last = static_cast<int>(std::ceil(to - 1e-4f));
+        ClipRange(qx0, cs, std::max(0.0f, paintedX0), std::min(seenWidth, paintedX1), from, to);
+        ClipRange(qy0, sn, std::max(0.0f, paintedY0), std::min(size.y, paintedY1), from, to);
+        const int first = std::max(clipFirst, static_cast<int>(std::ceil(from - 1e-4f))),
+                  last = std::min(clipLast, static_cast<int>(std::ceil(to - 1e-4f)));
         if (first >= last) continue;
         // Texel coordinates in 16.16 fixed point, stepping along the row; samples sit
         // between texel centres (hence the half texel) and clamp to the image's edge.
@@ -302,7 +310,7 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
                            stepV = static_cast<std::int32_t>(dv * 65536);
         std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536) + first * stepU,
                      v = static_cast<std::int32_t>((v0 - 0.5f) * 65536) + first * stepV;
-        std::uint32_t* out = Row(target, y) + boxLeft;
+        std::uint32_t* out = Row(target, y);
         for (int i = first; i < last; ++i, u += stepU, v += stepV) {
             const int x0 = std::clamp(u >> 16, 0, lastColumn),
                       x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
@@ -316,20 +324,21 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
             if ((row0[x0] | row0[x1] | row1[x0] | row1[x1]) == 0) continue;
             std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
             if (tinted) p = Tint(p, tints);
-            out[i] = Over(p, out[i]);
+            out[boxLeft + i] = Over(p, out[boxLeft + i]);
         }
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target, int x, int y,
+__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target,
+                                                                const Clip& clip, int x, int y,
                                                                 int width, int height,
                                                                 Color color) {
     const std::uint32_t a =
         static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
-    const int left = std::max(x, 0);
-    const int right = std::min(x + width, target->w);
-    const int top = std::max(y, 0);
-    const int bottom = std::min(y + height, target->h);
+    const int left = std::max(x, clip.x);
+    const int right = std::min(x + width, clip.x + clip.width);
+    const int top = std::max(y, clip.y);
+    const int bottom = std::min(y + height, clip.y + clip.height);
     if (a == 0 || left >= right || top >= bottom) return;
     auto premultiplied = [a](float c) {
         return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)) * a / 255;

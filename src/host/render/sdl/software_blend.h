@@ -33,20 +33,29 @@ struct SoftwareImage {
 /// frame of full-screen layers must fit in a few milliseconds on one core.
 namespace software_blend {
 
+/// The part of the target a draw may change, in target pixels.
+struct Clip {
+    int x = 0, y = 0, width = 0, height = 0;
+    /// The whole surface.
+    static Clip All(const SDL_Surface* target);
+};
+
 /// Whether the surface is one these functions can draw on (32-bit, 8 bits per colour,
 /// red-green-blue from the high byte down).
 bool Supports(const SDL_Surface* target);
-/// Draws the image unscaled with its top-left at (x, y), clipped to the target: only
+/// Draws the image unscaled with its top-left at (x, y), inside the clip: only
 /// the first `columns` columns of what is seen, mirrored as asked, faded by opacity 0..1.
-void DrawImage(SDL_Surface* target, int x, int y, const SoftwareImage& image, int columns,
-               bool flipX, bool flipY, float opacity);
+void DrawImage(SDL_Surface* target, const Clip& clip, int x, int y, const SoftwareImage& image,
+               int columns, bool flipX, bool flipY, float opacity);
 /// Draws the image into a quad of any size and rotation (counter-clockwise degrees about
 /// its centre, screen pixels), sampling it bilinearly: only the left `fill` part of the
 /// quad as seen, mirrored as asked, multiplied by the tint (alpha: opacity).
-void DrawTransformed(SDL_Surface* target, const SoftwareImage& image, Vector2 centre, Vector2 size,
-                     float rotationDegrees, bool flipX, bool flipY, float fill, Color tint);
+void DrawTransformed(SDL_Surface* target, const Clip& clip, const SoftwareImage& image,
+                     Vector2 centre, Vector2 size, float rotationDegrees, bool flipX, bool flipY,
+                     float fill, Color tint);
 /// Blends a rectangle of colour over the target (the colour's alpha is the coverage).
-void FillRect(SDL_Surface* target, int x, int y, int width, int height, Color color);
+void FillRect(SDL_Surface* target, const Clip& clip, int x, int y, int width, int height,
+              Color color);
 
 }  // namespace software_blend
 }  // namespace host
