@@ -133,14 +133,18 @@ def outlined(content, width=3, id=None, transform=None, **kw):
                  stroke_linejoin="round", stroke_linecap="round", **kw)
 
 
-def document(w, h, content, defs="", title=None, stretch=False):
-    """A document w x h reference pixels whose viewBox is centred on the origin."""
+def document(w, h, content, defs="", title=None, stretch=False, slice=None):
+    """A document w x h reference pixels whose viewBox is centred on the origin. slice is
+    (left, top, right, bottom): the edges a sliced interface image keeps at their own size
+    on any rect (written as data-slice); choose them so that everything between them is
+    the same all along, because that part stretches."""
     t = f"<title>{title}</title>" if title else ""
     d = f"<defs>{defs}</defs>" if defs else ""
     p = ' preserveAspectRatio="none"' if stretch else ""
+    c = f' data-slice="{" ".join(n(v) for v in slice)}"' if slice else ""
     body = "".join(content) if isinstance(content, (list, tuple)) else content
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{n(w)}" height="{n(h)}" '
-            f'viewBox="{n(-w / 2)} {n(-h / 2)} {n(w)} {n(h)}"{p}>{t}{d}{body}</svg>\n')
+            f'viewBox="{n(-w / 2)} {n(-h / 2)} {n(w)} {n(h)}"{p}{c}>{t}{d}{body}</svg>\n')
 
 
 def star(cx, cy, r, fill, points=5, inner=0.45, **kw):
@@ -1256,11 +1260,15 @@ def ui_icons():
 
 def ui_panels():
     P = "ui/panels/"
+    # Slice borders clear the 24 px corner radius, by a few pixels where there is room, so
+    # that no pixel of a curve lands in a stretched part.
     write(P + "panel.svg", document(480, 320, [rect(-240, -160, 480, 320, OUT, rx=24, opacity=0.9)],
-                                    title="panel", stretch=True))
+                                    title="panel", stretch=True, slice=(28, 28, 28, 28)))
+    # The lip (y 18..30) stays in the bottom border.
     write(P + "panel_header.svg", document(480, 96, [
         rect(-240, -48, 480, 96, ACCENT, rx=24), rect(-240, 18, 480, 12, shade(ACCENT, 0.8), stroke="none"),
-        rect(-240, -48, 480, 96, "none", rx=24, stroke=OUT, stroke_width=3)], title="panel header", stretch=True))
+        rect(-240, -48, 480, 96, "none", rx=24, stroke=OUT, stroke_width=3)], title="panel header", stretch=True,
+        slice=(28, 28, 28, 32)))
     for name, c in BUTTON.items():
         s = [rect(-160, -48, 320, 96, shade(c, 0.75), rx=24),
              rect(-160, -48, 320, 86, c, rx=24),
@@ -1269,7 +1277,11 @@ def ui_panels():
         if name == "purple":
             s.append(group([rect(-24, -16, 48, 32, WHITE, rx=9), path("M-6 -9L10 0L-6 9Z", c)],
                            transform="translate(116,-4)", stroke=OUT, stroke_width=2))
-        write(P + f"button_{name}.svg", document(320, 96, s, title=f"{name} button", stretch=True))
+        # Top: the corners and the highlight; bottom: the face's corners (from y 14) and the
+        # shade. The purple badge lies in the right and bottom borders, so it is never
+        # stretched; on a taller button it keeps its place above the bottom edge.
+        border = (32, 24, 72, 70) if name == "purple" else (32, 28, 32, 36)
+        write(P + f"button_{name}.svg", document(320, 96, s, title=f"{name} button", stretch=True, slice=border))
         write(P + f"button_round_{name}.svg", document(112, 112, [
             circle(0, 4, 50, shade(c, 0.75)), circle(0, 0, 50, c),
             path("M-30 -26Q-16 -40 4 -42", "none", stroke=WHITE, stroke_width=6, opacity=0.3),

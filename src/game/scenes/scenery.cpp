@@ -70,6 +70,7 @@ host::Text* Counter(host::GameObject& bar, const std::string& name, const std::s
     Rect(panel, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {300, 96});
     auto* bg = panel->AddComponent<host::Image>();
     bg->sprite = host::Resources::Load<host::Sprite>("UI/panels/panel");
+    bg->type = host::Image::Type::Sliced;  // a long, low box: the corners stay round
     bg->raycastTarget = false;
     Icon(*panel, "Icon", icon, 16);
     return Label(*panel, "Txt" + name, value, 104, 180);

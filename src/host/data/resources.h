@@ -16,6 +16,16 @@ namespace host {
 /// What a resource root holds; a path under a root is only ever loaded as that kind.
 enum class ResourceKind { Sprite, SpriteLibrary };
 
+/// The edges of a sprite's art that a sliced Image keeps at their own size, in reference
+/// pixels of the art measured in from each side.
+struct SpriteBorder {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    friend bool operator==(SpriteBorder a, SpriteBorder b) = default;
+};
+
 /// A single image loaded by resource path. Shared by every holder for the whole run.
 class Sprite {
 public:
@@ -32,6 +42,10 @@ public:
     std::filesystem::path file;
     /// One element of an SVG source by its id; empty means the whole document.
     std::string elementId;
+    /// What a sliced Image keeps unstretched. Unset: the art's own, which an SVG document
+    /// declares on its root as data-slice="left top right bottom" (or one number for all
+    /// four); set it to override the art or to slice a PNG.
+    std::optional<SpriteBorder> border;
 };
 
 /// A named set of character part images that dresses a character (one skin): one SVG

@@ -1,7 +1,12 @@
 #include "host/render/sprite_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,6 +68,144 @@ std::shared_ptr<const PixelImage> SpritePixels(const Sprite& sprite, int widthPx
     if (IsSvg(sprite))
         return SvgRasterizer::Shared().Rasterize(sprite.file, sprite.elementId, widthPx, heightPx);
     return LoadPng(sprite.file);
+}
+
+std::optional<SpriteBorder> SpriteSliceBorder(const Sprite& sprite) {
+    if (sprite.border) return sprite.border;
+    // The document's border describes the document, not one element of it.
+    if (!IsSvg(sprite) || !sprite.elementId.empty()) return std::nullopt;
+    const auto edges = SvgRasterizer::Shared().SliceBorder(sprite.file);
+    if (!edges) return std::nullopt;
+    return SpriteBorder{(*edges)[0], (*edges)[1], (*edges)[2], (*edges)[3]};
+}
+
+namespace {
+
+/// One axis of a slice layout, in pixels.
+struct AxisPlan {
+    int size = 0;
+    int source = 0;
+    int near = 0, far = 0;              // border pixels in the composed image
+    int sourceNear = 0, sourceFar = 0;  // in the art
+};
+
+/// `native` reference pixels of art with borders near and far, seen at `scale`, composed
+/// to `size` pixels; `svg` art is rasterized at the scale, other art keeps its pixels.
+AxisPlan PlanAxis(float native, float near, float far, float scale, int size, bool svg) {
+    // Borders wider than the art together are the whole art.
+    if (near + far > native) {
+        const float fit = native / (near + far);
+        near *= fit;
+        far *= fit;
+    }
+    // Corners never overlap: a rect smaller than both borders sees the art smaller.
+    if ((near + far) * scale > static_cast<float>(size)) scale = size / (near + far);
+    AxisPlan plan;
+    plan.size = size;
+    auto pixels = [](float v) { return static_cast<int>(std::lround(v)); };
+    plan.near = std::min(pixels(near * scale), size);
+    plan.far = std::min(pixels(far * scale), size - plan.near);
+    if (svg) {
+        plan.source = std::max(1, pixels(native * scale));
+        plan.sourceNear = std::min(plan.near, plan.source);
+        plan.sourceFar = std::min(plan.far, plan.source - plan.sourceNear);
+        // A pixel of rounding can leave the art one short of the corners it must hold.
+        plan.near = plan.sourceNear;
+        plan.far = plan.sourceFar;
+    } else {
+        plan.source = std::max(1, pixels(native));
+        plan.sourceNear = std::min(pixels(near), plan.source);
+        plan.sourceFar = std::min(pixels(far), plan.source - plan.sourceNear);
+    }
+    return plan;
+}
+
+/// For each pixel of the composed axis, the art's pixel it shows.
+std::vector<int> AxisMap(int size, int near, int far, int source, int sourceNear, int sourceFar) {
+    std::vector<int> map(static_cast<std::size_t>(std::max(size, 0)));
+    if (source <= 0) return map;
+    // Pixel t of a piece `length` long shows the art's pixel under its centre.
+    auto sample = [](int t, int length, int sourceLength) {
+        return static_cast<int>((static_cast<long long>(2 * t + 1) * sourceLength) /
+                                (2LL * length));
+    };
+    const int centre = size - near - far;
+    const int sourceCentre = source - sourceNear - sourceFar;
+    for (int t = 0; t < size; ++t) {
+        int s;
+        if (t < near) {
+            s = sample(t, near, sourceNear);
+        } else if (t >= size - far) {
+            s = source - sourceFar + sample(t - (size - far), far, sourceFar);
+        } else if (sourceCentre > 0) {
+            s = sourceNear + sample(t - near, centre, sourceCentre);
+        } else {
+            s = sourceNear;  // art that is all border: its far border's first pixel spans the gap
+        }
+        map[static_cast<std::size_t>(t)] = std::clamp(s, 0, source - 1);
+    }
+    return map;
+}
+
+}  // namespace
+
+std::optional<SliceLayout> PlanSlices(const Sprite& sprite, int widthPx, int heightPx,
+                                      Vector2 artScale) {
+    if (widthPx <= 0 || heightPx <= 0 || artScale.x <= 0 || artScale.y <= 0) return std::nullopt;
+    const std::optional<SpriteBorder> border = SpriteSliceBorder(sprite);
+    if (!border ||
+        (border->left <= 0 && border->top <= 0 && border->right <= 0 && border->bottom <= 0))
+        return std::nullopt;
+    const std::optional<Rect> bounds = SpriteBounds(sprite);
+    if (!bounds || bounds->width <= 0 || bounds->height <= 0) return std::nullopt;
+    auto positive = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+    const bool svg = IsSvg(sprite);
+    const AxisPlan x = PlanAxis(bounds->width, positive(border->left), positive(border->right),
+                                artScale.x, widthPx, svg);
+    const AxisPlan y = PlanAxis(bounds->height, positive(border->top), positive(border->bottom),
+                                artScale.y, heightPx, svg);
+    SliceLayout layout;
+    layout.width = x.size;
+    layout.height = y.size;
+    layout.sourceWidth = x.source;
+    layout.sourceHeight = y.source;
+    layout.border = {x.near, y.near, x.far, y.far};
+    layout.sourceBorder = {x.sourceNear, y.sourceNear, x.sourceFar, y.sourceFar};
+    return layout;
+}
+
+PixelImage ComposeSliced(const PixelImage& art, const SliceLayout& layout) {
+    PixelImage out;
+    if (art.empty() || layout.width <= 0 || layout.height <= 0) return out;
+    out.width = layout.width;
+    out.height = layout.height;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    // The art as it came (a PNG keeps its size whatever was asked for).
+    auto fit = [](int near, int far, int source) {
+        near = std::clamp(near, 0, source);
+        return std::pair{near, std::clamp(far, 0, source - near)};
+    };
+    const auto [sourceLeft, sourceRight] =
+        fit(layout.sourceBorder.left, layout.sourceBorder.right, art.width);
+    const auto [sourceTop, sourceBottom] =
+        fit(layout.sourceBorder.top, layout.sourceBorder.bottom, art.height);
+    const std::vector<int> columns = AxisMap(out.width, layout.border.left, layout.border.right,
+                                             art.width, sourceLeft, sourceRight);
+    const std::vector<int> rows = AxisMap(out.height, layout.border.top, layout.border.bottom,
+                                          art.height, sourceTop, sourceBottom);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* to = out.rgba.data() + y * rowBytes;
+        // Stretched rows repeat one row of art: copy the row just made.
+        if (y > 0 && rows[y] == rows[y - 1]) {
+            std::memcpy(to, to - rowBytes, rowBytes);
+            continue;
+        }
+        const std::uint8_t* from =
+            art.rgba.data() + static_cast<std::size_t>(rows[y]) * art.width * 4;
+        for (int x = 0; x < out.width; ++x) std::memcpy(to + x * 4, from + columns[x] * 4, 4);
+    }
+    return out;
 }
 
 // Lives with the art it measures, so that the interface model stays free of rasterizing.

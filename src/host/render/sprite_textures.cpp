@@ -18,15 +18,28 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTexture SpriteTextures::Get(const Sprite& sprite, int widthPx, int heightPx) {
-    if (!renderer_.drawsPixels() || widthPx <= 0 || heightPx <= 0) return {};
-    Key key{sprite.file.string(), sprite.elementId, widthPx, heightPx};
+    if (widthPx <= 0 || heightPx <= 0) return {};
+    return Find({sprite.file.string(), sprite.elementId, widthPx, heightPx, std::nullopt}, sprite);
+}
+
+SpriteTexture SpriteTextures::GetSliced(const Sprite& sprite, const SliceLayout& layout) {
+    if (layout.width <= 0 || layout.height <= 0 || layout.sourceWidth <= 0 ||
+        layout.sourceHeight <= 0)
+        return {};
+    return Find(
+        {sprite.file.string(), sprite.elementId, layout.sourceWidth, layout.sourceHeight, layout},
+        sprite);
+}
+
+SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
+    if (!renderer_.drawsPixels()) return {};
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsedFrame = frame_;
         return it->second.texture;
     }
     if (deferring_) {
         // Kept by copy: the pass that noted it may let go of the sprite before Resolve.
-        pending_.try_emplace(key, std::make_shared<const Sprite>(sprite));
+        pending_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));
         return {};
     }
     Make(key, sprite);
@@ -34,10 +47,17 @@ SpriteTexture SpriteTextures::Get(const Sprite& sprite, int widthPx, int heightP
 }
 
 void SpriteTextures::Make(const Key& key, const Sprite& sprite) {
+    Keep(key, SpritePixels(sprite, key.width, key.height));
+}
+
+void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage>& art) {
     SpriteTexture texture;
     // A missing art is remembered as id 0 too, so it is looked for once, not every frame.
-    if (const auto pixels = SpritePixels(sprite, std::get<2>(key), std::get<3>(key))) {
-        texture = {renderer_.CreateTexture(*pixels), pixels->width, pixels->height};
+    if (art && key.slices) {
+        const PixelImage composed = ComposeSliced(*art, *key.slices);
+        texture = {renderer_.CreateTexture(composed), composed.width, composed.height};
+    } else if (art) {
+        texture = {renderer_.CreateTexture(*art), art->width, art->height};
     }
     textures_.insert_or_assign(key, Entry{texture, frame_});
 }
@@ -52,15 +72,10 @@ bool SpriteTextures::ResolvePending(int threads) {
             continue;
         }
         svgKeys.push_back(&key);
-        requests.push_back({sprite->file, sprite->elementId, std::get<2>(key), std::get<3>(key)});
+        requests.push_back({sprite->file, sprite->elementId, key.width, key.height});
     }
     const auto images = SvgRasterizer::Shared().RasterizeMany(requests, threads);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        SpriteTexture texture;
-        if (images[i])
-            texture = {renderer_.CreateTexture(*images[i]), images[i]->width, images[i]->height};
-        textures_.insert_or_assign(*svgKeys[i], Entry{texture, frame_});
-    }
+    for (std::size_t i = 0; i < images.size(); ++i) Keep(*svgKeys[i], images[i]);
     pending_.clear();
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <compare>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <tuple>
 
 #include "host/render/renderer.h"
+#include "host/render/sprite_art.h"
 
 namespace host {
 
@@ -19,7 +21,8 @@ struct SpriteTexture {
 };
 
 /// The textures one renderer draws sprites with, made on first use at the size they are
-/// seen at (crisp vector art at any screen size) and kept per (file, element, size).
+/// seen at (crisp vector art at any screen size) and kept per (file, element, size), sliced
+/// ones per (file, element, slice layout).
 /// Textures unused for about ten seconds are freed. Must not outlive its renderer.
 class SpriteTextures {
 public:
@@ -31,6 +34,9 @@ public:
     /// The texture for the sprite at widthPx × heightPx screen pixels (PNG art keeps its
     /// own size and is stretched when drawn).
     SpriteTexture Get(const Sprite& sprite, int widthPx, int heightPx);
+    /// The texture of the sprite drawn sliced: its art composed as the layout says (see
+    /// PlanSlices), layout.width × layout.height pixels.
+    SpriteTexture GetSliced(const Sprite& sprite, const SliceLayout& layout);
     /// While deferring, a texture not made yet is noted and none is given (id 0), so that a
     /// drawing pass can learn all the art a frame needs before any of it is rasterized.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
@@ -43,13 +49,22 @@ public:
     int count() const { return static_cast<int>(textures_.size()); }
 
 private:
-    using Key = std::tuple<std::string, std::string, int, int>;
+    struct Key {
+        std::string file;
+        std::string elementId;
+        int width = 0;  ///< of the art asked for: a plain texture's, a sliced one's source
+        int height = 0;
+        std::optional<SliceLayout> slices;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
     struct Entry {
         SpriteTexture texture;
         long long lastUsedFrame = 0;
     };
 
+    SpriteTexture Find(Key key, const Sprite& sprite);
     void Make(const Key& key, const Sprite& sprite);
+    void Keep(const Key& key, const std::shared_ptr<const PixelImage>& art);
 
     Renderer& renderer_;
     std::map<Key, Entry> textures_;

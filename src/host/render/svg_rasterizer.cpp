@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -19,6 +22,7 @@ struct SvgRasterizer::Document {
     double width = 0;
     double height = 0;
     std::map<std::string, std::optional<Rect>, std::less<>> elements;
+    std::optional<std::array<float, 4>> slice;
 
     ~Document() {
         if (handle) g_object_unref(handle);
@@ -61,6 +65,62 @@ void Unpremultiply(const unsigned char* data, int stride, PixelImage& image) {
     }
 }
 
+/// The value of one attribute in a start tag's text ("<svg a=\"1\" ..."), if it is there.
+std::optional<std::string_view> AttributeValue(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        const bool startsName = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        std::size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (!startsName || i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+        const std::size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return std::nullopt;
+}
+
+/// The data-slice border on the document's root element. librsvg keeps no unknown
+/// attributes, so the root's start tag is read from the file itself; it comes first,
+/// after at most a declaration and comments. Problems come back as text.
+std::optional<std::array<float, 4>> ReadSliceBorder(const std::string& file, std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    std::string tag;
+    for (int tags = 0; tags < 64 && std::getline(in, tag, '>'); ++tags) {
+        const std::size_t open = tag.find("<svg");
+        if (open == std::string::npos) continue;
+        const std::optional<std::string_view> value =
+            AttributeValue(std::string_view(tag).substr(open), "data-slice");
+        if (!value) return std::nullopt;
+        const std::string text(*value);
+        std::vector<float> numbers;
+        const char* p = text.c_str();
+        for (;;) {  // numbers apart by spaces or commas, as in other SVG lists
+            while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
+            char* end = nullptr;
+            const float number = std::strtof(p, &end);
+            if (end == p) break;
+            numbers.push_back(number);
+            p = end;
+        }
+        const bool valid = *p == '\0' && (numbers.size() == 1 || numbers.size() == 4) &&
+                           std::all_of(numbers.begin(), numbers.end(),
+                                       [](float n) { return std::isfinite(n) && n >= 0; });
+        if (!valid) {
+            problem = "data-slice=\"" + text +
+                      "\" is not one or four numbers of pixels (left top right bottom)";
+            return std::nullopt;
+        }
+        if (numbers.size() == 1)
+            return std::array<float, 4>{numbers[0], numbers[0], numbers[0], numbers[0]};
+        return std::array<float, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SvgRasterizer::SvgRasterizer() = default;
@@ -100,7 +160,16 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
             document->handle = nullptr;
         }
     }
+    if (document->handle) {
+        std::string problem;
+        document->slice = ReadSliceBorder(name, problem);
+        if (!problem.empty()) Log::Warning("art: " + name + ": " + problem);
+    }
     return documents_.emplace(name, std::move(document)).first->second.get();
+}
+
+std::optional<std::array<float, 4>> SvgRasterizer::SliceBorder(const std::filesystem::path& file) {
+    return Open(file)->slice;
 }
 
 std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <list>
@@ -35,6 +36,11 @@ public:
     /// out to whole pixels. nullopt (warned once) for a missing or broken file, an unknown
     /// id, or an element that paints nothing.
     std::optional<Rect> Bounds(const std::filesystem::path& file, std::string_view elementId);
+
+    /// The slice border the document declares on its root element, read once with it:
+    /// data-slice="left top right bottom" in reference pixels, or one number for all four.
+    /// nullopt when it declares none, or a malformed one (warned once).
+    std::optional<std::array<float, 4>> SliceBorder(const std::filesystem::path& file);
 
     /// The art of Bounds stretched to exactly widthPx × heightPx, straight alpha; nullptr
     /// when Bounds has none or the size is not positive.

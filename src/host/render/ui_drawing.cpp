@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "host/data/resources.h"
 #include "host/render/affine.h"
 #include "host/render/drawing.h"
+#include "host/render/sprite_art.h"
 #include "host/render/sprite_textures.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
@@ -62,7 +64,15 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
             std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
         const int h =
             std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
-        draw.texture = context.textures.Get(*image.sprite, w, h).id;
+        // Sliced: the corners keep the art's size at the canvas scale (times the same raster
+        // scale, so an animated parent reuses them too). Without a border it is Simple.
+        const float canvasScale = UiLayout::ScaleFactor();
+        const std::optional<SliceLayout> slices =
+            image.type == Image::Type::Sliced
+                ? PlanSlices(*image.sprite, w, h, {canvasScale * raster.x, canvasScale * raster.y})
+                : std::nullopt;
+        draw.texture = slices ? context.textures.GetSliced(*image.sprite, *slices).id
+                              : context.textures.Get(*image.sprite, w, h).id;
     }
     if (draw.texture != 0) context.renderer.DrawTexture(draw);
 }

@@ -9,10 +9,16 @@ namespace host {
 
 class Sprite;
 
-/// An interface picture: a sprite tinted by a colour, optionally drawn partly (fill amount).
+/// An interface picture: a sprite tinted by a colour, optionally drawn partly (fill amount)
+/// or sliced.
 class Image : public Behaviour {
 public:
-    enum class Type { Simple, Filled };
+    /// Simple stretches the art over the rect. Filled does too and shows only its left
+    /// fillAmount. Sliced keeps the sprite's border (Sprite::border, or its art's) at the
+    /// art's own size times the canvas scale: rounded corners stay round on any rect, the
+    /// edges stretch along their side and the centre both ways; without a border it draws
+    /// as Simple.
+    enum class Type { Simple, Filled, Sliced };
 
     std::shared_ptr<Sprite> sprite;
     Color color;

@@ -1,3 +1,6 @@
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -137,4 +140,45 @@ TEST_F(SvgRasterizerTest, MissingArtGivesNothingAndWarnsOnce) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "broken.svg"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no element \"tail\""), 1);
     EXPECT_EQ(rasterizer.rasterizedCount(), 0);
+}
+
+TEST_F(SvgRasterizerTest, TheRootsSliceBorderIsReadWithTheDocument) {
+    using Border = std::optional<std::array<float, 4>>;
+    struct Case {
+        const char* name;
+        const char* document;
+        Border border;
+        bool warns;
+    };
+    const char* body = R"(<rect width="10" height="10"/></svg>)";
+    const Case cases[] = {
+        {"four",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" data-slice="1 2 3 4">)",
+         std::array<float, 4>{1, 2, 3, 4}, false},
+        {"one", R"(<svg width="40" height="20" data-slice=" 8 ">)",
+         std::array<float, 4>{8, 8, 8, 8}, false},
+        {"commas", "<svg width=\"40\"\n   data-slice='1.5,2, 3 4' height=\"20\">",
+         std::array<float, 4>{1.5f, 2, 3, 4}, false},
+        {"after a declaration and a comment",
+         R"(<?xml version="1.0"?><!-- panel --><svg width="40" height="20" data-slice="5 6 7 8">)",
+         std::array<float, 4>{5, 6, 7, 8}, false},
+        {"none", R"(<svg width="40" height="20">)", std::nullopt, false},
+        {"another attribute", R"(<svg width="40" height="20" my-data-slice="5">)", std::nullopt,
+         false},
+        {"three numbers", R"(<svg width="40" height="20" data-slice="1 2 3">)", std::nullopt, true},
+        {"negative", R"(<svg width="40" height="20" data-slice="4 -1 4 4">)", std::nullopt, true},
+        {"words", R"(<svg width="40" height="20" data-slice="4px">)", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        const auto path =
+            folder.WriteFile(std::string(c.name) + ".svg", std::string(c.document) + body);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(rasterizer.SliceBorder(path), c.border) << c.name;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "data-slice"), c.warns ? 1 : 0) << c.name;
+    }
+    const auto child = folder.WriteFile(
+        "child.svg",
+        R"(<svg width="40" height="20"><g data-slice="4"><rect width="4" height="4"/></g></svg>)");
+    EXPECT_EQ(rasterizer.SliceBorder(child), std::nullopt) << "only the root's counts";
+    EXPECT_EQ(rasterizer.SliceBorder(folder / "nowhere.svg"), std::nullopt);
 }

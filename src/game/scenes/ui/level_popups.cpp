@@ -41,6 +41,7 @@ using UiKit::Child;
 using UiKit::Label;
 using UiKit::Picture;
 using UiKit::Place;
+using UiKit::SlicedPicture;
 
 /// A hidden full-screen popup root whose dim backdrop takes every touch off the level.
 host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
@@ -55,10 +56,10 @@ host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
 host::GameObject* Panel(host::GameObject& popup, const std::string& title, host::Vector2 size) {
     host::GameObject* panel = Child(popup, "Panel");
     Place(panel, kCentre, {0, 0}, size);
-    Picture(panel, "UI/panels/panel", true);
+    SlicedPicture(panel, "UI/panels/panel", true);
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    Picture(header, "UI/panels/panel_header");
+    SlicedPicture(header, "UI/panels/panel_header");
     Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = kTitle;
     return panel;
 }
@@ -67,7 +68,7 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
                         host::Vector2 position, host::Vector2 size, std::function<void()> onClick) {
     host::GameObject* go = Child(parent, name);
     Place(go, kCentre, position, size);
-    Picture(go, art, true);
+    SlicedPicture(go, art, true);
     auto* click = go->AddComponent<ButtonSound>();
     click->soundfx = host::AudioClip::Load("click");
     auto* button = go->AddComponent<host::Button>();
@@ -235,7 +236,7 @@ host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas) {
     notice->SetActive(false);
     // Low in the middle: below every popup's panel and between the touch controls.
     Place(notice, {0.5f, 0}, {0, 36}, {760, 128}, {0.5f, 0});
-    Picture(notice, "UI/panels/panel");
+    SlicedPicture(notice, "UI/panels/panel");
     host::GameObject* badge = Child(*notice, "Video");
     Place(badge, {0, 0.5f}, {36, 0}, {72, 72}, {0, 0.5f});
     Picture(badge, "UI/icons/video_badge");

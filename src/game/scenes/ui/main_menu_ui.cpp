@@ -48,12 +48,13 @@ using UiKit::Child;
 using UiKit::Label;
 using UiKit::Picture;
 using UiKit::Place;
+using UiKit::SlicedPicture;
 
 host::Button* AddButton(host::GameObject& parent, const std::string& name, const std::string& art,
                         host::Vector2 anchor, host::Vector2 position, host::Vector2 size) {
     host::GameObject* go = Child(parent, name);
     Place(go, anchor, position, size);
-    Picture(go, art, true);
+    SlicedPicture(go, art, true);
     auto* click = go->AddComponent<ButtonSound>();
     click->soundfx = host::AudioClip::Load("click");
     auto* button = go->AddComponent<host::Button>();
@@ -120,10 +121,10 @@ void BuildComingSoon(host::GameObject& canvas, MainMenuUi& out) {
     const host::Vector2 size{900, 480};
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, 0}, size);
-    Picture(panel, "UI/panels/panel", true);
+    SlicedPicture(panel, "UI/panels/panel", true);
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    Picture(header, "UI/panels/panel_header");
+    SlicedPicture(header, "UI/panels/panel_header");
     out.txtComingSoonTitle = Label(*header, "TxtTitle", "", 56, {0, 0}, {600, 110});
     out.txtComingSoonTitle->color = kInk;
     Label(*panel, "TxtMessage", "Coming soon!", 64, {0, 10}, {800, 90});

@@ -30,6 +30,12 @@ host::Image* Picture(host::GameObject* go, const std::string& path, bool catches
     return image;
 }
 
+host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool catchesPointers) {
+    host::Image* image = Picture(go, path, catchesPointers);
+    image->type = host::Image::Type::Sliced;
+    return image;
+}
+
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
                   host::Vector2 position, host::Vector2 size) {
     host::GameObject* go = Child(parent, name);

@@ -23,6 +23,9 @@ host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vec
                            host::Vector2 pivot = kCentre);
 /// An image of the sprite at path (none for ""); only catchesPointers takes touches.
 host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false);
+/// An image of panel or button art drawn sliced: the art's rounded corners and outline keep
+/// their size on a rect of any shape (art without a slice border is stretched as usual).
+host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool catchesPointers = false);
 /// A centred text child.
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
                   host::Vector2 position, host::Vector2 size);
