@@ -5,6 +5,8 @@
 #include <future>
 #include <iterator>
 
+#include <SDL.h>
+
 #include "host/audio/audio_clip.h"
 #include "host/audio/audio_mixer.h"
 #include "host/audio/sdl/sdl_audio_backend.h"
@@ -63,6 +65,8 @@ void AudioBackend::OpenInBackground(bool headless) {
     Opening() = std::async(std::launch::async, [] {
         Opened opened;
         opened.backend = SdlAudioBackend::Open(opened.problem);
+        // SDL keeps per-thread data (its error text) that it frees only for its own threads.
+        SDL_TLSCleanup();
         return opened;
     });
 }
