@@ -20,6 +20,7 @@
 #include "game/scenes/scenes.h"
 #include "host/audio/audio_backend.h"
 #include "host/audio/audio_clip.h"
+#include "host/audio/audio_mixer.h"
 #include "host/input/input_manager.h"
 #include "host/platformer/level_event.h"
 #include "services/loading.h"
@@ -229,6 +230,9 @@ int Play(const Options& options, host::Stores& stores) {
         host::LevelEventBus::SetObserver([](host::LevelEventType type) {
             std::cout << "level-event " << host::ToString(type) << std::endl;
         });
+        host::AudioMixer::Main()->SetObserver([](std::string_view parameter, float decibels) {
+            std::cout << "mixer " << parameter << " " << decibels << std::endl;
+        });
     }
     if (options.level) {
         const int count = static_cast<int>(assets->design.levels->levels.size());
@@ -305,6 +309,7 @@ int Play(const Options& options, host::Stores& stores) {
         std::cout << StateLine(StateHash(state)) << std::endl;
     }
     host::LevelEventBus::SetObserver(nullptr);
+    host::AudioMixer::Main()->SetObserver(nullptr);
     host::InputManager::Main().CloseGamepads();
     host::AudioBackend::Close();
     std::cout.flush();

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -53,6 +55,12 @@ protected:
                            "' --data-dir '" + (folder.Path() / data).string() + "'",
                        folder.Path());
     }
+    /// A player record as earlier play would have saved it, written before the first run.
+    void SavePlayer(int levelUnlock, int live, const std::string& data = "data") {
+        const host::Stores stores = host::OpenStores(folder.Path() / data);
+        stores.preferences->SetString("PlayerData", "{\"levelUnlock\":" + std::to_string(levelUnlock) +
+                                                        ",\"live\":" + std::to_string(live) + ",\"coin\":0}");
+    }
     Json Saved(const std::string& record, const std::string& data = "data") {
         const ProgramRun dump = RunVonk("prefs dump --data-dir '" + (folder.Path() / data).string() + "'", folder.Path());
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
@@ -61,6 +69,34 @@ protected:
     test::TempFolder folder;
     int runs = 0;
 };
+
+/// The replay lines that open the pause popup at `seconds` and press one of its buttons a
+/// second later.
+std::string PauseThenClick(int seconds, const std::string& button) {
+    return std::to_string(seconds) + " click GamePlayCanvas/BtnPause\n" + std::to_string(seconds + 1) +
+           " click GamePlayCanvas/PopupPause/Panel/" + button + "\n";
+}
+
+/// Seconds between two skips. A level reloads under the same scene name, so a `wait scene
+/// Game Play` right after a skip would count at once; the next level's clicks are timed from
+/// the first wait instead, past the reload (about 3 s).
+constexpr int kSkipEverySeconds = 6;
+
+/// The levels started in a run, as numbered on screen (the analytics count from 0).
+std::vector<int> StartedLevels(const ProgramRun& run) {
+    std::vector<int> levels;
+    for (const auto& line : Lines(run, "analytics LevelStart CurrentLevel="))
+        levels.push_back(std::stoi(line.substr(line.find('=') + 1)) + 1);
+    return levels;
+}
+
+/// How many clicks of the run found the named button hidden.
+long HiddenClicks(const ProgramRun& run, const std::string& button) {
+    const std::string warning = "a click on \"" + button + "\", which is hidden";
+    long count = 0;
+    for (auto at = run.err.find(warning); at != std::string::npos; at = run.err.find(warning, at + 1)) ++count;
+    return count;
+}
 
 /// From a fresh start: Play on the menu, level 1 to its end, back on the menu the doubling
 /// offer pressed twice.
@@ -127,4 +163,104 @@ TEST_F(CoreLoopTest, PauseStopsTheLevelAndItsSwitchesSave) {
     EXPECT_EQ(Lines(run, "scene ").back(), "scene Main Menu") << run.out;
     EXPECT_EQ(Saved("SettingData").value("isMusic", true), false);
     EXPECT_EQ(Saved("PlayerData").value("coin", 0), 0);
+}
+
+// Replay from the continue popup loads the same level again through the level's go-to-level
+// and the loading screen; the hearts stay at 0, so the first death there is game over again.
+TEST_F(CoreLoopTest, ReplayAfterGameOverRestartsTheLevelWithNoHearts) {
+    SavePlayer(1, 0);
+    // Right stays held: the hero runs into the first walker again in the replayed level.
+    const ProgramRun run =
+        Play("wait scene Game Play\n0.50 press right\n9.00 click GamePlayCanvas/PopupContinue/Panel/BtnReplay\n",
+             "--level 2 --seconds 22");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> expected{
+        "level-event LevelStart", "level-event PlayerDeath", "level-event GameOver",   "level-event LevelEnd",
+        "level-event UnPause",    "level-event LoadNextScene", "level-event LevelStart", "level-event PlayerDeath",
+        "level-event GameOver"};
+    EXPECT_EQ(Lines(run, "level-event "), expected) << run.out;
+    EXPECT_EQ(StartedLevels(run), (std::vector<int>{2, 2})) << run.out;
+    EXPECT_EQ(Lines(run, "scene Game Play").size(), 2u) << run.out;
+    EXPECT_EQ(Lines(run, "analytics LevelFail CurrentLevel=1").size(), 2u) << run.out;
+    EXPECT_TRUE(Lines(run, "analytics LevelRevive").empty()) << run.out;
+    EXPECT_EQ(Saved("PlayerData").value("live", -1), 0);
+}
+
+// A skip by video on the newest level unlocks the next one, saves it and plays it; without
+// a video the skip only says so.
+TEST_F(CoreLoopTest, SkipOnTheNewestLevelUnlocksAndPlaysTheNext) {
+    const std::string skip = "wait scene Game Play\n" + PauseThenClick(1, "BtnSkip");
+    const ProgramRun run = Play(skip, "--level 1 --seconds 7");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StartedLevels(run), (std::vector<int>{1, 2})) << run.out;
+    EXPECT_EQ(Lines(run, "analytics ShowRewardAds position=skip_level").size(), 1u) << run.out;
+    EXPECT_TRUE(Lines(run, "analytics LevelCompleted").empty()) << run.out;
+    EXPECT_EQ(Saved("PlayerData").value("levelUnlock", 0), 2);
+
+    const ProgramRun noVideo = Play(skip, "--level 1 --seconds 7 --no-rewarded-video", "no-video");
+    ASSERT_EQ(noVideo.exitCode, 0) << noVideo.err;
+    EXPECT_EQ(Lines(noVideo, "level-event AdsUnavailble").size(), 1u) << noVideo.out;
+    EXPECT_EQ(StartedLevels(noVideo), (std::vector<int>{1})) << noVideo.out;
+    EXPECT_TRUE(Lines(noVideo, "analytics ShowRewardAds").empty()) << noVideo.out;
+    EXPECT_EQ(Saved("PlayerData", "no-video").value("levelUnlock", 1), 1);
+}
+
+// With all 12 levels unlocked, a skip on an older level leads to the newest, not to the next
+// one, and a skip there goes back to the menu; neither unlocks anything.
+TEST_F(CoreLoopTest, SkipOnAnOlderLevelGoesToTheNewestAndOnTheLastToTheMenu) {
+    SavePlayer(12, 3);
+    const ProgramRun run = Play("wait scene Game Play\n" + PauseThenClick(1, "BtnSkip") +
+                                    PauseThenClick(1 + kSkipEverySeconds, "BtnSkip"),
+                                "--level 3 --seconds 14");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StartedLevels(run), (std::vector<int>{3, 12})) << run.out;
+    EXPECT_EQ(Lines(run, "scene ").back(), "scene Main Menu") << run.out;
+    EXPECT_EQ(Lines(run, "analytics ShowRewardAds position=skip_level").size(), 2u) << run.out;
+    EXPECT_EQ(Saved("PlayerData").value("levelUnlock", 0), 12);
+}
+
+// Music and sound switched off in the pause popup stay off at the next start: the mixer
+// groups start silent and the popup's switches show them off.
+TEST_F(CoreLoopTest, SoundSwitchesSurviveARestart) {
+    const std::string pauseThenMusic = "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n"
+                                       "2.00 click GamePlayCanvas/PopupPause/Panel/TglMusic\n";
+    const ProgramRun first =
+        Play(pauseThenMusic + "2.50 click GamePlayCanvas/PopupPause/Panel/TglSound\n", "--level 1 --seconds 4");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::string> switchedOff{"mixer Music 0", "mixer Sound 0", "mixer Music -80", "mixer Sound -80"};
+    EXPECT_EQ(Lines(first, "mixer "), switchedOff) << first.out;
+    const Json saved = Saved("SettingData");
+    EXPECT_EQ(saved.value("isMusic", true), false);
+    EXPECT_EQ(saved.value("isSound", true), false);
+
+    // A click on a switch that showed "on" would switch the music off again.
+    const ProgramRun second = Play(pauseThenMusic, "--level 1 --seconds 4");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::vector<std::string> startedOff{"mixer Music -80", "mixer Sound -80", "mixer Music 0"};
+    EXPECT_EQ(Lines(second, "mixer "), startedOff) << second.out;
+    const Json again = Saved("SettingData");
+    EXPECT_EQ(again.value("isMusic", false), true);
+    EXPECT_EQ(again.value("isSound", true), false);
+}
+
+// Three skips from level 1 unlock level 4: the next main menu asks for a rating, once; the
+// main menu of the next start does not ask again. The popup is seen by its Later button: a
+// click on it closes a shown popup and finds a closed one hidden.
+TEST_F(CoreLoopTest, RatingPromptShowsOnceAtFourUnlockedLevels) {
+    const std::string later = "click MainMenuCanvas/PopupRating/Panel/BtnLater\n";
+    std::string replay = "wait scene Game Play\n";
+    for (int skip = 0; skip < 3; ++skip) replay += PauseThenClick(1 + skip * kSkipEverySeconds, "BtnSkip");
+    replay += PauseThenClick(1 + 3 * kSkipEverySeconds, "BtnHome") + "wait scene Main Menu\n3.00 " + later +
+              "3.50 " + later;
+    const ProgramRun first = Play(replay, "--level 1 --seconds 30");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(StartedLevels(first), (std::vector<int>{1, 2, 3, 4})) << first.out;
+    ASSERT_EQ(Lines(first, "scene ").back(), "scene Main Menu") << first.out;
+    EXPECT_EQ(Saved("PlayerData").value("levelUnlock", 0), 4);
+    EXPECT_EQ(HiddenClicks(first, "BtnLater"), 1) << "shown once, closed by the first click\n" << first.err;
+    EXPECT_EQ(Saved("Rate"), "ok");
+
+    const ProgramRun second = Play("wait scene Main Menu\n3.00 " + later, "--seconds 4");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(HiddenClicks(second, "BtnLater"), 1) << "not shown again\n" << second.err;
 }

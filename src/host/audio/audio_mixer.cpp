@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/audio/audio_backend.h"
 
@@ -61,6 +62,7 @@ bool AudioMixer::SetFloat(std::string_view name, float decibels) {
                                  ? kSilentDecibels
                                  : std::clamp(decibels, kSilentDecibels, kMaxDecibels);
     AudioBackend::Current().RefreshGains();
+    if (observer_) observer_(group->name, group->volumeDecibels_);
     return true;
 }
 
@@ -69,6 +71,10 @@ bool AudioMixer::GetFloat(std::string_view name, float& decibels) const {
     if (!group) return false;
     decibels = group->volumeDecibels_;
     return true;
+}
+
+void AudioMixer::SetObserver(std::function<void(std::string_view, float)> observer) {
+    observer_ = std::move(observer);
 }
 
 }  // namespace host

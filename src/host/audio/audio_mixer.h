@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,8 +65,13 @@ public:
     /// Reads an exposed volume parameter in dB. False (out unchanged) when there is none.
     bool GetFloat(std::string_view name, float& decibels) const;
 
+    /// Hears every successful SetFloat with the parameter's name and the volume it now
+    /// has, in dB after clamping (the program's --trace); empty to stop.
+    void SetObserver(std::function<void(std::string_view parameter, float decibels)> observer);
+
 private:
     std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
+    std::function<void(std::string_view, float)> observer_;
 };
 
 }  // namespace host

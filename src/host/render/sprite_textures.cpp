@@ -1,5 +1,6 @@
 #include "host/render/sprite_textures.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/data/resources.h"
@@ -14,7 +15,7 @@ constexpr long long kUnusedFramesKept = 600;
 }  // namespace
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [key, entry] : textures_) renderer_.DestroyTexture(entry.texture.id);
+    for (auto& [key, entry] : textures_) Free(entry);
 }
 
 SpriteTexture SpriteTextures::Get(const Sprite& sprite, int widthPx, int heightPx) {
@@ -59,7 +60,14 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
     } else if (art) {
         texture = {renderer_.CreateTexture(*art), art->width, art->height};
     }
+    if (auto old = textures_.find(key); old != textures_.end()) Free(old->second);
+    bytes_ += static_cast<long long>(texture.width) * texture.height * 4;
     textures_.insert_or_assign(key, Entry{texture, frame_});
+}
+
+void SpriteTextures::Free(const Entry& entry) {
+    renderer_.DestroyTexture(entry.texture.id);
+    bytes_ -= static_cast<long long>(entry.texture.width) * entry.texture.height * 4;
 }
 
 bool SpriteTextures::ResolvePending(int threads) {
@@ -84,9 +92,22 @@ void SpriteTextures::EndFrame() {
     ++frame_;
     std::erase_if(textures_, [this](auto& item) {
         if (frame_ - item.second.lastUsedFrame <= kUnusedFramesKept) return false;
-        renderer_.DestroyTexture(item.second.texture.id);
+        Free(item.second);
         return true;
     });
+    if (bytes_ <= budgetBytes_) return;
+    // Over the budget: the least recently used go first; what the last frame drew stays.
+    std::vector<std::map<Key, Entry>::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.lastUsedFrame < frame_ - 1) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+        return a->second.lastUsedFrame < b->second.lastUsedFrame;
+    });
+    for (auto it : unused) {
+        if (bytes_ <= budgetBytes_) break;
+        Free(it->second);
+        textures_.erase(it);
+    }
 }
 
 }  // namespace host

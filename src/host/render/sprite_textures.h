@@ -23,9 +23,14 @@ struct SpriteTexture {
 /// The textures one renderer draws sprites with, made on first use at the size they are
 /// seen at (crisp vector art at any screen size) and kept per (file, element, size), sliced
 /// ones per (file, element, slice layout).
-/// Textures unused for about ten seconds are freed. Must not outlive its renderer.
+/// Textures unused for about ten seconds are freed, and sooner, least recently used first,
+/// while they hold more pixels than the budget. Must not outlive its renderer.
 class SpriteTextures {
 public:
+    /// Enough for a screen of art at 2400×1080 and some to spare; zooms and scene changes
+    /// leave art of sizes no longer seen, which must not pile up.
+    static constexpr long long kDefaultBudgetBytes = 48ll << 20;
+
     explicit SpriteTextures(Renderer& renderer) : renderer_(renderer) {}
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
@@ -47,6 +52,10 @@ public:
     void EndFrame();
     /// Textures held now.
     int count() const { return static_cast<int>(textures_.size()); }
+    /// Their pixels, 4 bytes each.
+    long long bytes() const { return bytes_; }
+    /// Textures used in the last frame are kept even over the budget.
+    void SetBudgetBytes(long long budget) { budgetBytes_ = budget; }
 
 private:
     struct Key {
@@ -65,12 +74,15 @@ private:
     SpriteTexture Find(Key key, const Sprite& sprite);
     void Make(const Key& key, const Sprite& sprite);
     void Keep(const Key& key, const std::shared_ptr<const PixelImage>& art);
+    void Free(const Entry& entry);
 
     Renderer& renderer_;
     std::map<Key, Entry> textures_;
     std::map<Key, std::shared_ptr<const Sprite>> pending_;
     bool deferring_ = false;
     long long frame_ = 0;
+    long long bytes_ = 0;
+    long long budgetBytes_ = kDefaultBudgetBytes;
 };
 
 }  // namespace host

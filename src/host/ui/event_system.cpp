@@ -236,13 +236,17 @@ bool EventSystem::ClickObject(GameObject* object) {
     }
     const Vector2 pixel = CanvasToScreen(Centre(UiLayout::ResolveRect(*object)));
     Selectable* reached = WidgetAt(pixel);
+    // Judged before the click: a button may hide itself (or its popup) when pressed.
+    const bool hits = reached && reached->IsInteractable() && IsUnder(object, reached->gameObject());
+    const GameObject* top = hits ? nullptr : Raycast(pixel);
+    const std::string topName = top ? "\"" + top->name + "\"" : std::string("nothing");
+    const bool blocked = reached && !reached->IsInteractable();
+    const std::string name = object->name;  // the click may destroy the object
     PointerDown(kScriptedPointer, pixel);
     PointerUp(kScriptedPointer, pixel);
-    if (reached && reached->IsInteractable() && IsUnder(object, reached->gameObject())) return true;
-    GameObject* top = Raycast(pixel);
-    Log::Warning("a click on \"" + object->name + "\" reached " +
-                 (top ? "\"" + top->name + "\"" : std::string("nothing")) +
-                 (reached && !reached->IsInteractable() ? ", which is not interactable" : ""));
+    if (hits) return true;
+    Log::Warning("a click on \"" + name + "\" reached " + topName +
+                 (blocked ? ", which is not interactable" : ""));
     return false;
 }
 

@@ -236,3 +236,27 @@ TEST_F(WorldDrawingTest, AZoomingCameraReusesArtAndSettlesAtTheExactSize) {
     EXPECT_TRUE(Near(frame.At(960 - 107 + 30, 540), kBlack));
     EXPECT_EQ(art.rasterizedCount(), zooming + 2);
 }
+
+TEST_F(WorldDrawingTest, OverTheBudgetArtNotSeenLastFrameIsFreedFirst) {
+    MakeCamera();
+    SpriteRenderer* left = MakeSprite("Left", red, {-3, 0, 0});
+    SpriteRenderer* right = MakeSprite("Right", blue, {3, 0, 0});
+    SpriteTextures& textures = system->textures();
+    const long long square = 64 * 64 * 4;  // one square at the reference scale
+    Draw();
+    EXPECT_EQ(textures.bytes(), 2 * square);
+
+    // Room for two squares only: the red one, gone from view, makes way; the blue one
+    // still shows and stays whatever the budget.
+    textures.SetBudgetBytes(2 * square);
+    left->SetEnabled(false);
+    right->transform().localScale = {2, 2, 1};
+    for (int i = 0; i < 12; ++i) system->DrawFrame();  // the scale holds: art at 128 px
+    EXPECT_EQ(textures.bytes(), 4 * square) << "what the frame shows stays over the budget";
+    EXPECT_EQ(textures.count(), 1);
+    textures.SetBudgetBytes(0);
+    system->DrawFrame();
+    EXPECT_EQ(textures.count(), 1);
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960 + 3 * 64, 540), kBlue));
+}

@@ -233,6 +233,13 @@ TEST_F(UiTest, ClickByPathPressesAtTheCentreThroughTheSameRouting) {
     EXPECT_FALSE(events.ClickObject(small->gameObject()));
     EXPECT_EQ(clicked.size(), 1u);
     EXPECT_TRUE(log.Contains("reached \"Backdrop\""));
+
+    // A button that closes its own popup was still reached.
+    Button* later = MakeButton("BtnLater", popup, 860, 440, 200, 100);
+    later->onClick.Add([popup] { popup->SetActive(false); });
+    log.Clear();
+    EXPECT_TRUE(events.ClickObject(later->gameObject()));
+    EXPECT_FALSE(log.Contains("reached"));
 }
 
 TEST_F(UiTest, ASelectionHiddenMeanwhileIsGone) {
