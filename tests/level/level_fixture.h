@@ -18,9 +18,12 @@
 #include "level/game_manager.h"
 #include "level/ui_hub.h"
 #include "services/loading.h"
+#include "support/game_stand_ins.h"
 #include "support/saved_data_fixture.h"
 
 namespace leveltest {
+
+using test::RecordingAnalytics;
 
 /// A UI hub that answers as told and writes down what it was asked.
 class RecordingHub : public IUIHub {
@@ -50,24 +53,6 @@ private:
         calls.push_back(std::move(call));
         callTimes.push_back(host::Time::time);
     }
-};
-
-/// Stands in for the analytics controller: keeps "event param=value" lines.
-class RecordingAnalytics : public host::Behaviour, public IAnalyticsController {
-public:
-    std::vector<std::string> events;
-
-    void Awake() override { AnalyticsTracking::Bind(this, this); }
-    void TrackEvent(const std::string& eventName, const AnalyticsArgs&) override {
-        events.push_back(eventName);
-    }
-    void TrackEvent(const std::string& eventName, const std::string& paramsName,
-                    const std::string& paramsValue) override {
-        events.push_back(eventName + " " + paramsName + "=" + paramsValue);
-    }
-    void TrackEvent(const std::string& eventName) override { events.push_back(eventName); }
-    void TrackEventBuy(const std::string&, const std::string&, const std::string&, int) override {}
-    void TrackRetention(const std::string&, const std::string&) override {}
 };
 
 /// A headless engine over real saves, with a recording hub, analytics and level-event log.
@@ -109,19 +94,7 @@ protected:
         return manager;
     }
 
-    /// A loading screen like the splash scene's, without its start-up load.
-    Loading* MakeLoading() {
-        host::GameObject* go = host::CreateGameObject("Loading");
-        go->SetActive(false);
-        auto* loading = go->AddComponent<Loading>();
-        host::GameObject* panel = host::CreateGameObject("PopLoading", go);
-        loading->bg = host::CreateGameObject("Bg", panel)->AddComponent<host::Image>();
-        panel->SetActive(false);
-        loading->popLoading = panel;
-        loading->SetEnabled(false);  // no start-up load
-        go->SetActive(true);
-        return loading;
-    }
+    Loading* MakeLoading() { return test::MakeStandInLoading(); }
 
     int Count(const std::string& event) const {
         int n = 0;

@@ -27,27 +27,14 @@
 #include "level_ui/ui_manager.h"
 #include "services/ads_controller.h"
 #include "services/loading.h"
+#include "support/game_stand_ins.h"
 #include "support/saved_data_fixture.h"
 
 namespace hubtest {
 
+using test::RecordingAnalytics;
+
 using Harlune::Common::SaveLoadSystem::DataSaver;
-
-/// Stands in for the analytics controller: keeps "event param=value" lines.
-class RecordingAnalytics : public host::Behaviour, public IAnalyticsController {
-public:
-    std::vector<std::string> events;
-
-    void Awake() override { AnalyticsTracking::Bind(this, this); }
-    void TrackEvent(const std::string& eventName, const AnalyticsArgs&) override { events.push_back(eventName); }
-    void TrackEvent(const std::string& eventName, const std::string& paramsName,
-                    const std::string& paramsValue) override {
-        events.push_back(eventName + " " + paramsName + "=" + paramsValue);
-    }
-    void TrackEvent(const std::string& eventName) override { events.push_back(eventName); }
-    void TrackEventBuy(const std::string&, const std::string&, const std::string&, int) override {}
-    void TrackRetention(const std::string&, const std::string&) override {}
-};
 
 /// Counts how often its object was opened.
 class OpenCounter : public host::Behaviour {
@@ -164,19 +151,7 @@ protected:
         return ads;
     }
 
-    /// A loading screen like the splash scene's, without its start-up load.
-    Loading* MakeLoading() {
-        host::GameObject* go = host::CreateGameObject("Loading");
-        go->SetActive(false);
-        auto* loading = go->AddComponent<Loading>();
-        host::GameObject* panel = host::CreateGameObject("PopLoading", go);
-        loading->bg = host::CreateGameObject("Bg", panel)->AddComponent<host::Image>();
-        panel->SetActive(false);
-        loading->popLoading = panel;
-        loading->SetEnabled(false);  // no start-up load
-        go->SetActive(true);
-        return loading;
-    }
+    Loading* MakeLoading() { return test::MakeStandInLoading(); }
 
     int Count(const std::string& event) const {
         int n = 0;

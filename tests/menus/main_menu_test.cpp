@@ -35,28 +35,13 @@
 #include "services/ads_controller.h"
 #include "services/loading.h"
 #include "services/services_fixture.h"
+#include "support/game_stand_ins.h"
 
 namespace {
 
+using test::RecordingAnalytics;
+
 using host::GameObject;
-
-/// Stands in for the analytics controller: keeps "event param=value" lines.
-class RecordingAnalytics : public host::Behaviour, public IAnalyticsController {
-public:
-    std::vector<std::string> events;
-
-    void Awake() override { AnalyticsTracking::Bind(this, this); }
-    void TrackEvent(const std::string& eventName, const AnalyticsArgs&) override {
-        events.push_back(eventName);
-    }
-    void TrackEvent(const std::string& eventName, const std::string& paramsName,
-                    const std::string& paramsValue) override {
-        events.push_back(eventName + " " + paramsName + "=" + paramsValue);
-    }
-    void TrackEvent(const std::string& eventName) override { events.push_back(eventName); }
-    void TrackEventBuy(const std::string&, const std::string&, const std::string&, int) override {}
-    void TrackRetention(const std::string&, const std::string&) override {}
-};
 
 GameObject* Element(GameObject* parent, const std::string& name, host::Vector2 position) {
     GameObject* go = host::CreateGameObject(name, parent);
