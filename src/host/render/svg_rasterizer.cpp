@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -84,16 +85,19 @@ std::optional<std::string_view> AttributeValue(std::string_view tag, std::string
 }
 
 /// The data-slice border on the document's root element. librsvg keeps no unknown
-/// attributes, so the root's start tag is read from the file itself; it comes first,
-/// after at most a declaration and comments. Problems come back as text.
-std::optional<std::array<float, 4>> ReadSliceBorder(const std::string& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    std::string tag;
-    for (int tags = 0; tags < 64 && std::getline(in, tag, '>'); ++tags) {
+/// attributes, so the root's start tag is found in the document's own text; it comes
+/// first, after at most a declaration and comments. Problems come back as text.
+std::optional<std::array<float, 4>> ReadSliceBorder(std::string_view document,
+                                                    std::string& problem) {
+    std::size_t from = 0;
+    for (int tags = 0; tags < 64 && from < document.size(); ++tags) {
+        const std::size_t close = std::min(document.find('>', from), document.size());
+        const std::string_view tag = document.substr(from, close - from);
+        from = close + 1;
         const std::size_t open = tag.find("<svg");
-        if (open == std::string::npos) continue;
+        if (open == std::string_view::npos) continue;
         const std::optional<std::string_view> value =
-            AttributeValue(std::string_view(tag).substr(open), "data-slice");
+            AttributeValue(tag.substr(open), "data-slice");
         if (!value) return std::nullopt;
         const std::string text(*value);
         std::vector<float> numbers;
@@ -135,13 +139,29 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
     const std::string name = file.string();
     if (auto it = documents_.find(name); it != documents_.end()) return it->second.get();
     auto document = std::make_unique<Document>();
-    GError* error = nullptr;
-    document->handle = rsvg_handle_new_from_file(name.c_str(), &error);
-    if (!document->handle) {
-        Log::Warning("art: cannot read " + name + ": " +
-                     (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+    // Read once: librsvg parses the bytes, and the slice border is looked up in them.
+    std::string text;
+    std::ifstream in(file, std::ios::binary);
+    const bool readable = static_cast<bool>(in);
+    if (readable) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!readable) {
+        Log::Warning("art: cannot read " + name + ": the file cannot be opened");
     } else {
+        // The file stays the base, for any art it refers to by a relative path.
+        GInputStream* stream = g_memory_input_stream_new_from_data(
+            text.data(), static_cast<gssize>(text.size()), nullptr);
+        GFile* base = g_file_new_for_path(name.c_str());
+        GError* error = nullptr;
+        document->handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
+                                                            nullptr, &error);
+        g_object_unref(base);
+        g_object_unref(stream);
+        if (!document->handle)
+            Log::Warning("art: cannot read " + name + ": " +
+                         (error ? error->message : "unknown error"));
+        if (error) g_error_free(error);
+    }
+    if (document->handle) {
         rsvg_handle_set_dpi(document->handle, 96);
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
         RsvgLength width{}, height{};
@@ -162,7 +182,7 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
     }
     if (document->handle) {
         std::string problem;
-        document->slice = ReadSliceBorder(name, problem);
+        document->slice = ReadSliceBorder(text, problem);
         if (!problem.empty()) Log::Warning("art: " + name + ": " + problem);
     }
     return documents_.emplace(name, std::move(document)).first->second.get();
