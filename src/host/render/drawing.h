@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,8 +38,7 @@ private:
     bool Settled(Entry& entry, Vector2 stretch, bool isNew);
 
     std::unordered_map<int, Entry> entries_;
-    Entry camera_;
-    bool cameraSeen_ = false;
+    std::optional<Entry> camera_;
     long long frame_ = 0;
 };
 

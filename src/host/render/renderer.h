@@ -33,6 +33,7 @@ struct TextureDraw {
     bool flipY = false;
     float rotationDegrees = 0;  ///< counter-clockwise on screen, around the destination's centre
     float fillAmount = 1;       ///< 0..1: only this left part of texture and destination is drawn
+    friend bool operator==(const TextureDraw&, const TextureDraw&) = default;
 };
 
 /// One text block on screen, wrapped at the box width and centred vertically in the box.
@@ -43,6 +44,7 @@ struct TextDraw {
     Color color;
     TextAlignment alignment = TextAlignment::Center;
     float rotationDegrees = 0;  ///< counter-clockwise, around the box centre
+    friend bool operator==(const TextDraw&, const TextDraw&) = default;  ///< the words too
 };
 
 /// Draws a frame of textured quads, rectangles and text into a window or an offscreen

@@ -84,10 +84,9 @@ Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
 }
 
 float RasterScales::ForCamera(float artScale) {
-    const bool isNew = !cameraSeen_;
+    const bool isNew = !camera_;
     if (isNew) camera_ = Entry{{artScale, artScale}, kStillFrames, frame_};
-    cameraSeen_ = true;
-    if (Settled(camera_, {artScale, artScale}, isNew)) return artScale;
+    if (Settled(*camera_, {artScale, artScale}, isNew)) return artScale;
     return QuantizedScale(artScale);
 }
 

@@ -147,12 +147,6 @@ namespace {
 
 using software_blend::Clip;
 
-bool Same(const TextureDraw& a, const TextureDraw& b) {
-    return a.texture == b.texture && a.destination == b.destination && a.color == b.color &&
-           a.flipX == b.flipX && a.flipY == b.flipY && a.rotationDegrees == b.rotationDegrees &&
-           a.fillAmount == b.fillAmount;
-}
-
 bool Overlap(const Clip& a, const Clip& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
@@ -187,23 +181,21 @@ Clip Reach(const Rect& r, float rotationDegrees) {
     return {left, top, whole(std::ceil(cx + radius)) - left, whole(std::ceil(cy + radius)) - top};
 }
 
-}  // namespace
-
-bool SdlRenderer::Command::operator==(const Command& other) const {
-    if (kind != other.kind) return false;
-    switch (kind) {
-        case Kind::Texture:
-            return Same(texture, other.texture);
-        case Kind::Fill:
-            return rect == other.rect && color == other.color;
-        case Kind::Text:
-            return words == other.words && text.box == other.text.box &&
-                   text.pixelSize == other.text.pixelSize && text.color == other.text.color &&
-                   text.alignment == other.text.alignment &&
-                   text.rotationDegrees == other.text.rotationDegrees;
-    }
-    return false;
+/// Where a quad lands in whole pixels: neighbouring quads meet without gaps.
+Rect WholePixels(const Rect& d) {
+    const float left = std::round(d.x), top = std::round(d.y);
+    return {left, top, std::round(d.x + d.width) - left, std::round(d.y + d.height) - top};
 }
+
+/// Whether the draw is copied unscaled: art is rasterized at the size it is seen, and a
+/// pixel of rounding either way is drawn as it is rather than resampled.
+bool CopiedUnscaled(const TextureDraw& draw, const Rect& at, int width, int height) {
+    const bool untinted = draw.color.r >= 1 && draw.color.g >= 1 && draw.color.b >= 1;
+    return draw.rotationDegrees == 0 && untinted && std::abs(at.width - width) <= 1 &&
+           std::abs(at.height - height) <= 1;
+}
+
+}  // namespace
 
 void SdlRenderer::Clear(Color color) {
     clearColor_ = color;
@@ -220,17 +212,13 @@ void SdlRenderer::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlRenderer::Record(Command command) {
-    frame_.push_back(std::move(command));
-}
-
 void SdlRenderer::DrawTexture(const TextureDraw& draw) {
     if (recording_) {
         Command command;
         command.kind = Command::Kind::Texture;
         command.texture = draw;
         command.reach = Reach(draw.destination, draw.rotationDegrees);
-        Record(std::move(command));
+        frame_.push_back(std::move(command));
         return;
     }
     shownValid_ = false;  // drawn outside a recorded frame
@@ -242,18 +230,14 @@ bool SdlRenderer::CoversClip(const Command& command, const Clip& clip) const {
     if (command.kind != Command::Kind::Texture) return false;
     const TextureDraw& draw = command.texture;
     auto it = textures_.find(draw.texture);
-    if (it == textures_.end() || !it->second.cpu.opaque || draw.color.a < 1 ||
-        draw.fillAmount < 1 || draw.rotationDegrees != 0 || draw.color.r < 1 || draw.color.g < 1 ||
-        draw.color.b < 1)
+    if (it == textures_.end() || !it->second.cpu.opaque || draw.color.a < 1 || draw.fillAmount < 1)
         return false;
     const Texture& texture = it->second;
-    const float left = std::round(draw.destination.x), top = std::round(draw.destination.y);
-    const float width = std::round(draw.destination.x + draw.destination.width) - left;
-    const float height = std::round(draw.destination.y + draw.destination.height) - top;
+    const Rect at = WholePixels(draw.destination);
     // Only the unscaled copy is sure to paint every pixel of its rectangle.
-    if (std::abs(width - texture.width) > 1 || std::abs(height - texture.height) > 1) return false;
-    return left <= clip.x && top <= clip.y && left + texture.width >= clip.x + clip.width &&
-           top + texture.height >= clip.y + clip.height;
+    if (!CopiedUnscaled(draw, at, texture.width, texture.height)) return false;
+    return at.x <= clip.x && at.y <= clip.y && at.x + texture.width >= clip.x + clip.width &&
+           at.y + texture.height >= clip.y + clip.height;
 }
 
 void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
@@ -264,22 +248,14 @@ void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
     Texture& texture = it->second;
     const int w = texture.width, h = texture.height;
 
-    // Whole-pixel edges: neighbouring quads meet without gaps, and a quad drawn at its
-    // texture's own size is a plain copy instead of a scaled one.
-    const float left = std::round(draw.destination.x);
-    const float top = std::round(draw.destination.y);
-    const float fullWidth = std::round(draw.destination.x + draw.destination.width) - left;
-    const float height = std::round(draw.destination.y + draw.destination.height) - top;
+    const Rect at = WholePixels(draw.destination);
+    const float left = at.x, top = at.y, fullWidth = at.width, height = at.height;
     if (fullWidth <= 0 || height <= 0) return;
     const int sourceWidth = std::max(1, static_cast<int>(std::lround(w * fill)));
 
     if (target) {
         SDL_RenderFlush(renderer_);  // what SDL has queued lies below this
-        // Art is rasterized at the size it is seen; a pixel of rounding either way is drawn
-        // unscaled rather than resampled.
-        const bool untinted = draw.color.r >= 1 && draw.color.g >= 1 && draw.color.b >= 1;
-        if (draw.rotationDegrees == 0 && untinted && std::abs(fullWidth - w) <= 1 &&
-            std::abs(height - h) <= 1) {
+        if (CopiedUnscaled(draw, at, w, h)) {
             software_blend::DrawImage(target, clip, static_cast<int>(left),
                                       static_cast<int>(top), texture.cpu, sourceWidth, draw.flipX,
                                       draw.flipY, draw.color.a);
@@ -320,7 +296,7 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
         command.rect = screenRect;
         command.color = color;
         command.reach = Reach(screenRect, 0);
-        Record(std::move(command));
+        frame_.push_back(std::move(command));
         return;
     }
     shownValid_ = false;
@@ -330,10 +306,8 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
 
 void SdlRenderer::FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
                               const Clip& clip) {
-    const float left = std::round(screenRect.x);
-    const float top = std::round(screenRect.y);
-    const SDL_FRect rect{left, top, std::round(screenRect.x + screenRect.width) - left,
-                         std::round(screenRect.y + screenRect.height) - top};
+    const Rect at = WholePixels(screenRect);
+    const SDL_FRect rect{at.x, at.y, at.width, at.height};
     if (target) {
         SDL_RenderFlush(renderer_);
         software_blend::FillRect(target, clip, static_cast<int>(rect.x), static_cast<int>(rect.y),
@@ -365,7 +339,7 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
             around = {cx - dx, cy - dy, 2 * dx, 2 * dy};
         }
         command.reach = Reach(around, draw.rotationDegrees);
-        Record(std::move(command));
+        frame_.push_back(std::move(command));
         return;
     }
     shownValid_ = false;

@@ -81,9 +81,8 @@ private:
         TextDraw text;        // Text, without its words (they are kept in `words`)
         std::string words;
         software_blend::Clip reach;  ///< every pixel the draw can change
-        bool operator==(const Command& other) const;
+        friend bool operator==(const Command&, const Command&) = default;
     };
-    void Record(Command command);
     /// Draws the frame's kept draws where they differ from the last frame's.
     void Flush();
     /// Where this frame differs from what the target shows: areas that do not overlap.

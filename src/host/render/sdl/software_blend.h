@@ -38,6 +38,7 @@ struct Clip {
     int x = 0, y = 0, width = 0, height = 0;
     /// The whole surface.
     static Clip All(const SDL_Surface* target);
+    friend bool operator==(const Clip&, const Clip&) = default;
 };
 
 /// Whether the surface is one these functions can draw on (32-bit, 8 bits per colour,
