@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <iterator>
+#include <string>
 
 #include <SDL.h>
 
@@ -23,7 +24,7 @@ std::unique_ptr<AudioBackend>& Slot() {
 
 struct Opened {
     std::unique_ptr<AudioBackend> backend;
-    std::string problem;  ///< why there is no backend
+    std::string message;  ///< why there is no backend, or which driver plays
 };
 
 std::future<Opened>& Opening() {
@@ -44,16 +45,6 @@ void AudioBackend::Use(std::unique_ptr<AudioBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
 }
 
-void AudioBackend::Open(bool headless) {
-    if (headless) {
-        Use(nullptr);
-        return;
-    }
-    std::string problem;
-    auto sdl = SdlAudioBackend::Open(problem);
-    UseOpened(std::move(sdl), problem);
-}
-
 void AudioBackend::OpenInBackground(bool headless) {
     TakeOpenedDevice(true);  // one open at a time
     if (headless) {
@@ -64,7 +55,7 @@ void AudioBackend::OpenInBackground(bool headless) {
     // The worker only talks to SDL; what it has to say is logged on the main thread.
     Opening() = std::async(std::launch::async, [] {
         Opened opened;
-        opened.backend = SdlAudioBackend::Open(opened.problem);
+        opened.backend = SdlAudioBackend::Open(opened.message);
         // SDL keeps per-thread data (its error text) that it frees only for its own threads.
         SDL_TLSCleanup();
         return opened;
@@ -77,20 +68,16 @@ bool AudioBackend::TakeOpenedDevice(bool wait) {
     if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return false;
     Opened opened = opening.get();
-    if (opened.backend) opened.backend->TakeOverLoops(Current());
-    UseOpened(std::move(opened.backend), opened.problem);
-    return true;
-}
-
-void AudioBackend::UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& problem) {
-    if (!backend) {
-        Log::Warning(problem);
+    if (!opened.backend) {
+        Log::Warning(opened.message);
         Log::Warning("no sound device; playing silently");
         Use(nullptr);
-        return;
+        return true;
     }
-    Log::Debug(problem);  // with a device, it names the driver
-    Use(std::move(backend));
+    Log::Debug(opened.message);
+    opened.backend->TakeOverLoops(Current());
+    Use(std::move(opened.backend));
+    return true;
 }
 
 void AudioBackend::Close() {

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <string>
 
 namespace host {
 
@@ -22,9 +21,7 @@ public:
     /// Makes backend current (nullptr: a fresh silent one); the old one stops and goes.
     static void Use(std::unique_ptr<AudioBackend> backend);
     /// The program's choice at start: silent when headless, else SDL_mixer, else silent
-    /// with a warning.
-    static void Open(bool headless);
-    /// The same choice, with the device opened on a worker thread: drivers can take a
+    /// with a warning; the device is opened on a worker thread: drivers can take a
     /// tenth of a second probing for sound servers and cards, which the first frames should
     /// not wait for. Until the device is taken (TakeOpenedDevice) sounds go to a silent
     /// backend; loops started meanwhile (the music) carry on on the device.
@@ -73,8 +70,6 @@ private:
     void ForgetFinished();
     /// Goes on playing the loops that from still plays, under the same voice ids.
     void TakeOverLoops(AudioBackend& from);
-    /// The device opened in the background, or the reason there is none.
-    static void UseOpened(std::unique_ptr<AudioBackend> backend, const std::string& problem);
 
     std::map<int, Voice> voices_;
     int nextVoice_ = 1;

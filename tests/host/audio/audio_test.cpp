@@ -188,7 +188,8 @@ TEST_F(AudioTest, TheGameSoundsAreShippedSmall) {
 TEST_F(AudioTest, SdlBackendDecodesAndPlaysEveryGameSound) {
     // The dummy driver plays into nothing, so this runs on any machine.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto sdl = SdlAudioBackend::Open();
+    std::string message;
+    auto sdl = SdlAudioBackend::Open(message);
     ASSERT_NE(sdl, nullptr) << "no SDL audio even with the dummy driver";
     AudioBackend::Use(std::move(sdl));
     AudioBackend& backend = AudioBackend::Current();

@@ -23,16 +23,6 @@ int MixVolume(float gain) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
-    std::string message;
-    auto backend = Open(message);
-    if (backend)
-        Log::Debug(message);
-    else
-        Log::Warning(message);
-    return backend;
-}
-
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& message) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         message = std::string("audio could not start: ") + SDL_GetError();

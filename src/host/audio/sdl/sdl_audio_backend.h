@@ -15,11 +15,9 @@ namespace host {
 /// short) and each voice takes a mixer channel, whose volume is the voice's gain.
 class SdlAudioBackend : public AudioBackend {
 public:
-    /// Opens the default audio device; nullptr (with the reason in the log) when there is
-    /// none. SDL_AUDIODRIVER chooses the driver ("dummy" plays into nothing).
-    static std::unique_ptr<SdlAudioBackend> Open();
-    /// The same without logging, so that any thread may call it: message says why there is
-    /// no device, or which driver plays.
+    /// Opens the default audio device; nullptr when there is none. SDL_AUDIODRIVER chooses
+    /// the driver ("dummy" plays into nothing). It does not log, so that any thread may
+    /// call it: message says why there is no device, or which driver plays.
     static std::unique_ptr<SdlAudioBackend> Open(std::string& message);
     ~SdlAudioBackend() override;
 
