@@ -327,7 +327,7 @@ void BM_RasterizeAllArtThreads(benchmark::State& state) {
     }
     state.counters["files"] = static_cast<double>(files.size());
 }
-BENCHMARK(BM_RasterizeAllArtThreads)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterizeAllArtThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Only reading and measuring every SVG (parsing, no pixels).
 void BM_ParseAllArt(benchmark::State& state) {

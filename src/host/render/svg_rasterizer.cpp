@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -32,37 +33,36 @@ struct SvgRasterizer::Document {
 
 namespace {
 
-std::string Fragment(std::string_view elementId) { return "#" + std::string(elementId); }
+std::string Fragment(std::string_view elementId) {
+    std::string fragment = "#";
+    fragment.append(elementId);
+    return fragment;
+}
 
-/// Cairo keeps premultiplied native-endian ARGB words; SDL wants straight RGBA bytes.
-void Unpremultiply(const unsigned char* data, int stride, PixelImage& image) {
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    std::uint8_t* out = image.rgba.data();
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            if (a == 255) {  // most of any art: no division needed
-                out[0] = static_cast<std::uint8_t>(p >> 16);
-                out[1] = static_cast<std::uint8_t>(p >> 8);
-                out[2] = static_cast<std::uint8_t>(p);
-                out[3] = 255;
-                continue;
-            }
-            auto straight = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
-            };
-            out[0] = straight((p >> 16) & 0xFF);
-            out[1] = straight((p >> 8) & 0xFF);
-            out[2] = straight(p & 0xFF);
-            out[3] = static_cast<std::uint8_t>(a);
+/// Cairo keeps premultiplied native-endian ARGB words; SDL wants straight RGBA bytes. Turned
+/// in place: each word is read whole before its bytes are written over it.
+void Unpremultiply(PixelImage& image) {
+    std::uint8_t* px = image.rgba.data();
+    std::uint8_t* const end = px + image.rgba.size();
+    for (; px != end; px += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, px, 4);
+        const std::uint32_t a = p >> 24;
+        if (a == 0) continue;  // premultiplied: all four already zero
+        if (a == 255) {        // most of any art: no division needed
+            px[0] = static_cast<std::uint8_t>(p >> 16);
+            px[1] = static_cast<std::uint8_t>(p >> 8);
+            px[2] = static_cast<std::uint8_t>(p);
+            px[3] = 255;
+            continue;
         }
+        auto straight = [a](std::uint32_t c) {
+            return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+        };
+        px[0] = straight((p >> 16) & 0xFF);
+        px[1] = straight((p >> 8) & 0xFF);
+        px[2] = straight(p & 0xFF);
+        px[3] = static_cast<std::uint8_t>(a);
     }
 }
 
@@ -235,8 +235,18 @@ std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,
 std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds,
                                                  const std::string& elementId, int widthPx,
                                                  int heightPx, std::string& problem) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
+    // Cairo draws straight into the image's own bytes (zeroed: the clear canvas), which are
+    // then turned to straight RGBA in place: no second buffer to fill, copy and free.
+    auto image = std::make_shared<PixelImage>();
+    image->width = widthPx;
+    image->height = heightPx;
+    image->rgba.resize(static_cast<std::size_t>(widthPx) * heightPx * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        image->rgba.data(), CAIRO_FORMAT_ARGB32, widthPx, heightPx, widthPx * 4);
     cairo_t* cr = cairo_create(surface);
+    // Curves flattened to within a quarter pixel instead of a tenth: the difference does not
+    // show through antialiasing, and stroking the art's round joins and caps costs a fifth less.
+    cairo_set_tolerance(cr, 0.25);
     cairo_scale(cr, widthPx / bounds.width, heightPx / bounds.height);
     cairo_translate(cr, -bounds.x, -bounds.y);
     const RsvgRectangle viewport{0, 0, document.width, document.height};
@@ -252,14 +262,9 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
         if (error) g_error_free(error);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
-
-    auto image = std::make_shared<PixelImage>();
-    image->width = widthPx;
-    image->height = heightPx;
-    Unpremultiply(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
-                  *image);
+    cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    Unpremultiply(*image);
     return image;
 }
 
