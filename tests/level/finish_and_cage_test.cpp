@@ -151,7 +151,7 @@ TEST_F(FinishTest, HandOverStaysOnALotteryLevelAndOtherwiseLoadsTheMenuThroughTh
             [this](const std::string& n) { activated.push_back(n); });
         hub.lottery = c.lottery;
         UIHub::Set(c.hubExists ? &hub : nullptr);
-        Loading* loading = c.loadingScreen ? MakeLoading() : nullptr;
+        Loading* loading = c.loadingScreen ? test::MakeStandInLoading() : nullptr;
         hero = host::CreateGameObject("Hero");
         hero->AddComponent<host::Character>();
         MakeGate(4, 4)->OpenDoor();

@@ -1,15 +1,16 @@
 #include "level/game_manager.h"
 
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include "common/save_load/json_serialize_settings.h"
-#include "common/save_load/prefs_serialize_provider.h"
 #include "game_state/game_constant.h"
+#include "game_state/player_data.h"
 #include "host/engine/time.h"
 #include "host/platformer/level_event.h"
+#include "support/game_manager_setup.h"
 #include "support/saved_data_fixture.h"
-
-using namespace Harlune::Common::SaveLoadSystem;
 
 namespace {
 
@@ -22,15 +23,7 @@ protected:
     GameManager* Make(int hearts) {
         player->levelUnlock = 4;
         player->live = hearts;
-        host::GameObject* go = host::CreateGameObject("GameManager");
-        auto* saver = go->AddComponent<DataSaver>();
-        auto* loader = go->AddComponent<DataLoader>();
-        saver->settings = loader->settings = std::make_shared<JsonSerializeSettings>();
-        saver->provider = loader->provider = std::make_shared<PrefsSerializeProvider>();
-        auto* manager = go->AddComponent<GameManager>();
-        manager->playerData = player;
-        manager->dataSaver = saver;
-        manager->dataLoader = loader;
+        GameManager* manager = test::MakeGameManager(player);
         manager->livesSaved.Add([this] { ++refreshes; });
         Frames(1);
         return manager;

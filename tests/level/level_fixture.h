@@ -4,20 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "common/save_load/data_saver.h"
-#include "common/save_load/json_serialize_settings.h"
-#include "common/save_load/prefs_serialize_provider.h"
-#include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
-#include "host/platformer/level_event.h"
-#include "host/ui/image.h"
 #include "level/game_manager.h"
 #include "level/ui_hub.h"
-#include "services/loading.h"
+#include "support/game_manager_setup.h"
 #include "support/game_stand_ins.h"
 #include "support/saved_data_fixture.h"
 
@@ -56,56 +50,31 @@ private:
 };
 
 /// A headless engine over real saves, with a recording hub, analytics and level-event log.
-class LevelTest : public SavedDataTest {
+class LevelTest : public SavedDataTest, protected test::LevelEventLog {
 protected:
     void SetUp() override {
         SavedDataTest::SetUp();
         GameConstant::ResetRunState();
         UIHub::Set(&hub);
-        host::LevelEventBus::SetObserver([this](host::LevelEventType type) {
-            events.push_back(std::string(host::ToString(type)));
-            eventTimes.push_back(host::Time::time);
-        });
+        RecordLevelEvents();
         analytics = host::CreateGameObject("Analytics")->AddComponent<RecordingAnalytics>();
         host::DontDestroyOnLoad(analytics->gameObject());
     }
     void TearDown() override {
-        host::LevelEventBus::SetObserver({});
+        StopRecordingLevelEvents();
         UIHub::Set(nullptr);
         SavedDataTest::TearDown();
     }
 
     /// The persistent game manager over the real player record, with that many hearts.
     GameManager* MakeGameManager(int hearts) {
-        using namespace Harlune::Common::SaveLoadSystem;
         player->levelUnlock = 4;
         player->live = hearts;
-        host::GameObject* go = host::CreateGameObject("GameManager");
-        go->SetActive(false);
-        auto* saver = go->AddComponent<DataSaver>();
-        auto* loader = go->AddComponent<DataLoader>();
-        saver->settings = loader->settings = std::make_shared<JsonSerializeSettings>();
-        saver->provider = loader->provider = std::make_shared<PrefsSerializeProvider>();
-        auto* manager = go->AddComponent<GameManager>();
-        manager->playerData = player;
-        manager->dataSaver = saver;
-        manager->dataLoader = loader;
-        go->SetActive(true);
-        return manager;
-    }
-
-    Loading* MakeLoading() { return test::MakeStandInLoading(); }
-
-    int Count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : events) n += e == event;
-        return n;
+        return test::MakeGameManager(player);
     }
 
     RecordingHub hub;
     RecordingAnalytics* analytics = nullptr;
-    std::vector<std::string> events;
-    std::vector<double> eventTimes;
     std::shared_ptr<PlayerData> player = std::make_shared<PlayerData>();
 };
 

@@ -242,7 +242,7 @@ TEST_F(LevelManagerTest, GotoLevelGoesThroughTheLoadingScreenWhenThereIsOne) {
     std::vector<std::string> activated;
     host::SceneManager::activeSceneChanged().Add(
         [&](const std::string& name) { activated.push_back(name); });
-    Loading* loading = MakeLoading();
+    Loading* loading = test::MakeStandInLoading();
     LevelManager* manager = MakeLevel(1);
     Frames(1);
     manager->GotoLevel("Game Play", true);

@@ -7,26 +7,20 @@
 #include <vector>
 
 #include "common/save_load/data_saver.h"
-#include "common/save_load/json_serialize_settings.h"
-#include "common/save_load/prefs_serialize_provider.h"
-#include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
-#include "host/engine/time.h"
 #include "host/platform/reachability.h"
-#include "host/platformer/level_event.h"
 #include "host/services/ad_sdk.h"
 #include "host/services/review_prompt.h"
 #include "host/ui/button.h"
-#include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "level/game_manager.h"
 #include "level_ui/ui_manager.h"
 #include "services/ads_controller.h"
-#include "services/loading.h"
+#include "support/game_manager_setup.h"
 #include "support/game_stand_ins.h"
 #include "support/saved_data_fixture.h"
 
@@ -56,7 +50,7 @@ public:
 
 /// A headless engine over real saves with the three scene names in the build list (each
 /// counts its builds), recording analytics and a log of level events.
-class HubTest : public SavedDataTest {
+class HubTest : public SavedDataTest, protected test::LevelEventLog {
 protected:
     void SetUp() override {
         SavedDataTest::SetUp();
@@ -67,13 +61,12 @@ protected:
         host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
         for (const char* name : {GameConstant::MainMenu, GameConstant::GamePlay})
             host::SceneManager::AddToBuild(name, [this, name](host::Scene&) { ++builds[name]; });
-        host::LevelEventBus::SetObserver(
-            [this](host::LevelEventType type) { events.push_back(std::string(host::ToString(type))); });
+        RecordLevelEvents();
         analytics = host::CreateGameObject("Analytics")->AddComponent<RecordingAnalytics>();
         host::DontDestroyOnLoad(analytics->gameObject());
     }
     void TearDown() override {
-        host::LevelEventBus::SetObserver({});
+        StopRecordingLevelEvents();
         SavedDataTest::TearDown();
         host::Reachability::Simulate(std::nullopt);
         host::AdSdk::Reset();
@@ -84,12 +77,8 @@ protected:
     void Open(const char* scene) { host::SceneManager::LoadScene(scene); }
 
     DataSaver* MakeSaver(host::GameObject* go, bool failing = false) {
-        auto* saver = go->AddComponent<DataSaver>();
-        saver->settings = std::make_shared<Harlune::Common::SaveLoadSystem::JsonSerializeSettings>();
-        if (failing)
-            saver->provider = std::make_shared<FailingProvider>();
-        else
-            saver->provider = std::make_shared<Harlune::Common::SaveLoadSystem::PrefsSerializeProvider>();
+        DataSaver* saver = test::AddPrefsSaver(go);
+        if (failing) saver->provider = std::make_shared<FailingProvider>();
         return saver;
     }
 
@@ -130,20 +119,7 @@ protected:
         return hub;
     }
 
-    GameManager* MakeGameManager() {
-        host::GameObject* go = host::CreateGameObject("GameManager");
-        go->SetActive(false);
-        auto* manager = go->AddComponent<GameManager>();
-        manager->playerData = player;
-        manager->dataSaver = MakeSaver(go);
-        auto* loader = go->AddComponent<Harlune::Common::SaveLoadSystem::DataLoader>();
-        loader->settings = manager->dataSaver->settings;
-        loader->provider = manager->dataSaver->provider;
-        manager->dataLoader = loader;
-        go->SetActive(true);
-        host::DontDestroyOnLoad(go);
-        return manager;
-    }
+    GameManager* MakeGameManager() { return test::MakeGameManager(player); }
 
     AdsController* MakeAds() {
         host::GameObject* go = host::CreateGameObject("AdsController");
@@ -151,13 +127,6 @@ protected:
         return ads;
     }
 
-    Loading* MakeLoading() { return test::MakeStandInLoading(); }
-
-    int Count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : events) n += e == event;
-        return n;
-    }
     std::string SavedPlayer() { return Stored("PlayerData"); }
 
     std::shared_ptr<PlayerData> player = std::make_shared<PlayerData>();
@@ -166,7 +135,6 @@ protected:
     std::shared_ptr<RealTimeEquipment> newSkin = std::make_shared<RealTimeEquipment>();
     std::shared_ptr<RealTimeEquipment> selectedSkin = std::make_shared<RealTimeEquipment>();
     RecordingAnalytics* analytics = nullptr;
-    std::vector<std::string> events;
     std::map<std::string, int> builds;
 };
 

@@ -87,7 +87,7 @@ TEST_F(UIContinueTest, ReplayReloadsTheLevelScene) {
         Open(GameConstant::GamePlay);
         builds.clear();
         events.clear();
-        if (c.loading) MakeLoading();
+        if (c.loading) test::MakeStandInLoading();
         if (c.levelManager) MakeLevelManager();
         auto* replay = host::CreateGameObject("PopupContinue")->AddComponent<UIContinue>();
         Frames(1);

@@ -250,7 +250,7 @@ TEST_F(UIManagerTest, RescueSkinOfTheLevelBecomesTheRewardUnlessOwnedOrTaken) {
 
 TEST_F(UIManagerTest, RewardAndLotteryOpenBehindTheFakeLoad) {
     Open(GameConstant::GamePlay);
-    MakeLoading();
+    test::MakeStandInLoading();
     GameConstant::idCurrentLevel = 6;
     costumes->skins = {Skin(2, true, 6, false, false)};
     for (int level : {2, 6, 6, 9}) lotery->levelShow.push_back(std::make_shared<LoteryLevelShow>(LoteryLevelShow{level}));

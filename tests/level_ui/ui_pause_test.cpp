@@ -92,7 +92,7 @@ TEST_F(UIPauseTest, SkipOfflineChangesNothing) {
 
 TEST_F(UIPauseTest, SkipGoesThroughTheLevelManagerWhenTheLoadingScreenExists) {
     MakeAds();
-    MakeLoading();
+    test::MakeStandInLoading();
     host::CreateGameObject("LevelManager")->AddComponent<LevelManager>();
     GameConstant::idCurrentLevel = 7;
     player->levelUnlock = 7;

@@ -8,10 +8,6 @@
 
 #include "common/events/typed_event_listeners.h"
 #include "common/events/typed_events.h"
-#include "common/save_load/data_saver.h"
-#include "common/save_load/json_serialize_settings.h"
-#include "common/save_load/prefs_serialize_provider.h"
-#include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/level_tables.h"
 #include "game_state/player_data.h"
@@ -21,7 +17,6 @@
 #include "host/engine/scene_manager.h"
 #include "host/platform/player_prefs.h"
 #include "host/platform/reachability.h"
-#include "host/platformer/level_event.h"
 #include "host/services/ad_sdk.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
@@ -35,6 +30,7 @@
 #include "services/ads_controller.h"
 #include "services/loading.h"
 #include "services/services_fixture.h"
+#include "support/game_manager_setup.h"
 #include "support/game_stand_ins.h"
 
 namespace {
@@ -61,13 +57,12 @@ host::Button* MakeButton(GameObject* parent, const std::string& name, host::Vect
 /// A "Main Menu" scene the way the game wires it: the menu, the real UI hub over the real
 /// player record (SQLite in a temporary folder), the coin burst and heart flight, an ads
 /// controller and a loading screen that live across scenes.
-class MainMenuTest : public ServicesTest {
+class MainMenuTest : public ServicesTest, protected test::LevelEventLog {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
         host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
-        host::LevelEventBus::SetObserver(
-            [this](host::LevelEventType type) { events.push_back(type); });
+        RecordLevelEvents();
         for (int i = 0; i < 50; ++i) levelConfig->levels.push_back(std::make_shared<Level>());
         player->levelUnlock = 12;
         player->coin = 100;
@@ -85,7 +80,7 @@ protected:
                                        [](host::Scene& s) { s.CreateGameObject("Level"); });
     }
     void TearDown() override {
-        host::LevelEventBus::SetObserver({});
+        StopRecordingLevelEvents();
         ServicesTest::TearDown();
     }
 
@@ -98,7 +93,6 @@ protected:
     }
 
     void BuildMenu() {
-        using namespace Harlune::Common::SaveLoadSystem;
         GameObject* canvas = host::CreateGameObject("MainMenuCanvas");
         canvas->AddComponent<host::Canvas>();
         canvas->AddComponent<host::RectTransform>()->Stretch();
@@ -157,9 +151,7 @@ protected:
         if (!withHub) return;
         GameObject* hubGo = host::CreateGameObject("UIManager", canvas);
         hubGo->SetActive(false);
-        auto* saver = hubGo->AddComponent<DataSaver>();
-        saver->settings = std::make_shared<JsonSerializeSettings>();
-        saver->provider = std::make_shared<PrefsSerializeProvider>();
+        auto* saver = test::AddPrefsSaver(hubGo);
         auto* listener =
             hubGo->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(coinChannel);
         hub = hubGo->AddComponent<UIManager>();
@@ -190,11 +182,6 @@ protected:
         const std::string text = host::PlayerPrefs::GetString("PlayerData", "");
         return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
     }
-    int Raised(host::LevelEventType type) const {
-        int n = 0;
-        for (auto e : events) n += e == type;
-        return n;
-    }
     static bool Shown(const host::Component* c) { return c->gameObject()->activeSelf(); }
 
     std::shared_ptr<PlayerData> player = std::make_shared<PlayerData>();
@@ -202,7 +189,6 @@ protected:
     std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel =
         std::make_shared<Harlune::Common::EventsSystem::IntegerEvent>();
     bool withHub = true;
-    std::vector<host::LevelEventType> events;
     RecordingAnalytics* analytics = nullptr;
 
     MainMenu* menu = nullptr;
@@ -268,7 +254,7 @@ TEST_F(MainMenuTest, DoublingPaysOnceAfterTheLevelCoinsAreBankedAndHidesItsButto
     EXPECT_EQ(txtCoin->text, "145");
     Seconds(5);
     EXPECT_EQ(Saved()["coin"], 145);
-    EXPECT_EQ(Raised(host::LevelEventType::AdsUnavailble), 0);
+    EXPECT_EQ(Count("AdsUnavailble"), 0);
     EXPECT_TRUE(analytics->events.empty()) << "doubling logs nothing";
 }
 
@@ -292,7 +278,7 @@ TEST_F(MainMenuTest, NoVideoRaisesAdsUnavailableAndPaysNothing) {
 
         btnX2Reward->onClick.Invoke();
         menu->AdsHert();
-        EXPECT_EQ(Raised(host::LevelEventType::AdsUnavailble), 2);
+        EXPECT_EQ(Count("AdsUnavailble"), 2);
         EXPECT_TRUE(adsNotice->activeSelf());
         EXPECT_TRUE(Shown(btnX2Reward)) << "the offer stays for a later try";
         Seconds(4);
@@ -335,15 +321,7 @@ TEST_F(MainMenuTest, WithoutAHubAVideoPaysNothingButTheHeartVideoIsStillLogged) 
 }
 
 TEST_F(MainMenuTest, PlayStartsTheNewestLevelThroughTheLoadingScreen) {
-    GameObject* go = host::CreateGameObject("Loading");
-    go->SetActive(false);
-    auto* loading = go->AddComponent<Loading>();
-    GameObject* panel = host::CreateGameObject("PopLoading", go);
-    loading->bg = host::CreateGameObject("Bg", panel)->AddComponent<host::Image>();
-    panel->SetActive(false);
-    loading->popLoading = panel;
-    loading->SetEnabled(false);  // no start-up load
-    go->SetActive(true);
+    GameObject* panel = test::MakeStandInLoading()->popLoading.get();
 
     player->levelUnlock = 51;
     OpenMenu(-1);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game_state/analytics_tracking.h"
 #include "host/engine/object.h"
+#include "host/engine/scene_manager.h"
+#include "host/engine/time.h"
+#include "host/platformer/level_event.h"
 #include "host/ui/image.h"
 #include "services/loading.h"
 
@@ -48,5 +52,27 @@ inline Loading* MakeStandInLoading() {
     go->SetActive(true);
     return loading;
 }
+
+/// Writes down every level event raised between RecordLevelEvents and
+/// StopRecordingLevelEvents: its name ("LevelComplete") and the game time it came at.
+/// Fixtures inherit it so their tests read the log directly.
+class LevelEventLog {
+public:
+    void RecordLevelEvents() {
+        host::LevelEventBus::SetObserver([this](host::LevelEventType type) {
+            events.push_back(std::string(host::ToString(type)));
+            eventTimes.push_back(host::Time::time);
+        });
+    }
+    void StopRecordingLevelEvents() { host::LevelEventBus::SetObserver({}); }
+
+    /// How many of the recorded events are event.
+    int Count(const std::string& event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+    std::vector<std::string> events;
+    std::vector<double> eventTimes;
+};
 
 }  // namespace test

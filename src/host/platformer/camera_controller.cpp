@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/engine/scene.h"
-#include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/render/camera.h"
 #include "host/ui/screen.h"
@@ -35,26 +33,6 @@ float Aspect() {
 }
 
 }  // namespace
-
-GameObject* OwnerOfTransform(const Transform* transform) {
-    if (!transform) return nullptr;
-    if (GameObject* parent = transform->parent()) {
-        for (int i = 0; i < parent->transform.childCount(); ++i) {
-            GameObject* child = parent->transform.GetChild(i);
-            if (&child->transform == transform) return child;
-        }
-        return nullptr;
-    }
-    auto search = [transform](const Scene& scene) -> GameObject* {
-        for (int i = 0; i < scene.rootCount(); ++i)
-            if (&scene.GetRoot(i)->transform == transform) return scene.GetRoot(i);
-        return nullptr;
-    };
-    for (Scene* scene : SceneManager::LoadedScenes())
-        if (GameObject* found = search(*scene)) return found;
-    if (GameObject* found = search(SceneManager::CurrentScene())) return found;
-    return search(SceneManager::PersistentScene());
-}
 
 CameraController* CameraController::Instance() { return instance_.get(); }
 

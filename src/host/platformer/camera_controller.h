@@ -3,37 +3,11 @@
 #include "host/engine/math.h"
 #include "host/engine/object.h"
 #include "host/engine/ref.h"
+#include "host/engine/transform_ref.h"
 
 namespace host {
 
 class Camera;
-
-/// The object that owns transform, found among its parent's children or the open scenes'
-/// roots; nullptr when it is in none of them.
-GameObject* OwnerOfTransform(const Transform* transform);
-
-/// A weak handle to a transform. Transforms are parts of their objects, not objects with a
-/// lifeline of their own, so the handle watches the owning object instead.
-template <>
-class Ref<Transform> {
-public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(Transform* target) : owner_(OwnerOfTransform(target)) {}
-    Ref(GameObject* object) : owner_(object) {}
-
-    Transform* get() const { return owner_ ? &owner_->transform : nullptr; }
-    Transform* operator->() const { return get(); }
-    Transform& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    GameObject* gameObject() const { return owner_.get(); }
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-    friend bool operator==(const Ref& a, const Transform* b) { return a.get() == b; }
-    void reset() { owner_.reset(); }
-
-private:
-    Ref<GameObject> owner_;
-};
 
 /// Moves the level camera: follows Target with critically damped smoothing and a small
 /// look-ahead in the direction the target moves, keeps the view inside LevelBounds, eases

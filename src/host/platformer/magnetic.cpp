@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/engine/time.h"
-#include "host/platformer/camera_controller.h"
+#include "host/engine/transform_ref.h"
 
 namespace host {
 
