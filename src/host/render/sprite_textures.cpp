@@ -1,6 +1,8 @@
 #include "host/render/sprite_textures.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "host/data/resources.h"
@@ -11,6 +13,14 @@ namespace host {
 namespace {
 
 constexpr long long kUnusedFramesKept = 600;
+/// From this size on (a backdrop, a large panel) a texture's older sizes are not kept
+/// waiting: each holds megabytes, and art seen at a new size is seldom seen at the old one
+/// again soon (a zoom, a resize).
+constexpr long long kLargeBytes = 1ll << 20;
+
+long long Bytes(const SpriteTexture& texture) {
+    return static_cast<long long>(texture.width) * texture.height * 4;
+}
 
 }  // namespace
 
@@ -61,17 +71,28 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
         texture = {renderer_.CreateTexture(*art), art->width, art->height};
     }
     if (auto old = textures_.find(key); old != textures_.end()) Free(old->second);
-    bytes_ += static_cast<long long>(texture.width) * texture.height * 4;
+    bytes_ += Bytes(texture);
     textures_.insert_or_assign(key, Entry{texture, frame_});
 }
 
 void SpriteTextures::Free(const Entry& entry) {
     renderer_.DestroyTexture(entry.texture.id);
-    bytes_ -= static_cast<long long>(entry.texture.width) * entry.texture.height * 4;
+    bytes_ -= Bytes(entry.texture);
 }
 
 bool SpriteTextures::ResolvePending(int threads) {
     if (pending_.empty()) return false;
+    // Large art about to be made at a new size: its old sizes go first, not after the new
+    // one is made, so that both are not held at once.
+    std::set<std::pair<std::string, std::string>> largeArt;
+    for (const auto& [key, sprite] : pending_) {
+        const long long pixels = key.slices
+                                     ? static_cast<long long>(key.slices->width) * key.slices->height
+                                     : static_cast<long long>(key.width) * key.height;
+        if (pixels * 4 >= kLargeBytes) largeArt.emplace(key.file, key.elementId);
+    }
+    FreeOtherSizes(largeArt);
+
     std::vector<const Key*> svgKeys;
     std::vector<SvgRasterizer::Request> requests;
     for (const auto& [key, sprite] : pending_) {
@@ -82,19 +103,41 @@ bool SpriteTextures::ResolvePending(int threads) {
         svgKeys.push_back(&key);
         requests.push_back({sprite->file, sprite->elementId, key.width, key.height});
     }
-    const auto images = SvgRasterizer::Shared().RasterizeMany(requests, threads);
-    for (std::size_t i = 0; i < images.size(); ++i) Keep(*svgKeys[i], images[i]);
+    auto images = SvgRasterizer::Shared().RasterizeMany(requests, threads);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        Keep(*svgKeys[i], images[i]);
+        // Its pixels are the texture's now: let go at once, so that a screen of new art
+        // is not held twice at the peak.
+        images[i].reset();
+    }
     pending_.clear();
     return true;
 }
 
+void SpriteTextures::FreeOtherSizes(const std::set<std::pair<std::string, std::string>>& art) {
+    if (art.empty()) return;
+    std::erase_if(textures_, [&](auto& item) {
+        const Entry& entry = item.second;
+        if (entry.lastUsedFrame == frame_ || Bytes(entry.texture) < kLargeBytes ||
+            !art.contains({item.first.file, item.first.elementId}))
+            return false;
+        Free(entry);
+        return true;
+    });
+}
+
 void SpriteTextures::EndFrame() {
-    ++frame_;
+    std::set<std::pair<std::string, std::string>> drawnLarge;
+    for (const auto& [key, entry] : textures_)
+        if (entry.lastUsedFrame == frame_ && Bytes(entry.texture) >= kLargeBytes)
+            drawnLarge.emplace(key.file, key.elementId);
+    FreeOtherSizes(drawnLarge);
     std::erase_if(textures_, [this](auto& item) {
-        if (frame_ - item.second.lastUsedFrame <= kUnusedFramesKept) return false;
+        if (frame_ - item.second.lastUsedFrame < kUnusedFramesKept) return false;
         Free(item.second);
         return true;
     });
+    ++frame_;
     if (bytes_ <= budgetBytes_) return;
     // Over the budget: the least recently used go first; what the last frame drew stays.
     std::vector<std::map<Key, Entry>::iterator> unused;

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "host/render/renderer.h"
 #include "host/render/sprite_art.h"
@@ -24,7 +26,8 @@ struct SpriteTexture {
 /// seen at (crisp vector art at any screen size) and kept per (file, element, size), sliced
 /// ones per (file, element, slice layout).
 /// Textures unused for about ten seconds are freed, and sooner, least recently used first,
-/// while they hold more pixels than the budget. Must not outlive its renderer.
+/// while they hold more pixels than the budget; a large one (a backdrop) as soon as its art
+/// is drawn at another size. Must not outlive its renderer.
 class SpriteTextures {
 public:
     /// Enough for a screen of art at 2400×1080 and some to spare; zooms and scene changes
@@ -75,6 +78,9 @@ private:
     void Make(const Key& key, const Sprite& sprite);
     void Keep(const Key& key, const std::shared_ptr<const PixelImage>& art);
     void Free(const Entry& entry);
+    /// Frees the large textures of these (file, element) pairs that this frame has not drawn:
+    /// the art is being drawn at another size.
+    void FreeOtherSizes(const std::set<std::pair<std::string, std::string>>& art);
 
     Renderer& renderer_;
     std::map<Key, Entry> textures_;

@@ -270,6 +270,9 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
 
 void SvgRasterizer::Keep(Key key, const std::shared_ptr<const PixelImage>& image) {
     ++rasterized_;
+    // An image that would take a large part of the budget (a backdrop) is not kept: it goes
+    // straight into a texture, and keeping it would only push out many small ones.
+    if (image->rgba.size() > budgetBytes_ / 4) return;
     recency_.push_front(key);
     cachedBytes_ += image->rgba.size();
     images_.emplace(std::move(key), Cached{image, recency_.begin()});
@@ -375,8 +378,7 @@ void SvgRasterizer::SetCacheBudget(std::size_t bytes) {
 }
 
 void SvgRasterizer::Trim() {
-    // The newest image stays even when it alone is over the budget: its caller holds it anyway.
-    while (cachedBytes_ > budgetBytes_ && recency_.size() > 1) {
+    while (cachedBytes_ > budgetBytes_) {
         auto it = images_.find(recency_.back());
         cachedBytes_ -= it->second.image->rgba.size();
         images_.erase(it);

@@ -19,7 +19,8 @@ namespace host {
 
 /// Turns SVG art into pixels with librsvg and cairo: a whole document, or one element of
 /// it by id, at any pixel size. Parsed documents are kept for the run; images are cached
-/// per (file, element, size) up to a memory budget, least recently used dropped first.
+/// per (file, element, size) up to a memory budget, least recently used dropped first (an
+/// image over a quarter of the budget is not cached at all).
 /// Main thread only.
 class SvgRasterizer {
 public:

@@ -99,6 +99,17 @@ TEST_F(SvgRasterizerTest, ImagesAreCachedPerElementAndSize) {
     EXPECT_EQ(rasterizer.rasterizedCount(), 3);
     rasterizer.Rasterize(file, "head", 20, 20);
     EXPECT_EQ(rasterizer.rasterizedCount(), 4);
+
+    // An image that would take over a quarter of the budget is handed out, never kept: it
+    // would only push out the small ones.
+    rasterizer.SetCacheBudget(4 * 40 * 40 * 4);
+    rasterizer.Rasterize(file, "body", 20, 20);
+    const int before = rasterizer.rasterizedCount();
+    ASSERT_TRUE(rasterizer.Rasterize(file, "body", 41, 41));
+    ASSERT_TRUE(rasterizer.Rasterize(file, "body", 41, 41));
+    EXPECT_EQ(rasterizer.rasterizedCount(), before + 2);
+    rasterizer.Rasterize(file, "body", 20, 20);
+    EXPECT_EQ(rasterizer.rasterizedCount(), before + 2) << "the small one was not pushed out";
 }
 
 TEST_F(SvgRasterizerTest, ManyImagesAtOnceMatchOneByOneAndShareTheCache) {

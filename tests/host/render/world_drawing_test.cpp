@@ -260,3 +260,25 @@ TEST_F(WorldDrawingTest, OverTheBudgetArtNotSeenLastFrameIsFreedFirst) {
     const PixelImage frame = Draw();
     EXPECT_TRUE(Near(frame.At(960 + 3 * 64, 540), kBlue));
 }
+
+TEST_F(WorldDrawingTest, LargeArtSeenAtANewSizeFreesItsOldSizesAtOnce) {
+    MakeCamera();
+    // 640 px squares hold 1.6 MB each: a backdrop's worth. The 64 px one is small.
+    SpriteRenderer* large = MakeSprite("Large", red, {0, 0, 0});
+    large->transform().localScale = {10, 10, 1};
+    SpriteRenderer* small = MakeSprite("Small", blue, {12, 0, 0});
+    SpriteTextures& textures = system->textures();
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    const long long largeBytes = 640 * 640 * 4, smallBytes = 64 * 64 * 4;
+    ASSERT_EQ(textures.bytes(), largeBytes + smallBytes);
+
+    // Both grow and hold still: the large square's old size goes as soon as the new one is
+    // drawn, the small one's waits (well under the budget, it may be wanted again).
+    large->transform().localScale = {12, 12, 1};
+    small->transform().localScale = {2, 2, 1};
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    EXPECT_EQ(textures.bytes(), 768ll * 768 * 4 + 128 * 128 * 4 + smallBytes);
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(960, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 + 12 * 64, 540), kBlue));
+}
