@@ -92,6 +92,9 @@ void LevelManager::Start() {
         fader->SetAlpha(1);
         fader->FadeOut(IntroFadeDuration);
     }
+    // The points total is this level's coins: what an earlier level left in it was banked
+    // already, and counting it again would bank those coins twice.
+    host::PointsEvent::Trigger(host::PointsMethods::Set, 0);
     host::LevelEventBus::Trigger(host::LevelEventType::LevelStart);
 }
 

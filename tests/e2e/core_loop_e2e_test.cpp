@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,11 +21,28 @@ using Json = nlohmann::json;
 constexpr const char* kFixed = "--now 2026-12-23T10:00:00 --seed 7";
 
 /// Level 1's shipped replay without its own wait line, to run after a wait of ours.
-std::string LevelOneMoves() {
-    std::ifstream in(std::string(VONK_ASSETS_DIR) + "/levels/level01.replay");
+/// The timed moves of level n's replay (its waits and comments left out).
+std::string LevelMoves(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/levels/level%02d.replay", level);
+    std::ifstream in(std::string(VONK_ASSETS_DIR) + name);
     std::string moves, line;
     while (std::getline(in, line))
         if (line.rfind("wait ", 0) != 0 && !line.empty() && line[0] != '#') moves += line + "\n";
+    return moves;
+}
+
+std::string LevelOneMoves() { return LevelMoves(1); }
+
+/// Level 2's moves, then Continue on the lottery that follows it (pressed a few times, as
+/// the popup comes after the gate's count-down).
+std::string LevelTwoToItsLottery() {
+    std::string moves = LevelMoves(2);
+    double last = 0;
+    std::istringstream lines(moves);
+    for (std::string line; std::getline(lines, line);) last = std::stod(line);
+    for (int i = 1; i <= 4; ++i)
+        moves += std::to_string(last + 5 * i) + " click GamePlayCanvas/PopupLotery/Panel/BtnContinue\n";
     return moves;
 }
 
@@ -128,6 +146,32 @@ TEST_F(CoreLoopTest, FinishedLevelIsBankedAndDoubledOnce) {
     const int coins = banked.value("coin", 0);
     EXPECT_GT(coins, 0);
     EXPECT_EQ(tripled, 3 * coins);
+}
+
+// Two levels in one run bank what each collected once: the points total the game manager
+// keeps for the run starts again at every level.
+TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
+    const std::string toMenu = "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
+    const ProgramRun both =
+        Play(toMenu + LevelOneMoves() + toMenu + LevelTwoToItsLottery() + "wait scene Main Menu\n3.00 press right\n",
+             "--seconds 200");
+    ASSERT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(Lines(both, "scene Main Menu").size(), 3u) << both.out;
+    const Json run = Saved("PlayerData");
+    EXPECT_EQ(run.value("levelUnlock", 0), 3);
+
+    const ProgramRun first = Play(toMenu + LevelOneMoves() + "wait scene Main Menu\n3.00 press right\n",
+                                  "--seconds 100", "first");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const ProgramRun second = Play("wait scene Game Play\n" + LevelTwoToItsLottery() +
+                                       "wait scene Main Menu\n3.00 press right\n",
+                                   "--level 2 --seconds 100", "second");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const int levelOne = Saved("PlayerData", "first").value("coin", 0);
+    const int levelTwo = Saved("PlayerData", "second").value("coin", 0);
+    EXPECT_GT(levelOne, 0);
+    EXPECT_GT(levelTwo, 0);
+    EXPECT_EQ(run.value("coin", 0), levelOne + levelTwo);
 }
 
 // Out of hearts: game over, the continue popup, a revive by video at the checkpoint with

@@ -113,8 +113,13 @@ TEST_F(LevelManagerTest, OpeningSpawnsTheHeroAtTheStartTitlesTheLevelAndAimsTheC
     auto* title = host::CreateGameObject("LevelText", gui)->AddComponent<host::Text>();
     gui->AddComponent<host::GUIManager>()->LevelText = title;
 
+    // The game manager lives through the whole run: the last level's points are in it.
+    GameManager* game = MakeGameManager(3);
+    Frames(1);
+    game->AddPoints(53);
     LevelManager* manager = MakeLevel(3);
     Frames(1);
+    EXPECT_EQ(game->Points, 0) << "a level counts its own coins, not the ones banked already";
 
     ASSERT_NE(manager->Player(), nullptr);
     EXPECT_EQ(PlayerAt(manager), (host::Vector3{3, 1, 0}));

@@ -22,6 +22,7 @@
 #include "host/platformer/platformer_layers.h"
 #include "host/render/camera.h"
 #include "host/ui/text.h"
+#include "level/level_coin_counter.h"
 #include "level/level_manager.h"
 #include "level/map_data.h"
 #include "level/sound_manager.h"
@@ -67,6 +68,9 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
     gui->Buttons = controls.buttonsGroup;
     if (host::GameObject* level = bar->transform.Find("Level"))
         if (host::GameObject* label = level->transform.Find("TxtLevel")) gui->LevelText = label->GetComponent<host::Text>();
+    if (host::GameObject* coin = bar->transform.Find("Coin"))
+        if (host::GameObject* label = coin->transform.Find("TxtCoin"))
+            label->AddComponent<LevelCoinCounter>()->text = label->GetComponent<host::Text>();
     // Touch controls are for touch screens; a keyboard or a gamepad plays without them.
     gui->SetMobileControlsActive(SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
 
