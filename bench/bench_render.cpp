@@ -305,6 +305,39 @@ void BM_RasterizeAllArt(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeAllArt)->Arg(1080)->Arg(720)->Unit(benchmark::kMillisecond);
 
+/// Every SVG again as a returning player's run gets it: read back from the disk cache that
+/// an earlier run filled (the first, untimed pass here), nothing drawn.
+void BM_RasterizeAllArtFromDiskCache(benchmark::State& state) {
+    host::Log::SetPrinting(false);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::string pattern = (fs::temp_directory_path() / "vonk-art-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const fs::path folder = pattern;
+    const float scale = static_cast<float>(state.range(0)) / 1080;
+    {
+        host::SvgRasterizer earlierRun;
+        earlierRun.SetDiskCache(folder);
+        for (const fs::path& file : files) earlierRun.RasterizeAtScale(file, "", scale);
+    }
+    int drawn = 0;
+    for (auto _ : state) {
+        host::SvgRasterizer rasterizer;
+        rasterizer.SetDiskCache(folder);
+        for (const fs::path& file : files)
+            benchmark::DoNotOptimize(rasterizer.RasterizeAtScale(file, "", scale));
+        drawn = rasterizer.rasterizedCount();
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["drawn"] = drawn;
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_RasterizeAllArtFromDiskCache)->Arg(1080)->Arg(720)->Unit(benchmark::kMillisecond);
+
 /// The same spread over worker threads, each with its own rasterizer (librsvg handles
 /// and cairo surfaces are independent per thread): what a parallel warm-up would take.
 void BM_RasterizeAllArtThreads(benchmark::State& state) {

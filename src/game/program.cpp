@@ -46,6 +46,7 @@
 #include "host/render/display.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/render_system.h"
+#include "host/render/svg_rasterizer.h"
 
 namespace {
 
@@ -215,6 +216,9 @@ int Play(const Options& options, host::Stores& stores) {
     if (display->kind() != host::DisplayKind::Null) {
         display->renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
         render.Attach(engine);
+        // Art drawn in an earlier run is read back instead of drawn again.
+        if (!host::DataFolder::Current().empty())
+            host::SvgRasterizer::Shared().SetDiskCache(host::DataFolder::Current() / "art-cache");
     }
     ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
     host::AudioClip::SetFolder(assetsDir / "audio");

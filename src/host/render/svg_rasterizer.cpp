@@ -16,6 +16,7 @@
 #include <librsvg/rsvg.h>
 
 #include "host/engine/log.h"
+#include "host/render/art_cache.h"
 
 namespace host {
 
@@ -25,6 +26,7 @@ struct SvgRasterizer::Document {
     double height = 0;
     std::map<std::string, std::optional<Rect>, std::less<>> elements;
     std::optional<std::array<float, 4>> slice;
+    std::string digest;  // of the file's bytes, naming its images in the disk cache
 
     ~Document() {
         if (handle) g_object_unref(handle);
@@ -181,6 +183,7 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
         }
     }
     if (document->handle) {
+        if (disk_) document->digest = ArtCache::Digest(text);
         std::string problem;
         document->slice = ReadSliceBorder(text, problem);
         if (!problem.empty()) Log::Warning("art: " + name + ": " + problem);
@@ -268,8 +271,28 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
     return image;
 }
 
+SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds, const std::string& elementId,
+                                        int widthPx, int heightPx) const {
+    Made made;
+    std::string name;
+    if (disk_) {
+        name = ArtCache::Name(document.digest, elementId, widthPx, heightPx);
+        made.image = disk_->Read(name, widthPx, heightPx, made.cacheProblem);
+        if (made.image) return made;
+    }
+    made.image = Paint(document, bounds, elementId, widthPx, heightPx, made.drawProblem);
+    made.drawn = true;
+    if (disk_ && made.drawProblem.empty()) disk_->Write(name, *made.image, made.cacheProblem);
+    return made;
+}
+
+void SvgRasterizer::Report(const std::filesystem::path& file, const Made& made) {
+    if (made.drawn) ++rasterized_;
+    if (!made.drawProblem.empty()) Log::Warning("art: cannot draw " + file.string() + " " + made.drawProblem);
+    if (!made.cacheProblem.empty()) Log::Warning("art: " + made.cacheProblem);
+}
+
 void SvgRasterizer::Keep(Key key, const std::shared_ptr<const PixelImage>& image) {
-    ++rasterized_;
     // An image that would take a large part of the budget (a backdrop) is not kept: it goes
     // straight into a texture, and keeping it would only push out many small ones.
     if (image->rgba.size() > budgetBytes_ / 4) return;
@@ -294,12 +317,10 @@ std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem
     if (const auto* cached = Find(key)) return *cached;
     const std::optional<Rect> bounds = Bounds(file, elementId);
     if (!bounds) return nullptr;
-    std::string problem;
-    std::shared_ptr<const PixelImage> image =
-        Paint(*Open(file), *bounds, std::string(elementId), widthPx, heightPx, problem);
-    if (!problem.empty()) Log::Warning("art: cannot draw " + file.string() + " " + problem);
-    Keep(std::move(key), image);
-    return image;
+    Made made = Make(*Open(file), *bounds, std::string(elementId), widthPx, heightPx);
+    Report(file, made);
+    Keep(std::move(key), made.image);
+    return made.image;
 }
 
 std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
@@ -310,30 +331,36 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
     struct Job {
         std::size_t index;
         Rect bounds;
-        std::string problem;
+        Made made;
     };
     std::map<Document*, std::vector<Job>> byDocument;
+    // The same image asked for again is made once and handed out to both.
+    std::map<Key, std::size_t> firstOf;
+    std::vector<std::pair<std::size_t, std::size_t>> repeats;  // (request, the first like it)
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const Request& r = requests[i];
         if (r.width <= 0 || r.height <= 0) continue;
-        if (const auto* cached = Find({r.file.string(), r.elementId, r.width, r.height})) {
+        Key key{r.file.string(), r.elementId, r.width, r.height};
+        if (const auto* cached = Find(key)) {
             images[i] = *cached;
             continue;
         }
+        if (const auto [first, fresh] = firstOf.try_emplace(std::move(key), i); !fresh) {
+            repeats.emplace_back(i, first->second);
+            continue;
+        }
         if (const std::optional<Rect> bounds = Bounds(r.file, r.elementId))
-            byDocument[Open(r.file)].push_back({i, *bounds, {}});
+            byDocument[Open(r.file)].push_back({i, *bounds, Made{}});
     }
     std::vector<std::pair<Document*, std::vector<Job>*>> groups;
     for (auto& [document, jobs] : byDocument) groups.emplace_back(document, &jobs);
 
-    std::vector<std::shared_ptr<PixelImage>> painted(requests.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t g = next++; g < groups.size(); g = next++) {
             for (Job& job : *groups[g].second) {
                 const Request& r = requests[job.index];
-                painted[job.index] = Paint(*groups[g].first, job.bounds, r.elementId, r.width,
-                                           r.height, job.problem);
+                job.made = Make(*groups[g].first, job.bounds, r.elementId, r.width, r.height);
             }
         }
     };
@@ -344,21 +371,16 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
     work();  // the calling thread works too
     for (std::thread& worker : pool) worker.join();
 
-    // Back on the calling thread: cache, log, hand out; the same request twice shares one image.
+    // Back on the calling thread: count, log, cache, hand out.
     for (auto& [document, jobs] : byDocument) {
         for (Job& job : jobs) {
             const Request& r = requests[job.index];
-            if (!job.problem.empty())
-                Log::Warning("art: cannot draw " + r.file.string() + " " + job.problem);
-            Key key{r.file.string(), r.elementId, r.width, r.height};
-            if (const auto* cached = Find(key)) {
-                images[job.index] = *cached;
-                continue;
-            }
-            images[job.index] = painted[job.index];
-            Keep(std::move(key), images[job.index]);
+            Report(r.file, job.made);
+            images[job.index] = std::move(job.made.image);
+            Keep({r.file.string(), r.elementId, r.width, r.height}, images[job.index]);
         }
     }
+    for (const auto& [request, first] : repeats) images[request] = images[first];
     return images;
 }
 
@@ -370,6 +392,12 @@ std::shared_ptr<const PixelImage> SvgRasterizer::RasterizeAtScale(const std::fil
     const int w = std::max(1, static_cast<int>(std::lround(bounds->width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(bounds->height * scale)));
     return Rasterize(file, elementId, w, h);
+}
+
+void SvgRasterizer::SetDiskCache(const std::filesystem::path& folder) {
+    disk_ = folder.empty() ? nullptr : std::make_unique<ArtCache>(folder);
+    if (disk_ && !disk_->usable()) disk_.reset();
+    documents_.clear();  // their digests are made only with a disk cache
 }
 
 void SvgRasterizer::SetCacheBudget(std::size_t bytes) {

@@ -17,10 +17,13 @@
 
 namespace host {
 
+class ArtCache;
+
 /// Turns SVG art into pixels with librsvg and cairo: a whole document, or one element of
 /// it by id, at any pixel size. Parsed documents are kept for the run; images are cached
 /// per (file, element, size) up to a memory budget, least recently used dropped first (an
-/// image over a quarter of the budget is not cached at all).
+/// image over a quarter of the budget is not cached at all), and with a disk cache also
+/// between runs.
 /// Main thread only.
 class SvgRasterizer {
 public:
@@ -65,7 +68,11 @@ public:
     std::vector<std::shared_ptr<const PixelImage>> RasterizeMany(
         const std::vector<Request>& requests, int threads);
 
-    /// Images actually drawn so far (cache misses), for tests and benchmarks.
+    /// Keeps drawn images on disk in folder too, and reads them back from there in later
+    /// runs instead of drawing them (see ArtCache); an empty path keeps none.
+    void SetDiskCache(const std::filesystem::path& folder);
+
+    /// Images actually drawn so far (misses of both caches), for tests and benchmarks.
     int rasterizedCount() const { return rasterized_; }
     /// Bytes of cached images allowed; lowering it drops images at once.
     void SetCacheBudget(std::size_t bytes);
@@ -80,7 +87,21 @@ private:
         std::list<Key>::iterator use;
     };
 
+    /// An image as one job makes it: read from the disk cache or drawn (and kept there),
+    /// with problems as text for the main thread to log.
+    struct Made {
+        std::shared_ptr<PixelImage> image;
+        bool drawn = false;
+        std::string drawProblem;
+        std::string cacheProblem;
+    };
+
     Document* Open(const std::filesystem::path& file);
+    /// Safe on any thread under Paint's rule.
+    Made Make(Document& document, Rect bounds, const std::string& elementId, int widthPx,
+              int heightPx) const;
+    /// Back on the main thread: counts and logs what Make did.
+    void Report(const std::filesystem::path& file, const Made& made);
     static std::shared_ptr<PixelImage> Paint(Document& document, Rect bounds,
                                              const std::string& elementId, int widthPx,
                                              int heightPx, std::string& problem);
@@ -94,6 +115,7 @@ private:
     std::size_t cachedBytes_ = 0;
     std::size_t budgetBytes_ = 8u << 20;  // textures hold the pixels drawn; this is for reuse
     int rasterized_ = 0;
+    std::unique_ptr<ArtCache> disk_;
 };
 
 }  // namespace host

@@ -1,0 +1,174 @@
+#include "host/render/art_cache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <sodium.h>
+
+#include "host/engine/log.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'V', 'O', 'N', 'K', 'A', 'R', 'T', '1'};
+constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(std::uint32_t);
+constexpr const char* kSuffix = ".art";
+/// Part of every name: raise it whenever SvgRasterizer draws the same art differently, so
+/// that images drawn the old way are not read back.
+constexpr std::string_view kDrawingVersion = "flatten 0.25, straight rgba";
+
+std::atomic<unsigned> nextTemporary{0};
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+    return text;
+}
+
+}  // namespace
+
+ArtCache::ArtCache(fs::path folder, std::size_t budgetBytes) : folder_(std::move(folder)) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    usable_ = !error && fs::is_directory(folder_, error) && ::access(folder_.c_str(), W_OK) == 0;
+    if (!usable_) {
+        Log::Warning("art: cannot keep drawn art in " + folder_.string() + ": the folder cannot be written");
+        return;
+    }
+    if (sodium_init() < 0) {
+        usable_ = false;
+        Log::Warning("art: cannot keep drawn art: libsodium cannot start");
+        return;
+    }
+    Trim(budgetBytes);
+}
+
+std::string ArtCache::Digest(std::string_view bytes) {
+    std::array<unsigned char, 16> digest{};
+    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size(), nullptr, 0);
+    return Hex(digest.data(), digest.size());
+}
+
+std::string ArtCache::Name(std::string_view documentDigest, std::string_view elementId, int width,
+                           int height) {
+    // Each part ends in a zero byte, so that no two different lists read the same.
+    std::string parts;
+    for (std::string_view part : {documentDigest, elementId, std::string_view(kDrawingVersion),
+                                  std::string_view(cairo_version_string())}) {
+        parts.append(part);
+        parts += '\0';
+    }
+    parts += std::to_string(LIBRSVG_MAJOR_VERSION) + "." + std::to_string(LIBRSVG_MINOR_VERSION) + "." +
+             std::to_string(LIBRSVG_MICRO_VERSION) + '\0' + std::to_string(width) + "x" + std::to_string(height);
+    return Digest(parts);
+}
+
+std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, int height,
+                                           std::string& problem) const {
+    if (!usable_ || width <= 0 || height <= 0) return nullptr;
+    const fs::path file = folder_ / (name + kSuffix);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;  // not drawn before
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
+    char magic[sizeof kMagic] = {};
+    std::uint32_t size[2] = {};
+    in.read(magic, sizeof magic);
+    in.read(reinterpret_cast<char*>(size), sizeof size);
+    std::error_code error;
+    const bool valid = in && std::memcmp(magic, kMagic, sizeof kMagic) == 0 &&
+                       size[0] == static_cast<std::uint32_t>(width) && size[1] == static_cast<std::uint32_t>(height) &&
+                       fs::file_size(file, error) == kHeaderBytes + pixelBytes && !error;
+    auto image = std::make_shared<PixelImage>();
+    if (valid) {
+        image->width = width;
+        image->height = height;
+        image->rgba.resize(pixelBytes);
+        in.read(reinterpret_cast<char*>(image->rgba.data()), static_cast<std::streamsize>(pixelBytes));
+    }
+    if (!valid || !in) {
+        in.close();
+        fs::remove(file, error);
+        problem = "a damaged drawn image was removed and is drawn again: " + file.string();
+        return nullptr;
+    }
+    // Read recently: the last to go when the cache trims itself.
+    fs::last_write_time(file, fs::file_time_type::clock::now(), error);
+    return image;
+}
+
+void ArtCache::Write(const std::string& name, const PixelImage& image, std::string& problem) const {
+    if (!usable_ || image.width <= 0 || image.height <= 0) return;
+    const fs::path file = folder_ / (name + kSuffix);
+    const fs::path temporary = folder_ / (name + ".tmp" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(nextTemporary.fetch_add(1)));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::uint32_t size[2] = {static_cast<std::uint32_t>(image.width),
+                                       static_cast<std::uint32_t>(image.height)};
+        out.write(kMagic, sizeof kMagic);
+        out.write(reinterpret_cast<const char*>(size), sizeof size);
+        out.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
+        out.close();
+        std::error_code error;
+        if (out && !(fs::rename(temporary, file, error), error)) return;
+    }
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    if (!writeFailed_.exchange(true))
+        problem = "cannot keep drawn art in " + folder_.string() + ": a file cannot be written";
+}
+
+void ArtCache::Trim(std::size_t budgetBytes) const {
+    struct Entry {
+        fs::path file;
+        fs::file_time_type used;
+        std::uintmax_t bytes;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    const auto staleTemporary = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(folder_, error)) {
+        if (!item.is_regular_file(error)) continue;
+        const fs::path& file = item.path();
+        const auto used = item.last_write_time(error);
+        if (error) continue;
+        // A temporary file left by a run that ended mid-write (a recent one may be another
+        // run's, writing now).
+        if (file.filename().string().find(".tmp") != std::string::npos) {
+            if (used < staleTemporary) fs::remove(file, error);
+            continue;
+        }
+        if (file.extension() != kSuffix) continue;
+        const std::uintmax_t bytes = item.file_size(error);
+        if (error) continue;
+        entries.push_back({file, used, bytes});
+        total += bytes;
+    }
+    if (total <= budgetBytes) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const Entry& entry : entries) {
+        if (total <= budgetBytes) break;
+        if (fs::remove(entry.file, error)) total -= entry.bytes;
+    }
+}
+
+}  // namespace host
