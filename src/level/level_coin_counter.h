@@ -9,7 +9,8 @@ class Text;
 
 /// The in-level coin counter of the top bar: the coins of this level so far (the game
 /// manager's points total), with thousands separators, written whenever the total changes.
-/// Without a game manager the text keeps what it shows.
+/// A respawn sets the total, and so the counter, back to 0. Without a game manager the text
+/// keeps what it shows.
 class LevelCoinCounter : public host::Behaviour {
 public:
     host::Ref<host::Text> text;

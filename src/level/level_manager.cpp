@@ -92,9 +92,12 @@ void LevelManager::Start() {
         fader->SetAlpha(1);
         fader->FadeOut(IntroFadeDuration);
     }
-    // The points total is this level's coins: what an earlier level left in it was banked
-    // already, and counting it again would bank those coins twice.
-    host::PointsEvent::Trigger(host::PointsMethods::Set, 0);
+    // The points total counts what this level will bank. An earlier level's coins that the
+    // main menu banked must not count again; those it had no time to bank (Play pressed
+    // before its count) are still owed and carry on, banked with this level's.
+    const int unbanked = GameConstant::isFinishLevel ? GameConstant::coinClaimLevelPlay : 0;
+    GameConstant::coinClaimLevelPlay = unbanked;
+    host::PointsEvent::Trigger(host::PointsMethods::Set, unbanked);
     host::LevelEventBus::Trigger(host::LevelEventType::LevelStart);
 }
 

@@ -20,7 +20,6 @@ using Json = nlohmann::json;
 
 constexpr const char* kFixed = "--now 2026-12-23T10:00:00 --seed 7";
 
-/// Level 1's shipped replay without its own wait line, to run after a wait of ours.
 /// The timed moves of level n's replay (its waits and comments left out).
 std::string LevelMoves(int level) {
     char name[32];
@@ -32,6 +31,7 @@ std::string LevelMoves(int level) {
     return moves;
 }
 
+/// Level 1's shipped replay without its own wait line, to run after a wait of ours.
 std::string LevelOneMoves() { return LevelMoves(1); }
 
 /// Level 2's moves, then Continue on the lottery that follows it (pressed a few times, as
@@ -149,16 +149,24 @@ TEST_F(CoreLoopTest, FinishedLevelIsBankedAndDoubledOnce) {
 }
 
 // Two levels in one run bank what each collected once: the points total the game manager
-// keeps for the run starts again at every level.
+// keeps for the run starts again at every level, except for coins the menu had no time to
+// bank (Play pressed during the coin count), which are banked after the next level.
 TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
     const std::string toMenu = "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
-    const ProgramRun both =
-        Play(toMenu + LevelOneMoves() + toMenu + LevelTwoToItsLottery() + "wait scene Main Menu\n3.00 press right\n",
-             "--seconds 200");
-    ASSERT_EQ(both.exitCode, 0) << both.err;
-    EXPECT_EQ(Lines(both, "scene Main Menu").size(), 3u) << both.out;
-    const Json run = Saved("PlayerData");
-    EXPECT_EQ(run.value("levelUnlock", 0), 3);
+    auto run = [&](const char* playAfter, const std::string& data) {
+        const std::string again =
+            std::string("wait scene Main Menu\n") + playAfter + " click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
+        const ProgramRun both =
+            Play(toMenu + LevelOneMoves() + again + LevelTwoToItsLottery() + "wait scene Main Menu\n3.00 press right\n",
+                 "--seconds 200", data);
+        EXPECT_EQ(both.exitCode, 0) << both.err;
+        EXPECT_EQ(Lines(both, "scene Main Menu").size(), 3u) << both.out;
+        const Json saved = Saved("PlayerData", data);
+        EXPECT_EQ(saved.value("levelUnlock", 0), 3);
+        return saved.value("coin", 0);
+    };
+    const int afterTheCount = run("3.00", "data");
+    const int duringTheCount = run("0.30", "hurried");
 
     const ProgramRun first = Play(toMenu + LevelOneMoves() + "wait scene Main Menu\n3.00 press right\n",
                                   "--seconds 100", "first");
@@ -171,7 +179,8 @@ TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
     const int levelTwo = Saved("PlayerData", "second").value("coin", 0);
     EXPECT_GT(levelOne, 0);
     EXPECT_GT(levelTwo, 0);
-    EXPECT_EQ(run.value("coin", 0), levelOne + levelTwo);
+    EXPECT_EQ(afterTheCount, levelOne + levelTwo);
+    EXPECT_EQ(duringTheCount, levelOne + levelTwo);
 }
 
 // Out of hearts: game over, the continue popup, a revive by video at the checkpoint with

@@ -120,6 +120,7 @@ TEST_F(LevelManagerTest, OpeningSpawnsTheHeroAtTheStartTitlesTheLevelAndAimsTheC
     LevelManager* manager = MakeLevel(3);
     Frames(1);
     EXPECT_EQ(game->Points, 0) << "a level counts its own coins, not the ones banked already";
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0) << "nor those of a level left unfinished";
 
     ASSERT_NE(manager->Player(), nullptr);
     EXPECT_EQ(PlayerAt(manager), (host::Vector3{3, 1, 0}));
@@ -129,6 +130,20 @@ TEST_F(LevelManagerTest, OpeningSpawnsTheHeroAtTheStartTitlesTheLevelAndAimsTheC
     EXPECT_EQ(camera->Target.get(), &manager->Player()->transform());
     EXPECT_EQ(camera->LevelBounds, kBounds);
     EXPECT_EQ(Count("LevelStart"), 1);
+}
+
+// A finished level whose coins the main menu had no time to bank (Play pressed during the
+// count) still owes them: they carry into the next level and are banked with its coins.
+TEST_F(LevelManagerTest, UnbankedCoinsOfAFinishedLevelCarryIntoTheNext) {
+    GameManager* game = MakeGameManager(3);
+    Frames(1);
+    game->AddPoints(53);
+    GameConstant::isFinishLevel = true;
+    MakeLevel(2);
+    Frames(1);
+    EXPECT_EQ(game->Points, 53);
+    game->AddPoints(4);
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 57);
 }
 
 TEST_F(LevelManagerTest, DyingLosesASavedHeartAndRespawnsOnlyWhileHeartsRemain) {

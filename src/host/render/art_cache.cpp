@@ -76,8 +76,9 @@ std::string ArtCache::Name(std::string_view documentDigest, std::string_view ele
         parts.append(part);
         parts += '\0';
     }
-    parts += std::to_string(LIBRSVG_MAJOR_VERSION) + "." + std::to_string(LIBRSVG_MINOR_VERSION) + "." +
-             std::to_string(LIBRSVG_MICRO_VERSION) + '\0' + std::to_string(width) + "x" + std::to_string(height);
+    // The library that draws, as loaded (an upgrade without a rebuild may draw differently).
+    parts += std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) + "." +
+             std::to_string(rsvg_micro_version) + '\0' + std::to_string(width) + "x" + std::to_string(height);
     return Digest(parts);
 }
 
@@ -115,7 +116,8 @@ std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, i
 }
 
 void ArtCache::Write(const std::string& name, const PixelImage& image, std::string& problem) const {
-    if (!usable_ || image.width <= 0 || image.height <= 0) return;
+    // After a failure (a full disk) the run stops trying: the art is drawn again next run.
+    if (!usable_ || writeFailed_ || image.width <= 0 || image.height <= 0) return;
     const fs::path file = folder_ / (name + kSuffix);
     const fs::path temporary = folder_ / (name + ".tmp" + std::to_string(::getpid()) + "-" +
                                           std::to_string(nextTemporary.fetch_add(1)));
@@ -133,7 +135,8 @@ void ArtCache::Write(const std::string& name, const PixelImage& image, std::stri
     std::error_code ignored;
     fs::remove(temporary, ignored);
     if (!writeFailed_.exchange(true))
-        problem = "cannot keep drawn art in " + folder_.string() + ": a file cannot be written";
+        problem += (problem.empty() ? "" : "; ") + ("cannot keep drawn art in " + folder_.string() +
+                                                    ": a file cannot be written");
 }
 
 void ArtCache::Trim(std::size_t budgetBytes) const {
@@ -146,20 +149,23 @@ void ArtCache::Trim(std::size_t budgetBytes) const {
     std::uintmax_t total = 0;
     const auto staleTemporary = fs::file_time_type::clock::now() - std::chrono::minutes(10);
     std::error_code error;
-    for (const auto& item : fs::directory_iterator(folder_, error)) {
-        if (!item.is_regular_file(error)) continue;
+    fs::directory_iterator items(folder_, error);
+    for (; !error && items != fs::directory_iterator(); items.increment(error)) {
+        const fs::directory_entry& item = *items;
+        std::error_code entryError;  // a file that vanished or cannot be read is skipped
+        if (!item.is_regular_file(entryError)) continue;
         const fs::path& file = item.path();
-        const auto used = item.last_write_time(error);
-        if (error) continue;
+        const auto used = item.last_write_time(entryError);
+        if (entryError) continue;
         // A temporary file left by a run that ended mid-write (a recent one may be another
         // run's, writing now).
         if (file.filename().string().find(".tmp") != std::string::npos) {
-            if (used < staleTemporary) fs::remove(file, error);
+            if (used < staleTemporary) fs::remove(file, entryError);
             continue;
         }
         if (file.extension() != kSuffix) continue;
-        const std::uintmax_t bytes = item.file_size(error);
-        if (error) continue;
+        const std::uintmax_t bytes = item.file_size(entryError);
+        if (entryError) continue;
         entries.push_back({file, used, bytes});
         total += bytes;
     }
