@@ -84,11 +84,11 @@ std::string ArtCache::Name(std::string_view documentDigest, std::string_view ele
 
 std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, int height,
                                            std::string& problem) const {
-    if (!usable_ || width <= 0 || height <= 0) return nullptr;
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
+    if (!usable_ || width <= 0 || height <= 0 || pixelBytes >= kLargestImageBytes) return nullptr;
     const fs::path file = folder_ / (name + kSuffix);
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;  // not drawn before
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
     char magic[sizeof kMagic] = {};
     std::uint32_t size[2] = {};
     in.read(magic, sizeof magic);
@@ -117,7 +117,9 @@ std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, i
 
 void ArtCache::Write(const std::string& name, const PixelImage& image, std::string& problem) const {
     // After a failure (a full disk) the run stops trying: the art is drawn again next run.
-    if (!usable_ || writeFailed_ || image.width <= 0 || image.height <= 0) return;
+    if (!usable_ || writeFailed_ || image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() >= kLargestImageBytes)
+        return;
     const fs::path file = folder_ / (name + kSuffix);
     const fs::path temporary = folder_ / (name + ".tmp" + std::to_string(::getpid()) + "-" +
                                           std::to_string(nextTemporary.fetch_add(1)));

@@ -26,6 +26,10 @@ public:
 
     /// Enough for every screen of art at two window sizes.
     static constexpr std::size_t kDefaultBudgetBytes = 96u << 20;
+    /// Images of this size or more (backdrops) are neither kept nor looked for: every zoom
+    /// step and window size makes a new one, which would churn through the budget and write
+    /// megabytes a frame, while drawing one again is a few milliseconds on a thread of its own.
+    static constexpr std::size_t kLargestImageBytes = 1u << 20;
 
     /// The digest naming an image: 32 hex digits over the parts given.
     static std::string Name(std::string_view documentDigest, std::string_view elementId, int width,

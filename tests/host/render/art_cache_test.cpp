@@ -63,6 +63,11 @@ TEST_F(ArtCacheTest, ALaterRunReadsTheSamePixelsInsteadOfDrawing) {
     later.Rasterize(art, "left", 38, 23);
     EXPECT_EQ(later.rasterizedCount(), 1) << "another size is drawn";
     EXPECT_TRUE(log.Lines().empty());
+
+    // A backdrop-size image is drawn every time and never written.
+    const auto files = CachedFiles().size();
+    later.Rasterize(art, "", 1024, 256);
+    EXPECT_EQ(CachedFiles().size(), files);
 }
 
 TEST_F(ArtCacheTest, AChangedFileIsDrawnAnew) {
