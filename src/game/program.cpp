@@ -270,7 +270,10 @@ int Play(const Options& options, host::Stores& stores) {
     host::AudioBackend::OpenInBackground(!windowed);
 
     // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
-    // time, held to 60 a second by vsync or the pacer.
+    // time, held to 60 a second by vsync or the pacer. A replay steps the fixed 1/60 s in a
+    // window too (still paced), so that it plays there exactly as headless: input timed in
+    // seconds lands on the same frames whatever the real frame times are.
+    const bool fixedSteps = !windowed || options.replay.has_value();
     constexpr double kFrameSeconds = 1.0 / 60.0;
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
     const long long frames = options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
@@ -297,7 +300,10 @@ int Play(const Options& options, host::Stores& stores) {
             host::Log::Debug("main menu interactive " + std::to_string(static_cast<int>(ms.count())) +
                              " ms after start");
         }
-        if (windowed) frameSeconds = std::min(pacer.EndFrame(), kLongestFrameSeconds);
+        if (windowed) {
+            const double real = pacer.EndFrame();
+            if (!fixedSteps) frameSeconds = std::min(real, kLongestFrameSeconds);
+        }
     }
     // Taken before shutdown destroys the scene; the records after it, which may save at quit.
     RunState state = options.trace ? CaptureRunState() : RunState{};
