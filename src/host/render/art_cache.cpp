@@ -23,14 +23,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'V', 'O', 'N', 'K', 'A', 'R', 'T', '1'};
-constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(std::uint32_t);
+// A file: the magic, width and height (native 32-bit words: the cache never leaves the
+// machine), a checksum of the pixels, the straight RGBA pixels.
+constexpr char kMagic[8] = {'V', 'O', 'N', 'K', 'A', 'R', 'T', '2'};
+constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
 constexpr const char* kSuffix = ".art";
 /// Part of every name: raise it whenever SvgRasterizer draws the same art differently, so
 /// that images drawn the old way are not read back.
 constexpr std::string_view kDrawingVersion = "flatten 0.25, straight rgba";
 
 std::atomic<unsigned> nextTemporary{0};
+
+/// Catches pixels that a crash or power cut left wrong in a file of the right size. Not a
+/// secure digest, and need not be: it runs at memory speed, where a cryptographic one took
+/// longer than reading the files.
+std::uint64_t PixelChecksum(const std::vector<std::uint8_t>& pixels) {
+    std::uint64_t sum = 0x9E3779B97F4A7C15ull ^ pixels.size();
+    const std::uint8_t* p = pixels.data();
+    const std::size_t words = pixels.size() / 8;
+    for (std::size_t i = 0; i < words; ++i, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        sum = (sum ^ word) * 0xFF51AFD7ED558CCDull;
+        sum ^= sum >> 29;
+    }
+    for (std::size_t i = words * 8; i < pixels.size(); ++i) sum = (sum ^ pixels[i]) * 0x100000001B3ull;
+    return sum;
+}
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -91,8 +110,10 @@ std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, i
     if (!in) return nullptr;  // not drawn before
     char magic[sizeof kMagic] = {};
     std::uint32_t size[2] = {};
+    std::uint64_t checksum = 0;
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(size), sizeof size);
+    in.read(reinterpret_cast<char*>(&checksum), sizeof checksum);
     std::error_code error;
     const bool valid = in && std::memcmp(magic, kMagic, sizeof kMagic) == 0 &&
                        size[0] == static_cast<std::uint32_t>(width) && size[1] == static_cast<std::uint32_t>(height) &&
@@ -104,7 +125,7 @@ std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, i
         image->rgba.resize(pixelBytes);
         in.read(reinterpret_cast<char*>(image->rgba.data()), static_cast<std::streamsize>(pixelBytes));
     }
-    if (!valid || !in) {
+    if (!valid || !in || PixelChecksum(image->rgba) != checksum) {
         in.close();
         fs::remove(file, error);
         problem = "a damaged drawn image was removed and is drawn again: " + file.string();
@@ -127,8 +148,10 @@ void ArtCache::Write(const std::string& name, const PixelImage& image, std::stri
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         const std::uint32_t size[2] = {static_cast<std::uint32_t>(image.width),
                                        static_cast<std::uint32_t>(image.height)};
+        const std::uint64_t checksum = PixelChecksum(image.rgba);
         out.write(kMagic, sizeof kMagic);
         out.write(reinterpret_cast<const char*>(size), sizeof size);
+        out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
         out.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
         out.close();
         std::error_code error;

@@ -13,11 +13,11 @@ namespace host {
 /// Rasterized art kept on disk between runs: drawing vector art costs tens of milliseconds a
 /// screen, reading it back a few. One file per image, named by a digest of everything that
 /// decides its pixels (the SVG's bytes, the element, the size, the rasterizer and library
-/// versions), so a changed file or a new version simply misses. Files are written whole
-/// under a temporary name and then renamed, and checked for their size when read: a damaged
-/// one is removed (with a warning) and the art drawn again. Past the byte budget the least
-/// recently used files go when the cache opens. Any thread may read and write; problems come
-/// back as text for the caller to log (the log is the main thread's).
+/// versions), so a changed file or a new version simply misses. Files are written whole under a
+/// temporary name and then renamed, and checked for their size and a checksum of their pixels
+/// when read: a damaged one is removed (with a warning) and the art drawn again. Past the byte
+/// budget the least recently used files go when the cache opens. Any thread may read and write;
+/// problems come back as text for the caller to log (the log is the main thread's).
 class ArtCache {
 public:
     /// A cache in folder (made when missing); with no usable folder every read misses and

@@ -93,9 +93,16 @@ TEST_F(ArtCacheTest, ADamagedImageIsRemovedDrawnAgainAndKeptWhole) {
     ASSERT_EQ(CachedFiles().size(), 1u);
     const fs::path file = CachedFiles()[0];
     const auto whole = fs::file_size(file);
-    for (const std::uintmax_t size : {whole - 7, std::uintmax_t{3}}) {  // cut short, header only
+    // Cut short, cut inside the header, or whole with a pixel gone wrong.
+    for (const std::uintmax_t size : {whole - 7, std::uintmax_t{3}, whole}) {
         SCOPED_TRACE(size);
-        fs::resize_file(file, size);
+        if (size == whole) {
+            std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+            bytes.seekp(static_cast<std::streamoff>(whole - 5));
+            bytes.put('\x11');
+        } else {
+            fs::resize_file(file, size);
+        }
         log.Clear();
         SvgRasterizer later;
         later.SetDiskCache(cache);
