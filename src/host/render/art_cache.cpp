@@ -28,9 +28,9 @@ namespace fs = std::filesystem;
 constexpr char kMagic[8] = {'V', 'O', 'N', 'K', 'A', 'R', 'T', '2'};
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
 constexpr const char* kSuffix = ".art";
-/// Part of every name: raise it whenever SvgRasterizer draws the same art differently, so
-/// that images drawn the old way are not read back.
-constexpr std::string_view kDrawingVersion = "flatten 0.25, straight rgba";
+/// Part of every name: raise it whenever SvgRasterizer draws the same art differently or the
+/// file layout changes, so that files of the old kind are never read (they age out instead).
+constexpr std::string_view kDrawingVersion = "flatten 0.25, straight rgba, file 2";
 
 std::atomic<unsigned> nextTemporary{0};
 
