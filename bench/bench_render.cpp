@@ -56,6 +56,14 @@ std::vector<std::shared_ptr<host::Sprite>> Art(const fs::path& folder) {
     return sprites;
 }
 
+/// Every SVG file under assets/.
+std::vector<fs::path> AllSvgFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    return files;
+}
+
 /// An engine, an offscreen 1920×1080 software renderer and a render system.
 struct Drawing {
     Drawing() {
@@ -288,9 +296,7 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 /// Every SVG under assets/, parsed and rasterized whole at its reference size, from cold.
 void BM_RasterizeAllArt(benchmark::State& state) {
     host::Log::SetPrinting(false);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const std::vector<fs::path> files = AllSvgFiles();
     const float scale = static_cast<float>(state.range(0)) / 1080;
     double pixels = 0;
     for (auto _ : state) {
@@ -309,9 +315,7 @@ BENCHMARK(BM_RasterizeAllArt)->Arg(1080)->Arg(720)->Unit(benchmark::kMillisecond
 /// an earlier run filled (the first, untimed pass here), nothing drawn.
 void BM_RasterizeAllArtFromDiskCache(benchmark::State& state) {
     host::Log::SetPrinting(false);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const std::vector<fs::path> files = AllSvgFiles();
     std::string pattern = (fs::temp_directory_path() / "vonk-art-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("mkdtemp failed");
@@ -342,9 +346,7 @@ BENCHMARK(BM_RasterizeAllArtFromDiskCache)->Arg(1080)->Arg(720)->Unit(benchmark:
 /// and cairo surfaces are independent per thread): what a parallel warm-up would take.
 void BM_RasterizeAllArtThreads(benchmark::State& state) {
     host::Log::SetPrinting(false);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const std::vector<fs::path> files = AllSvgFiles();
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::atomic<size_t> next{0};
@@ -365,9 +367,7 @@ BENCHMARK(BM_RasterizeAllArtThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMilliseco
 /// Only reading and measuring every SVG (parsing, no pixels).
 void BM_ParseAllArt(benchmark::State& state) {
     host::Log::SetPrinting(false);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    const std::vector<fs::path> files = AllSvgFiles();
     for (auto _ : state) {
         host::SvgRasterizer rasterizer;
         for (const fs::path& file : files) benchmark::DoNotOptimize(rasterizer.Bounds(file, ""));
