@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "scratch_stores.h"
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/scenes/scenes.h"
@@ -37,6 +36,7 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/screen.h"
 #include "host/ui/text.h"
+#include "scratch_stores.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ struct ProgramStart {
         RegisterResourceRoots(kAssets);
         assets = GameAssets::Create(LoadDesignTables(kAssets));
         engine = std::make_unique<host::Engine>();
-        services = std::make_unique<ServicesSetup>(kAssets, *scratch.stores, ServicesSetup::Options{});
+        services =
+            std::make_unique<ServicesSetup>(kAssets, *scratch.stores, ServicesSetup::Options{});
         AddScenesToBuild(assets);
         host::SceneManager::LoadScene(GameConstant::SplashScene);
         for (int i = 0; i < 1200; ++i) {

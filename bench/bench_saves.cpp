@@ -1,10 +1,5 @@
 // Saving and loading the game's records on the real SQLite store with durable writes, and
 // the peak memory of a headless start to the main menu.
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "scratch_stores.h"
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/save_load/data_saver.h"
 #include "common/save_load/json_serialize_settings.h"
 #include "common/save_load/prefs_serialize_provider.h"
@@ -27,6 +26,7 @@
 #include "host/platform/player_prefs.h"
 #include "host/platform/preferences_factory.h"
 #include "host/platform/tamper_resistant_store.h"
+#include "scratch_stores.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ struct Bench {
             assets->realTimeCostumeData->skins.push_back(EquipmentModelRealTime::FromDesign(*skin));
         wheel->equipmentModel = assets->realTimeCostumeData->skins[3];
         wheel->weaponModel = assets->design.weapons->weapons[2];
-        for (int i = 7; i < 12; ++i) gifts->giftModels.push_back(assets->realTimeCostumeData->skins[i]);
+        for (int i = 7; i < 12; ++i)
+            gifts->giftModels.push_back(assets->realTimeCostumeData->skins[i]);
         assets->playerData->levelUnlock = 5;
         assets->playerData->live = 3;
     }
@@ -80,7 +81,8 @@ template <class F>
 double TimeMs(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void BM_SaveOneRecord(benchmark::State& state) {
@@ -102,7 +104,8 @@ void BM_SaveTheSkinTable(benchmark::State& state) {
     for (auto _ : state) {
         skins[i % skins.size()]->isUnlock = !skins[i % skins.size()]->isUnlock;
         ++i;
-        ms.push_back(TimeMs([&] { bench.Save<RealTimeCostumeData>(bench.assets->realTimeCostumeData.get()); }));
+        ms.push_back(TimeMs(
+            [&] { bench.Save<RealTimeCostumeData>(bench.assets->realTimeCostumeData.get()); }));
     }
     ReportP99(state, ms);
 }
@@ -116,7 +119,8 @@ void BM_SaveEveryRecordOnce(benchmark::State& state) {
         bench.assets->settingData->isMusic = !bench.assets->settingData->isMusic;
         bench.wheel->weaponModel->isUse = !bench.wheel->weaponModel->isUse;
         bench.gifts->giftModels[0]->isUnlock = !bench.gifts->giftModels[0]->isUnlock;
-        bench.assets->realTimeCostumeData->skins[1]->isUse = !bench.assets->realTimeCostumeData->skins[1]->isUse;
+        bench.assets->realTimeCostumeData->skins[1]->isUse =
+            !bench.assets->realTimeCostumeData->skins[1]->isUse;
         ms.push_back(TimeMs([&] { bench.SaveAll(); }));
     }
     ReportP99(state, ms);

@@ -2,12 +2,6 @@
 // touch: the program logs that moment ("main menu interactive N ms after start") and each
 // iteration starts the real program once. Windowed runs need a display (xvfb-run make bench).
 // Also the peak memory of a level played in a window, from start-up to the level's end.
-#include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,21 +9,28 @@
 #include <stdexcept>
 #include <string>
 
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
 
 /// Runs vonk once with options and returns the interactive moment in milliseconds (-1: none).
 double InteractiveMilliseconds(const std::string& options, const fs::path& data) {
-    const std::string command = std::string("'") + VONK_BINARY + "' " + options + " --seconds 1.5 --verbose --data-dir '" +
-                                data.string() + "' 2>&1 >/dev/null";
+    const std::string command = std::string("'") + VONK_BINARY + "' " + options +
+                                " --seconds 1.5 --verbose --data-dir '" + data.string() +
+                                "' 2>&1 >/dev/null";
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return -1;
     double ms = -1;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
         int value = 0;
-        if (std::sscanf(line, "debug: main menu interactive %d ms after start", &value) == 1) ms = value;
+        if (std::sscanf(line, "debug: main menu interactive %d ms after start", &value) == 1)
+            ms = value;
     }
     ::pclose(out);
     return ms;
@@ -57,7 +58,10 @@ void Run(benchmark::State& state, const std::string& options) {
 }
 
 void BM_StartToInteractiveMenuHeadless(benchmark::State& state) { Run(state, "--headless"); }
-BENCHMARK(BM_StartToInteractiveMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToInteractiveMenuHeadless)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_StartToInteractiveMenuWindowed(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -66,7 +70,10 @@ void BM_StartToInteractiveMenuWindowed(benchmark::State& state) {
     }
     Run(state, "");
 }
-BENCHMARK(BM_StartToInteractiveMenuWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToInteractiveMenuWindowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 /// Peak resident memory of a windowed run that plays level range(1) by its replay at a
 /// window range(0) pixels wide (16:9 up to 1920, then 20:9), from a fresh data folder. The

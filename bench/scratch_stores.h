@@ -1,9 +1,9 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "host/platform/data_folder.h"
 #include "host/platform/player_prefs.h"

@@ -39,7 +39,8 @@ TableFile ReadTable(const fs::path& assetsDir, const std::string& fileName) {
 
 template <class Record>
 void Read(const TableFile& table, Record& record, const char* listName) {
-    if (!table.json.contains(listName)) table.Fail("", std::string("has no \"") + listName + "\" list");
+    if (!table.json.contains(listName))
+        table.Fail("", std::string("has no \"") + listName + "\" list");
     const host::JsonReadResult result = host::ReadJson(record, table.json);
     if (!result.ok) table.Fail("", result.problem);
 }
@@ -47,7 +48,8 @@ void Read(const TableFile& table, Record& record, const char* listName) {
 /// A resource path named in an entry must resolve.
 void CheckResource(const TableFile& table, const std::string& entry, const std::string& field,
                    const Json& value, host::ResourceKind kind) {
-    if (!value.is_string() || value.get<std::string>().empty()) table.Fail(entry, field + " names no resource");
+    if (!value.is_string() || value.get<std::string>().empty())
+        table.Fail(entry, field + " names no resource");
     if (!host::Resources::Exists(value.get<std::string>(), kind))
         table.Fail(entry, field + " \"" + value.get<std::string>() + "\" names no resource");
 }
@@ -74,16 +76,20 @@ void LoadSkins(const fs::path& dir, DesignTables& out, int levelCount) {
         if (s.isCoin && s.price <= 0) table.Fail(entry, "a coin skin needs a price above 0");
         if (s.isRescue) {
             if (s.levelUnlock < 1 || s.levelUnlock > levelCount)
-                table.Fail(entry, "levelUnlock " + std::to_string(s.levelUnlock) + " is not a level");
+                table.Fail(entry,
+                           "levelUnlock " + std::to_string(s.levelUnlock) + " is not a level");
             if (!rescueLevels.insert(s.levelUnlock).second)
-                table.Fail(entry, "level " + std::to_string(s.levelUnlock) + " already holds a rescue skin");
+                table.Fail(entry, "level " + std::to_string(s.levelUnlock) +
+                                      " already holds a rescue skin");
         }
         CheckResource(table, entry, "assetName", Json(std::string(kSkinAssetPath) + s.assetName),
                       host::ResourceKind::SpriteLibrary);
         CheckResource(table, entry, "iconShopCharacterName",
-                      Json(std::string(kSkinShopIconPath) + s.iconShopCharacterName), host::ResourceKind::Sprite);
+                      Json(std::string(kSkinShopIconPath) + s.iconShopCharacterName),
+                      host::ResourceKind::Sprite);
         CheckResource(table, entry, "iconHeadCharacterName",
-                      Json(std::string(kSkinHeadIconPath) + s.iconHeadCharacterName), host::ResourceKind::Sprite);
+                      Json(std::string(kSkinHeadIconPath) + s.iconHeadCharacterName),
+                      host::ResourceKind::Sprite);
     }
     if (worn != 1) table.Fail("", "exactly one skin must be owned and worn from the start");
 }
@@ -102,11 +108,12 @@ void LoadWeapons(const fs::path& dir, DesignTables& out) {
         if (w.isUse && !w.isUnlock) table.Fail(entry, "is in use but not owned");
         if (w.isUse) ++used;
         const Json& raw = table.json["weapons"][i];
-        CheckResource(table, entry, "iconWeapon", raw.value("iconWeapon", Json()), host::ResourceKind::Sprite);
+        CheckResource(table, entry, "iconWeapon", raw.value("iconWeapon", Json()),
+                      host::ResourceKind::Sprite);
         const Json sprites = raw.value("sprWeapon", Json::object());
         for (const char* part : {"weapon", "fx", "fx_end", "fx_smash", "fx_smash_end"})
-            CheckResource(table, entry, std::string("sprWeapon.") + part, sprites.value(part, Json()),
-                          host::ResourceKind::Sprite);
+            CheckResource(table, entry, std::string("sprWeapon.") + part,
+                          sprites.value(part, Json()), host::ResourceKind::Sprite);
     }
     if (used != 1) table.Fail("", "exactly one weapon must be owned and in use from the start");
 }
@@ -123,7 +130,8 @@ void LoadLevels(const fs::path& dir, DesignTables& out) {
         auto level = std::make_shared<Level>();
         const host::JsonReadResult r = host::ReadJson(*level, levels[i]);
         if (!r.ok) table.Fail(entry, r.problem);
-        CheckResource(table, entry, "mIcon", levels[i].value("mIcon", Json()), host::ResourceKind::Sprite);
+        CheckResource(table, entry, "mIcon", levels[i].value("mIcon", Json()),
+                      host::ResourceKind::Sprite);
         out.levels->levels.push_back(level);
     }
 }
@@ -149,13 +157,17 @@ void LoadWheel(const fs::path& dir, DesignTables& out) {
     const TableFile table = ReadTable(dir, "wheel.json");
     Read(table, *out.wheel, "spinWheelModels");
     const auto& sectors = out.wheel->spinWheelModels;
-    if (sectors.size() != 8) table.Fail("", "the wheel needs 8 sectors, not " + std::to_string(sectors.size()));
+    if (sectors.size() != 8)
+        table.Fail("", "the wheel needs 8 sectors, not " + std::to_string(sectors.size()));
     for (size_t i = 0; i < sectors.size(); ++i) {
         const SpinWheelModel& s = *sectors[i];
         const std::string entry = Entry("spinWheelModels", i);
-        if (s.isCoin + s.isHeart + s.isSkin + s.isWeapon != 1) table.Fail(entry, "needs exactly one kind");
-        if (s.isCoin && s.coinNumber <= 0) table.Fail(entry, "a coin sector needs coinNumber above 0");
-        if (s.isHeart && s.heartNumber <= 0) table.Fail(entry, "a heart sector needs heartNumber above 0");
+        if (s.isCoin + s.isHeart + s.isSkin + s.isWeapon != 1)
+            table.Fail(entry, "needs exactly one kind");
+        if (s.isCoin && s.coinNumber <= 0)
+            table.Fail(entry, "a coin sector needs coinNumber above 0");
+        if (s.isHeart && s.heartNumber <= 0)
+            table.Fail(entry, "a heart sector needs heartNumber above 0");
     }
 }
 
@@ -171,9 +183,11 @@ void LoadDaily(const fs::path& dir, DesignTables& out) {
     const TableFile table = ReadTable(dir, "daily.json");
     DailyTable days;
     Read(table, days, "days");
-    if (days.days.size() != 7) table.Fail("", "the daily reward needs 7 days, not " + std::to_string(days.days.size()));
+    if (days.days.size() != 7)
+        table.Fail("", "the daily reward needs 7 days, not " + std::to_string(days.days.size()));
     for (size_t i = 0; i < days.days.size(); ++i) {
-        if (days.days[i].coin < 0 || days.days[i].heart < 0 || days.days[i].coin + days.days[i].heart == 0)
+        if (days.days[i].coin < 0 || days.days[i].heart < 0 ||
+            days.days[i].coin + days.days[i].heart == 0)
             table.Fail(Entry("days", i), "a day needs coins or hearts, none negative");
     }
     out.daily = std::move(days.days);
@@ -183,9 +197,12 @@ void LoadDaily(const fs::path& dir, DesignTables& out) {
 
 void RegisterResourceRoots(const fs::path& assetsDir) {
     using host::ResourceKind;
-    host::Resources::AddRoot(std::string(kSkinAssetPath), assetsDir / "skins", ResourceKind::SpriteLibrary);
-    host::Resources::AddRoot(std::string(kSkinShopIconPath), assetsDir / "skins" / "ic_shop", ResourceKind::Sprite);
-    host::Resources::AddRoot(std::string(kSkinHeadIconPath), assetsDir / "skins" / "ic_head", ResourceKind::Sprite);
+    host::Resources::AddRoot(std::string(kSkinAssetPath), assetsDir / "skins",
+                             ResourceKind::SpriteLibrary);
+    host::Resources::AddRoot(std::string(kSkinShopIconPath), assetsDir / "skins" / "ic_shop",
+                             ResourceKind::Sprite);
+    host::Resources::AddRoot(std::string(kSkinHeadIconPath), assetsDir / "skins" / "ic_head",
+                             ResourceKind::Sprite);
     host::Resources::AddRoot("Equipment/Weapon/", assetsDir / "weapons", ResourceKind::Sprite);
     host::Resources::AddRoot("UI/", assetsDir / "ui", ResourceKind::Sprite);
     host::Resources::AddRoot("World/", assetsDir / "world", ResourceKind::Sprite);

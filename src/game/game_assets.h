@@ -13,7 +13,8 @@
 /// and the save strategies. Made once at start; scenes reference it, nothing copies it.
 struct GameAssets {
     DesignTables design;
-    std::shared_ptr<RealTimeCostumeData> realTimeCostumeData = std::make_shared<RealTimeCostumeData>();
+    std::shared_ptr<RealTimeCostumeData> realTimeCostumeData =
+        std::make_shared<RealTimeCostumeData>();
     std::shared_ptr<RealTimeEquipment> selectedSkin = std::make_shared<RealTimeEquipment>();
     std::shared_ptr<RealTimeEquipment> trySkin = std::make_shared<RealTimeEquipment>();
     std::shared_ptr<RealTimeEquipment> newSkin = std::make_shared<RealTimeEquipment>();

@@ -13,7 +13,8 @@ host::GameObject* FindActiveTagged(host::GameObject* object, std::string_view ta
     if (!object->activeInHierarchy()) return nullptr;
     if (object->tag == tag) return object;
     for (int i = 0; i < object->transform.childCount(); ++i)
-        if (host::GameObject* found = FindActiveTagged(object->transform.GetChild(i), tag)) return found;
+        if (host::GameObject* found = FindActiveTagged(object->transform.GetChild(i), tag))
+            return found;
     return nullptr;
 }
 
@@ -25,9 +26,10 @@ HeroTracer* HeroTracer::Create(double interval, std::ostream& out) {
 }
 
 void HeroTracer::Awake() {
-    host::SceneManager::activeSceneChanged().Add([self = host::Ref<HeroTracer>(this)](const std::string&) {
-        if (HeroTracer* tracer = self.get()) tracer->elapsed_ = tracer->next_ = 0;
-    });
+    host::SceneManager::activeSceneChanged().Add(
+        [self = host::Ref<HeroTracer>(this)](const std::string&) {
+            if (HeroTracer* tracer = self.get()) tracer->elapsed_ = tracer->next_ = 0;
+        });
 }
 
 void HeroTracer::Update() {

@@ -14,26 +14,21 @@
 
 #include "game/design_tables.h"
 #include "game/game_assets.h"
-#include "game/levels/level_check.h"
 #include "game/hero_tracer.h"
+#include "game/levels/level_check.h"
 #include "game/replay.h"
 #include "game/scenes/scenes.h"
-#include "host/audio/audio_backend.h"
-#include "host/audio/audio_clip.h"
-#include "host/audio/audio_mixer.h"
-#include "host/input/input_manager.h"
-#include "host/platformer/level_event.h"
-#include "services/loading.h"
 #include "game/services_setup.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
+#include "host/audio/audio_backend.h"
+#include "host/audio/audio_clip.h"
+#include "host/audio/audio_mixer.h"
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
 #include "host/engine/scene_manager.h"
-#include "host/ui/event_system.h"
-#include "host/ui/layout.h"
-#include "host/ui/selectable.h"
+#include "host/input/input_manager.h"
 #include "host/platform/clock.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/database.h"
@@ -43,10 +38,15 @@
 #include "host/platform/random.h"
 #include "host/platform/reachability.h"
 #include "host/platform/tamper_resistant_store.h"
+#include "host/platformer/level_event.h"
 #include "host/render/display.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/render_system.h"
 #include "host/render/svg_rasterizer.h"
+#include "host/ui/event_system.h"
+#include "host/ui/layout.h"
+#include "host/ui/selectable.h"
+#include "services/loading.h"
 
 namespace {
 
@@ -109,13 +109,15 @@ int UsageError(std::string message) {
 }
 
 /// Whole numbers separated by one character: "1280x720", "0,40,0,0". Nothing else passes.
-std::optional<std::vector<int>> ParseNumbers(const std::string& text, char separator, std::size_t count) {
+std::optional<std::vector<int>> ParseNumbers(const std::string& text, char separator,
+                                             std::size_t count) {
     std::vector<int> numbers;
     std::size_t start = 0;
     while (numbers.size() < count) {
         const std::size_t end = std::min(text.find(separator, start), text.size());
         const std::string part = text.substr(start, end - start);
-        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) {
+        if (part.empty() || part.size() > 5 ||
+            part.find_first_not_of("0123456789") != std::string::npos) {
             return std::nullopt;
         }
         numbers.push_back(std::stoi(part));
@@ -139,26 +141,30 @@ std::string ApplyDisplayOptions(const std::string& resolution, const std::string
     }
     if (!safeArea.empty()) {
         const auto cut = ParseNumbers(safeArea, ',', 4);
-        if (!cut) return "--safe-area: \"" + safeArea + "\" is not four pixel counts like 0,40,0,0 (left,top,right,bottom)";
+        if (!cut)
+            return "--safe-area: \"" + safeArea +
+                   "\" is not four pixel counts like 0,40,0,0 (left,top,right,bottom)";
         options.safeArea = host::SafeAreaInsets{(*cut)[0], (*cut)[1], (*cut)[2], (*cut)[3]};
         if ((*cut)[0] + (*cut)[2] >= options.width || (*cut)[1] + (*cut)[3] >= options.height) {
-            return "--safe-area: \"" + safeArea + "\" leaves nothing of the " + std::to_string(options.width) + "x" +
-                   std::to_string(options.height) + " screen";
+            return "--safe-area: \"" + safeArea + "\" leaves nothing of the " +
+                   std::to_string(options.width) + "x" + std::to_string(options.height) + " screen";
         }
     }
     if (!screenshot.empty()) {
         const fs::path file(screenshot);
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
         std::error_code error;
-        if (!fs::is_directory(folder, error)) return "--screenshot: the folder " + folder.string() + " does not exist";
+        if (!fs::is_directory(folder, error))
+            return "--screenshot: the folder " + folder.string() + " does not exist";
         options.screenshot = file;
     }
     return {};
 }
 
 bool IsRecordKey(const std::string& key) {
-    for (std::string_view name : {PlayerData::ClassName, SettingData::ClassName, RealTimeCostumeData::ClassName,
-                                  WeaponData::ClassName, SpinWheelEQ::ClassName, GiftData::ClassName}) {
+    for (std::string_view name :
+         {PlayerData::ClassName, SettingData::ClassName, RealTimeCostumeData::ClassName,
+          WeaponData::ClassName, SpinWheelEQ::ClassName, GiftData::ClassName}) {
         if (key == name) return true;
     }
     return false;
@@ -173,7 +179,8 @@ int DumpPrefs(host::PreferencesStore& store) {
         }
         const std::string& text = std::get<std::string>(value);
         auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-        out[key] = IsRecordKey(key) && !parsed.is_discarded() ? parsed : nlohmann::ordered_json(text);
+        out[key] =
+            IsRecordKey(key) && !parsed.is_discarded() ? parsed : nlohmann::ordered_json(text);
     }
     std::cout << out.dump(2) << '\n';
     return 0;
@@ -201,7 +208,7 @@ int Play(const Options& options, host::Stores& stores) {
     displayOptions.width = options.width;
     displayOptions.height = options.height;
     displayOptions.safeArea = options.safeArea;
-    displayOptions.kind = !options.headless ? host::DisplayKind::Window
+    displayOptions.kind = !options.headless    ? host::DisplayKind::Window
                           : options.screenshot ? host::DisplayKind::Offscreen
                                                : host::DisplayKind::Null;
     if (displayOptions.kind == host::DisplayKind::Window && options.screenshot == std::nullopt &&
@@ -220,17 +227,18 @@ int Play(const Options& options, host::Stores& stores) {
         if (!host::DataFolder::Current().empty())
             host::SvgRasterizer::Shared().SetDiskCache(host::DataFolder::Current() / "art-cache");
     }
-    ServicesSetup services(assetsDir, stores, ServicesSetup::Options{options.trace, options.noRewardedVideo});
+    ServicesSetup services(assetsDir, stores,
+                           ServicesSetup::Options{options.trace, options.noRewardedVideo});
     host::AudioClip::SetFolder(assetsDir / "audio");
     if (windowed) host::InputManager::Main().OpenGamepads();
     // Only a window has a player: an offscreen display's own events (focus, pointer) must
     // not reach the input, or a headless run would depend on when SDL sends them.
     if (windowed)
-        display->SetEventHook([](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
+        display->SetEventHook(
+            [](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
     if (options.trace) {
-        host::SceneManager::activeSceneChanged().Add([](const std::string& name) {
-            std::cout << "scene " << name << std::endl;
-        });
+        host::SceneManager::activeSceneChanged().Add(
+            [](const std::string& name) { std::cout << "scene " << name << std::endl; });
         host::LevelEventBus::SetObserver([](host::LevelEventType type) {
             std::cout << "level-event " << host::ToString(type) << std::endl;
         });
@@ -241,18 +249,20 @@ int Play(const Options& options, host::Stores& stores) {
     if (options.level) {
         const int count = static_cast<int>(assets->design.levels->levels.size());
         if (*options.level < 1 || *options.level > count) {
-            return UsageError("--level: " + std::to_string(*options.level) + " is not a level (1.." +
-                              std::to_string(count) + ")");
+            return UsageError("--level: " + std::to_string(*options.level) +
+                              " is not a level (1.." + std::to_string(count) + ")");
         }
         // After the normal start-up, the way Play would: once the menu is up, go to the level.
         // Responses run copies of their calls: the flag lives outside the call.
         auto started = std::make_shared<bool>(false);
-        host::SceneManager::activeSceneChanged().Add([level = *options.level, started](const std::string& name) {
-            if (*started || name != GameConstant::MainMenu) return;
-            *started = true;
-            GameConstant::idCurrentLevel = level;
-            if (Loading* loading = Loading::Instance()) loading->LoadingScene(GameConstant::GamePlay, true);
-        });
+        host::SceneManager::activeSceneChanged().Add(
+            [level = *options.level, started](const std::string& name) {
+                if (*started || name != GameConstant::MainMenu) return;
+                *started = true;
+                GameConstant::idCurrentLevel = level;
+                if (Loading* loading = Loading::Instance())
+                    loading->LoadingScene(GameConstant::GamePlay, true);
+            });
     }
     AddScenesToBuild(assets);
     if (options.replay) {
@@ -260,7 +270,8 @@ int Play(const Options& options, host::Stores& stores) {
         for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i) {
             scenes.push_back(host::SceneManager::GetSceneNameByBuildIndex(i));
         }
-        if (std::string error = options.replay->CheckScenes(scenes); !error.empty()) return UsageError(error);
+        if (std::string error = options.replay->CheckScenes(scenes); !error.empty())
+            return UsageError(error);
         // Before the first scene, so a wait on the splash scene sees it become active.
         ReplayPlayer::Create(*options.replay);
     }
@@ -276,29 +287,34 @@ int Play(const Options& options, host::Stores& stores) {
     const bool fixedSteps = !windowed || options.replay.has_value();
     constexpr double kFrameSeconds = 1.0 / 60.0;
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
-    const long long frames = options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
+    const long long frames =
+        options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
     host::FramePacer pacer;
     double frameSeconds = kFrameSeconds;
     double played = 0;
     bool interactive = false;
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
-        if (windowed ? options.seconds && played >= *options.seconds - 1e-6 : frames >= 0 && i >= frames) break;
+        if (windowed ? options.seconds && played >= *options.seconds - 1e-6
+                     : frames >= 0 && i >= frames)
+            break;
         if (!display->PumpEvents()) break;
         host::AudioBackend::TakeOpenedDevice();
         engine.Frame(frameSeconds);
         played += frameSeconds;
         display->Present();
         if (i == 0 && windowed) {
-            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
-            host::Log::Debug("display: first frame on screen " + std::to_string(static_cast<int>(ms.count())) +
-                             " ms after start");
+            const auto ms = std::chrono::duration<double, std::milli>(
+                std::chrono::steady_clock::now() - g_started);
+            host::Log::Debug("display: first frame on screen " +
+                             std::to_string(static_cast<int>(ms.count())) + " ms after start");
         }
         if (!interactive && MenuIsInteractive()) {
             // The start-up measure: the first frame in which a touch on Play would play.
             interactive = true;
-            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
-            host::Log::Debug("main menu interactive " + std::to_string(static_cast<int>(ms.count())) +
-                             " ms after start");
+            const auto ms = std::chrono::duration<double, std::milli>(
+                std::chrono::steady_clock::now() - g_started);
+            host::Log::Debug("main menu interactive " +
+                             std::to_string(static_cast<int>(ms.count())) + " ms after start");
         }
         if (windowed) {
             const double real = pacer.EndFrame();
@@ -341,24 +357,34 @@ int RunProgram(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed the random numbers");
     app.add_option("--now", now, "local date-time the clock starts at (2026-12-23T10:00:00)");
     app.add_flag("--offline", options.offline, "the network reads as unreachable");
-    app.add_flag("--no-rewarded-video", options.noRewardedVideo, "the ad service has no rewarded video");
-    app.add_flag("--trace", options.trace, "print scene changes, level events and analytics events on stdout, and a state hash at exit");
-    app.add_option("--trace-hero", options.traceHero,
-                   "with --trace, print the hero's position every this many seconds (tuning replays)")
+    app.add_flag("--no-rewarded-video", options.noRewardedVideo,
+                 "the ad service has no rewarded video");
+    app.add_flag("--trace", options.trace,
+                 "print scene changes, level events and analytics events on stdout, and a state "
+                 "hash at exit");
+    app.add_option(
+           "--trace-hero", options.traceHero,
+           "with --trace, print the hero's position every this many seconds (tuning replays)")
         ->check(CLI::PositiveNumber);
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
-    app.add_option("--replay", replay, "play the timed input of this file (see assets/levels/*.replay)");
-    app.add_option("--screenshot", screenshot, "write a PNG of the last frame to this file at the end");
-    app.add_option("--resolution", resolution, "window or offscreen size in pixels (default 1280x720)");
-    app.add_option("--safe-area", safeArea, "pixels cut from the left,top,right,bottom edges, like a notch");
+    app.add_option("--replay", replay,
+                   "play the timed input of this file (see assets/levels/*.replay)");
+    app.add_option("--screenshot", screenshot,
+                   "write a PNG of the last frame to this file at the end");
+    app.add_option("--resolution", resolution,
+                   "window or offscreen size in pixels (default 1280x720)");
+    app.add_option("--safe-area", safeArea,
+                   "pixels cut from the left,top,right,bottom edges, like a notch");
     CLI::App* prefs = app.add_subcommand("prefs", "the stored preferences");
     CLI::App* dump = prefs->add_subcommand("dump", "every stored preference as one JSON object");
     prefs->require_subcommand(1);
-    CLI::App* analytics = app.add_subcommand("analytics", "the logged analytics events, one JSON object a line");
+    CLI::App* analytics =
+        app.add_subcommand("analytics", "the logged analytics events, one JSON object a line");
     CLI::App* notifications = app.add_subcommand("notifications", "the scheduled reminders");
     CLI::App* levels = app.add_subcommand("levels", "the shipped level maps");
-    CLI::App* levelsCheck = levels->add_subcommand("check", "checks every level map, one line a level");
+    CLI::App* levelsCheck =
+        levels->add_subcommand("check", "checks every level map, one line a level");
     levels->require_subcommand(1);
     try {
         app.parse(argc, argv);
@@ -370,9 +396,11 @@ int RunProgram(int argc, char** argv) {
     }
     if (!now.empty()) {
         options.now = host::ParseIsoDateTime(now);
-        if (!options.now) return UsageError("--now: \"" + now + "\" is not a date-time like 2026-12-23T10:00:00");
+        if (!options.now)
+            return UsageError("--now: \"" + now + "\" is not a date-time like 2026-12-23T10:00:00");
     }
-    if (std::string error = ApplyDisplayOptions(resolution, safeArea, screenshot, options); !error.empty()) {
+    if (std::string error = ApplyDisplayOptions(resolution, safeArea, screenshot, options);
+        !error.empty()) {
         return UsageError(error);
     }
     if (!replay.empty()) {
@@ -395,10 +423,18 @@ int RunProgram(int argc, char** argv) {
     host::SecurePrefs::Use(stores.tamperResistant.get());
     int code = 0;
     switch (options.command) {
-        case Command::Play: code = Play(options, stores); break;
-        case Command::PrefsDump: code = DumpPrefs(*stores.preferences); break;
-        case Command::Analytics: code = PrintAnalytics(stores); break;
-        case Command::Notifications: code = PrintNotifications(stores); break;
+        case Command::Play:
+            code = Play(options, stores);
+            break;
+        case Command::PrefsDump:
+            code = DumpPrefs(*stores.preferences);
+            break;
+        case Command::Analytics:
+            code = PrintAnalytics(stores);
+            break;
+        case Command::Notifications:
+            code = PrintNotifications(stores);
+            break;
     }
     host::PlayerPrefs::Use(nullptr);
     host::SecurePrefs::Use(nullptr);

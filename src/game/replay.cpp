@@ -42,11 +42,13 @@ std::string_view TakeWord(std::string_view& text) {
 std::optional<double> ParseSeconds(std::string_view word) {
     const std::size_t dot = word.find('.');
     const std::string_view whole = word.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view{} : word.substr(dot + 1);
     const auto digits = [](std::string_view part) {
         return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (whole.empty() || !digits(whole) || !digits(fraction) || (dot != std::string_view::npos && fraction.empty())) {
+    if (whole.empty() || !digits(whole) || !digits(fraction) ||
+        (dot != std::string_view::npos && fraction.empty())) {
         return std::nullopt;
     }
     double seconds = 0;
@@ -55,13 +57,14 @@ std::optional<double> ParseSeconds(std::string_view word) {
     return seconds;
 }
 
-constexpr std::array<std::pair<std::string_view, host::InputAction>, host::kInputActionCount> kActions{{
-    {"left", host::InputAction::Left},
-    {"right", host::InputAction::Right},
-    {"jump", host::InputAction::Jump},
-    {"attack", host::InputAction::Attack},
-    {"pause", host::InputAction::Pause},
-}};
+constexpr std::array<std::pair<std::string_view, host::InputAction>, host::kInputActionCount>
+    kActions{{
+        {"left", host::InputAction::Left},
+        {"right", host::InputAction::Right},
+        {"jump", host::InputAction::Jump},
+        {"attack", host::InputAction::Attack},
+        {"pause", host::InputAction::Pause},
+    }};
 
 std::optional<host::InputAction> ParseAction(std::string_view word) {
     for (const auto& [name, action] : kActions)
@@ -82,7 +85,8 @@ struct LineResult {
 };
 
 LineResult ParseLine(std::string_view text, int lineNumber) {
-    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
+        text = text.substr(0, hash);
     text = Trim(text);
     if (text.empty()) return {};
     ReplayInstruction instruction;
@@ -97,20 +101,25 @@ LineResult ParseLine(std::string_view text, int lineNumber) {
     }
     const std::optional<double> seconds = ParseSeconds(first);
     if (!seconds) {
-        return {std::nullopt, "\"" + std::string(first) + "\" is neither \"wait\" nor a time in seconds like 1.25"};
+        return {std::nullopt, "\"" + std::string(first) +
+                                  "\" is neither \"wait\" nor a time in seconds like 1.25"};
     }
     instruction.seconds = *seconds;
     const std::string_view verb = TakeWord(text);
     if (verb == "press" || verb == "release") {
-        instruction.kind = verb == "press" ? ReplayInstruction::Kind::Press : ReplayInstruction::Kind::Release;
+        instruction.kind =
+            verb == "press" ? ReplayInstruction::Kind::Press : ReplayInstruction::Kind::Release;
         const std::string_view word = TakeWord(text);
         const std::optional<host::InputAction> action = ParseAction(word);
         if (!action) {
-            return {std::nullopt, word.empty() ? "\"" + std::string(verb) + "\" needs an action (left, right, jump, attack, pause)"
-                                               : "unknown action \"" + std::string(word) +
-                                                     "\" (left, right, jump, attack, pause)"};
+            return {std::nullopt, word.empty()
+                                      ? "\"" + std::string(verb) +
+                                            "\" needs an action (left, right, jump, attack, pause)"
+                                      : "unknown action \"" + std::string(word) +
+                                            "\" (left, right, jump, attack, pause)"};
         }
-        if (!text.empty()) return {std::nullopt, "unexpected \"" + std::string(text) + "\" after the action"};
+        if (!text.empty())
+            return {std::nullopt, "unexpected \"" + std::string(text) + "\" after the action"};
         instruction.action = *action;
         return {instruction, {}};
     }
@@ -121,7 +130,8 @@ LineResult ParseLine(std::string_view text, int lineNumber) {
         return {instruction, {}};
     }
     if (verb.empty()) return {std::nullopt, "a time needs press, release or click after it"};
-    return {std::nullopt, "unknown instruction \"" + std::string(verb) + "\" (press, release, click)"};
+    return {std::nullopt,
+            "unknown instruction \"" + std::string(verb) + "\" (press, release, click)"};
 }
 
 void Mix(std::uint64_t& hash, std::string_view bytes) {
@@ -136,7 +146,8 @@ void Mix(std::uint64_t& hash, std::string_view bytes) {
 void MixInt(std::uint64_t& hash, std::int64_t value) {
     std::array<char, 8> bytes{};
     const auto bits = static_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xff);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xff);
     Mix(hash, std::string_view(bytes.data(), bytes.size()));
 }
 
@@ -146,7 +157,8 @@ void MixText(std::uint64_t& hash, std::string_view text) {
     Mix(hash, text);
 }
 
-void MixOptional(std::uint64_t& hash, std::string_view tag, const std::optional<std::int64_t>& value) {
+void MixOptional(std::uint64_t& hash, std::string_view tag,
+                 const std::optional<std::int64_t>& value) {
     MixText(hash, tag);
     MixInt(hash, value ? 1 : 0);
     if (value) MixInt(hash, *value);
@@ -178,7 +190,8 @@ ReplayParseResult Replay::Parse(std::string_view text, std::string fileName) {
         const LineResult line = ParseLine(text.substr(0, end), lineNumber);
         text = end < text.size() ? text.substr(end + 1) : std::string_view{};
         if (!line.error.empty()) {
-            return {std::nullopt, replay.fileName + ":" + std::to_string(lineNumber) + ": " + line.error};
+            return {std::nullopt,
+                    replay.fileName + ":" + std::to_string(lineNumber) + ": " + line.error};
         }
         if (line.instruction) replay.instructions.push_back(*line.instruction);
     }
@@ -189,14 +202,16 @@ ReplayParseResult Replay::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad() || !std::filesystem::is_regular_file(file)) return {std::nullopt, file.string() + ": cannot be read"};
+    if (!in || in.bad() || !std::filesystem::is_regular_file(file))
+        return {std::nullopt, file.string() + ": cannot be read"};
     return Parse(text.str(), file.string());
 }
 
 std::string Replay::CheckScenes(const std::vector<std::string>& knownScenes) const {
     for (const ReplayInstruction& instruction : instructions) {
         if (instruction.kind != ReplayInstruction::Kind::WaitScene) continue;
-        if (std::find(knownScenes.begin(), knownScenes.end(), instruction.target) == knownScenes.end()) {
+        if (std::find(knownScenes.begin(), knownScenes.end(), instruction.target) ==
+            knownScenes.end()) {
             return Where(instruction) + "no scene named \"" + instruction.target + "\"";
         }
     }
@@ -216,9 +231,10 @@ ReplayPlayer* ReplayPlayer::Create(Replay replay) {
 
 void ReplayPlayer::Awake() {
     // The scene manager outlives no engine, and the Ref reads as absent once this is gone.
-    host::SceneManager::activeSceneChanged().Add([self = host::Ref<ReplayPlayer>(this)](const std::string& name) {
-        if (ReplayPlayer* player = self.get()) player->OnSceneActivated(name);
-    });
+    host::SceneManager::activeSceneChanged().Add(
+        [self = host::Ref<ReplayPlayer>(this)](const std::string& name) {
+            if (ReplayPlayer* player = self.get()) player->OnSceneActivated(name);
+        });
 }
 
 void ReplayPlayer::OnSceneActivated(const std::string& name) {
@@ -263,9 +279,11 @@ void ReplayPlayer::Run(const ReplayInstruction& instruction) const {
             host::Log::Debug("replay " + where + "click " + instruction.target);
             host::GameObject* object = host::FindObjectByPath(instruction.target);
             if (!object) {
-                host::Log::Error("replay " + where + "click on \"" + instruction.target + "\": no such object");
+                host::Log::Error("replay " + where + "click on \"" + instruction.target +
+                                 "\": no such object");
             } else if (!host::EventSystem::Main().ClickObject(object)) {
-                host::Log::Warning("replay " + where + "click on \"" + instruction.target + "\" reached no button");
+                host::Log::Warning("replay " + where + "click on \"" + instruction.target +
+                                   "\" reached no button");
             }
             break;
         }
@@ -279,7 +297,8 @@ RunState CaptureRunState() {
     if (host::Scene* scene = host::SceneManager::GetActiveScene()) {
         host::GameObject* active = nullptr;
         host::GameObject* inactive = nullptr;
-        for (int i = 0; i < scene->rootCount() && !active; ++i) FindTagged(scene->GetRoot(i), "Player", active, inactive);
+        for (int i = 0; i < scene->rootCount() && !active; ++i)
+            FindTagged(scene->GetRoot(i), "Player", active, inactive);
         if (host::GameObject* player = active ? active : inactive) {
             const auto position = player->transform.position();
             state.playerX = std::llround(static_cast<double>(position.x) * 1000.0);
@@ -297,8 +316,10 @@ std::uint64_t StateHash(const RunState& state) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     MixOptional(hash, "player.x", state.playerX);
     MixOptional(hash, "player.y", state.playerY);
-    MixOptional(hash, "lives", state.lives ? std::optional<std::int64_t>(*state.lives) : std::nullopt);
-    MixOptional(hash, "points", state.points ? std::optional<std::int64_t>(*state.points) : std::nullopt);
+    MixOptional(hash, "lives",
+                state.lives ? std::optional<std::int64_t>(*state.lives) : std::nullopt);
+    MixOptional(hash, "points",
+                state.points ? std::optional<std::int64_t>(*state.points) : std::nullopt);
     MixText(hash, "records");
     MixInt(hash, static_cast<std::int64_t>(state.records.size()));
     for (const auto& [key, value] : state.records) {

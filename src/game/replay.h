@@ -17,10 +17,10 @@ struct ReplayInstruction {
     enum class Kind { WaitScene, Press, Release, Click };
 
     Kind kind = Kind::WaitScene;
-    int line = 0;         ///< 1-based line in the file, for messages
-    double seconds = 0;   ///< time since the last wait (Press, Release, Click)
+    int line = 0;        ///< 1-based line in the file, for messages
+    double seconds = 0;  ///< time since the last wait (Press, Release, Click)
     host::InputAction action = host::InputAction::Left;  ///< Press, Release
-    std::string target;   ///< the scene name (WaitScene) or the object path (Click)
+    std::string target;  ///< the scene name (WaitScene) or the object path (Click)
 
     friend bool operator==(const ReplayInstruction&, const ReplayInstruction&) = default;
 };

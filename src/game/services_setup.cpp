@@ -8,7 +8,8 @@
 #include "host/services/analytics_service.h"
 #include "host/services/notifications.h"
 
-ServicesSetup::ServicesSetup(const std::filesystem::path& assetsDir, host::Stores& stores, Options options) {
+ServicesSetup::ServicesSetup(const std::filesystem::path& assetsDir, host::Stores& stores,
+                             Options options) {
     host::AdSdk::SetSettingsFile(assetsDir / host::AdSdk::kSettingsAsset);
     host::AdSdk::SetRewardedVideoAvailable(!options.noRewardedVideo);
     host::AnalyticsService::Use(stores.database.get());
@@ -25,11 +26,13 @@ ServicesSetup::~ServicesSetup() {
 }
 
 int PrintAnalytics(host::Stores& stores) {
-    for (const std::string& line : host::AnalyticsService::ReadAll(*stores.database)) std::cout << line << '\n';
+    for (const std::string& line : host::AnalyticsService::ReadAll(*stores.database))
+        std::cout << line << '\n';
     return 0;
 }
 
 int PrintNotifications(host::Stores& stores) {
-    for (const std::string& line : host::LocalNotifications::ReadAll(*stores.database)) std::cout << line << '\n';
+    for (const std::string& line : host::LocalNotifications::ReadAll(*stores.database))
+        std::cout << line << '\n';
     return 0;
 }

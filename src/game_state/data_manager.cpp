@@ -24,9 +24,8 @@ void DataManager::Start() {
     host::Guarded("DataManager.LoadingWeaponUse", [this] { LoadingWeaponUse(); });
     host::Guarded("DataManager.LoadingPlayerData", [this] { LoadingPlayerData(); });
     host::Guarded("DataManager.LoadingSettingData", [this] { LoadingSettingData(); });
-    host::Guarded("DataManager.CheckRetention", [this] {
-        CheckRetention(playerData ? playerData->levelUnlock : 0);
-    });
+    host::Guarded("DataManager.CheckRetention",
+                  [this] { CheckRetention(playerData ? playerData->levelUnlock : 0); });
 }
 
 void DataManager::KeepStoredTextAside(std::string_view key, const char* why) {
@@ -68,7 +67,8 @@ void DataManager::LoadingSkins() {
         merged->isUse = modelRealTimes[i]->isUse;
         table.push_back(merged);
     }
-    for (size_t j = n; j < design.size(); ++j) table.push_back(EquipmentModelRealTime::FromDesign(*design[j]));
+    for (size_t j = n; j < design.size(); ++j)
+        table.push_back(EquipmentModelRealTime::FromDesign(*design[j]));
     if (dataSaver) dataSaver->Save<RealTimeCostumeData>(realTimeCostumeData.get(), NoCallback);
 }
 
@@ -90,10 +90,11 @@ void DataManager::LoadingWeapon() {
     const auto& saved = temporaryWeaponData->weapons;
     size_t count = saved.size();
     if (count > weaponData->weapons.size()) {
-        KeepStoredTextAside(WeaponData::ClassName,
-                            ("holds " + std::to_string(count) + " weapons but the design table only " +
-                             std::to_string(weaponData->weapons.size()) + "; the extra ones are dropped")
-                                .c_str());
+        KeepStoredTextAside(
+            WeaponData::ClassName,
+            ("holds " + std::to_string(count) + " weapons but the design table only " +
+             std::to_string(weaponData->weapons.size()) + "; the extra ones are dropped")
+                .c_str());
         count = weaponData->weapons.size();
     }
     for (size_t i = 0; i < count; ++i) {
@@ -147,7 +148,10 @@ void DataManager::CheckRetention(int currentLevel) {
         return;
     }
     const std::int64_t d = (today - first->Date()).Days();
-    const char* logName = d == 1 ? "d1Retention" : d == 3 ? "d3Retention" : d == 7 ? "d7Retention"
-                        : d == 14 ? "d14Retention" : nullptr;
+    const char* logName = d == 1    ? "d1Retention"
+                          : d == 3  ? "d3Retention"
+                          : d == 7  ? "d7Retention"
+                          : d == 14 ? "d14Retention"
+                                    : nullptr;
     if (logName) AnalyticsTracking::TrackRetention(logName, std::to_string(currentLevel));
 }

@@ -23,7 +23,8 @@ std::shared_ptr<host::Sprite> EquipmentModel::iconHeadCharacter() const {
     return host::Resources::Load<host::Sprite>(PathOf(kSkinHeadIconPath, iconHeadCharacterName));
 }
 
-std::shared_ptr<EquipmentModelRealTime> EquipmentModelRealTime::FromDesign(const EquipmentModel& d) {
+std::shared_ptr<EquipmentModelRealTime> EquipmentModelRealTime::FromDesign(
+    const EquipmentModel& d) {
     auto r = std::make_shared<EquipmentModelRealTime>();
     r->id = d.id;
     r->isUnlock = d.isUnlock;

@@ -78,9 +78,13 @@ struct EquipmentModelRealTime {
     const std::shared_ptr<host::SpriteLibraryAsset>& asset() const { return asset_; }
     void SetAsset(std::shared_ptr<host::SpriteLibraryAsset> value) { asset_ = std::move(value); }
     const std::shared_ptr<host::Sprite>& iconCharacter() const { return iconCharacter_; }
-    void SetIconCharacter(std::shared_ptr<host::Sprite> value) { iconCharacter_ = std::move(value); }
+    void SetIconCharacter(std::shared_ptr<host::Sprite> value) {
+        iconCharacter_ = std::move(value);
+    }
     const std::shared_ptr<host::Sprite>& iconHeadCharacter() const { return iconHeadCharacter_; }
-    void SetIconHeadCharacter(std::shared_ptr<host::Sprite> value) { iconHeadCharacter_ = std::move(value); }
+    void SetIconHeadCharacter(std::shared_ptr<host::Sprite> value) {
+        iconHeadCharacter_ = std::move(value);
+    }
 
     /// A run-time record with every value of the design skin, references read through it.
     static std::shared_ptr<EquipmentModelRealTime> FromDesign(const EquipmentModel& design);

@@ -14,9 +14,10 @@ void BatBomberAttack::Start() {
     // A one-kind pool on the same object takes precedence.
     if (auto* simple = self->GetComponent<host::SimpleObjectPooler>()) ObjectPooler = simple;
     if (!ObjectPooler) {
-        host::Log::Warning(self->name +
-                           " : no object pooler (simple or multiple) is attached to this Projectile "
-                           "Weapon, it won't be able to shoot anything.");
+        host::Log::Warning(
+            self->name +
+            " : no object pooler (simple or multiple) is attached to this Projectile "
+            "Weapon, it won't be able to shoot anything.");
         return;
     }
     _poolInitialized = true;

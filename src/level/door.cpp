@@ -20,9 +20,7 @@ void Door::Awake() {
     body_->SetFreezeRotation(true);
 }
 
-void Door::Start() {
-    Place();
-}
+void Door::Start() { Place(); }
 
 void Door::Place() {
     if (placed_) return;
@@ -61,7 +59,8 @@ void Door::FixedUpdate() {
     const host::Vector2 now = body->position();
     const float gap = goal.y - now.y;
     if (std::fabs(gap) < 1e-4f && now.x == goal.x) return;
-    const float step = slideSeconds > 0 ? height / slideSeconds * host::Time::fixedDeltaTime : height;
+    const float step =
+        slideSeconds > 0 ? height / slideSeconds * host::Time::fixedDeltaTime : height;
     const float move = std::fabs(gap) <= step ? gap : (gap > 0 ? step : -step);
     body->MovePosition({goal.x, now.y + move});
 }

@@ -24,7 +24,9 @@ public:
 void GameManager::Awake() {
     SingletonPersistent<GameManager>::Awake();
     if (!IsRegisteredInstance()) return;
-    host::CreateGameObject("UnPauseListener", gameObject())->AddComponent<UnPauseListener>()->manager = this;
+    host::CreateGameObject("UnPauseListener", gameObject())
+        ->AddComponent<UnPauseListener>()
+        ->manager = this;
 }
 
 void GameManager::OnEnable() {
@@ -74,7 +76,9 @@ void GameManager::AddLives(int count, bool grow) {
     SaveLives();
 }
 
-void GameManager::GainLives(int count) { CurrentLives = std::min(CurrentLives + count, MaximumLives); }
+void GameManager::GainLives(int count) {
+    CurrentLives = std::min(CurrentLives + count, MaximumLives);
+}
 
 void GameManager::AddPoints(int count) {
     Points += count;

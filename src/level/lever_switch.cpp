@@ -5,9 +5,7 @@
 #include "host/engine/tween.h"
 #include "host/physics/collider2d.h"
 
-void LeverSwitch::Start() {
-    isOn = false;
-}
+void LeverSwitch::Start() { isOn = false; }
 
 void LeverSwitch::OnTriggerEnter2D(host::Collider2D* other) {
     if (!other || !other->CompareTag("Player")) return;

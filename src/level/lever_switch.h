@@ -6,7 +6,7 @@
 namespace host {
 class Collider2D;
 class GameObject;
-}
+}  // namespace host
 
 /// A lever the hero flips by walking into it: the handle turns, then `switchOn` or
 /// `switchOff` fires and the state flips.

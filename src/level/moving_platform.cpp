@@ -25,14 +25,13 @@ void MovingPlatform::Start() {
     if (MoveOnStart) StartMoving();
 }
 
-void MovingPlatform::StartMoving() {
-    moving_ = true;
-}
+void MovingPlatform::StartMoving() { moving_ = true; }
 
 void MovingPlatform::StopMoving() {
     moving_ = false;
     // Overrides the move already asked of the next step, so it stops where it is now.
-    if (host::Rigidbody2D* body = body_.get(); body && started()) body->MovePosition(body->position());
+    if (host::Rigidbody2D* body = body_.get(); body && started())
+        body->MovePosition(body->position());
 }
 
 void MovingPlatform::Toggle() {

@@ -6,7 +6,7 @@
 namespace host {
 class Collider2D;
 class GameObject;
-}
+}  // namespace host
 
 /// A plate that sinks when pressed and rises when released. Its trigger area is on its own
 /// object; the moving part is `mPressure`.

@@ -28,8 +28,12 @@ void SoundManager::Switch(const std::string& group, bool isValue, bool SettingDa
     if (dataSaver) dataSaver->Save<SettingData>(settingData.get(), [](bool) {});
 }
 
-void SoundManager::MusicSetting(bool isValue) { Switch(musicMixer, isValue, &SettingData::isMusic); }
-void SoundManager::SoundSetting(bool isValue) { Switch(soundMixer, isValue, &SettingData::isSound); }
+void SoundManager::MusicSetting(bool isValue) {
+    Switch(musicMixer, isValue, &SettingData::isMusic);
+}
+void SoundManager::SoundSetting(bool isValue) {
+    Switch(soundMixer, isValue, &SettingData::isSound);
+}
 
 void SoundManager::PlayBackgroundMusic(const std::shared_ptr<host::AudioClip>& clip) {
     if (!music_ || !clip) return;

@@ -12,7 +12,13 @@ class Collider2D;
 }  // namespace host
 
 /// What a zone does to the direction of an automatically running character.
-enum class DirectionModes : std::int32_t { None = 0, Toggle = 1, ForceLeft = 2, ForceRight = 3, ForceStop = 4 };
+enum class DirectionModes : std::int32_t {
+    None = 0,
+    Toggle = 1,
+    ForceLeft = 2,
+    ForceRight = 3,
+    ForceStop = 4
+};
 /// What a zone does to whether that character runs or walks.
 enum class RunModes : std::int32_t { None = 0, Toggle = 1, ForceRun = 2, ForceWalk = 3 };
 
@@ -29,7 +35,9 @@ public:
     /// The zone's own collider, made a trigger when the component wakes.
     host::Collider2D* zoneCollider() const { return _collider.get(); }
     /// The auto-movement ability of the last character that entered (nullptr when none).
-    host::CharacterAutoMovement* characterAutoMovement() const { return _characterAutoMovement.get(); }
+    host::CharacterAutoMovement* characterAutoMovement() const {
+        return _characterAutoMovement.get();
+    }
 
     /// Takes the collider on its object and makes it a trigger.
     void Awake() override;

@@ -12,7 +12,8 @@ namespace {
 float Repeats(float scale, float tile, bool& warned, const std::string& name) {
     if (tile > 0) return scale / tile;
     if (!warned) {
-        host::Log::Warning(name + ": tiling Offset must be above 0; the texture stretches instead.");
+        host::Log::Warning(name +
+                           ": tiling Offset must be above 0; the texture stretches instead.");
         warned = true;
     }
     return 1;
@@ -29,5 +30,6 @@ void Vonk_CalculateTiling::Start() {
     scale = transform().localScale;
     bool warned = false;
     const std::string& name = gameObject()->name;
-    textureScale = {Repeats(scale.x, Offset.x, warned, name), Repeats(scale.y, Offset.y, warned, name)};
+    textureScale = {Repeats(scale.x, Offset.x, warned, name),
+                    Repeats(scale.y, Offset.y, warned, name)};
 }

@@ -18,10 +18,13 @@ std::string ShownLevel() { return std::to_string(GameConstant::idCurrentLevel - 
 
 }  // namespace
 
-void UIContinue::OnEnable() { AnalyticsTracking::TrackEvent("LevelFail", "CurrentLevel", ShownLevel()); }
+void UIContinue::OnEnable() {
+    AnalyticsTracking::TrackEvent("LevelFail", "CurrentLevel", ShownLevel());
+}
 
 void UIContinue::Replay() {
-    if (AdsController* ads = AdsController::Instance(); ads && GameConstant::Internet()) ads->ShowInterstitial();
+    if (AdsController* ads = AdsController::Instance(); ads && GameConstant::Internet())
+        ads->ShowInterstitial();
     if (!Loading::Instance()) {
         // Asynchronous: a load at once would destroy this popup's scene under the click.
         host::SceneManager::LoadSceneAsync(GameConstant::GamePlay);

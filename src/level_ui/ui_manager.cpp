@@ -55,14 +55,16 @@ void UIManager::Start() {
     if (InScene(GameConstant::GamePlay)) {
         SetRewardData();
         Show(objKey, false);
-        if (realTimeSelectSkin && realTimeSelectSkin->model) SetIconPlayer(*realTimeSelectSkin->model);
+        if (realTimeSelectSkin && realTimeSelectSkin->model)
+            SetIconPlayer(*realTimeSelectSkin->model);
     }
     ShowRatingOnce();
 }
 
 void UIManager::CheckDailyReward() {
     if (!InScene(GameConstant::MainMenu)) return;
-    host::Log::Debug(GameConstant::GetDayRewards() == -1 ? "Đã nhận Daily Reward" : "Hiển thị Daily Reward");
+    host::Log::Debug(GameConstant::GetDayRewards() == -1 ? "Đã nhận Daily Reward"
+                                                         : "Hiển thị Daily Reward");
 }
 
 void UIManager::ShowRatingOnce() {
@@ -77,9 +79,11 @@ void UIManager::ShowRatingOnce() {
 void UIManager::showPlayerData() {
     if (!playerData) return;
     if (txtHealth) txtHealth->text = std::to_string(playerData->live);
-    if (txtCoin && InScene(GameConstant::MainMenu)) txtCoin->text = std::to_string(playerData->coin);
+    if (txtCoin && InScene(GameConstant::MainMenu))
+        txtCoin->text = std::to_string(playerData->coin);
     if (txtLevel) {
-        const int level = GameConstant::idCurrentLevel > 0 ? GameConstant::idCurrentLevel : playerData->levelUnlock;
+        const int level = GameConstant::idCurrentLevel > 0 ? GameConstant::idCurrentLevel
+                                                           : playerData->levelUnlock;
         txtLevel->text = "Level " + std::to_string(level);
     }
 }
@@ -112,8 +116,8 @@ void UIManager::Count(host::Text* label, int from, int to, std::function<void()>
         host::Tween::Counter(label, from, to, kCountSeconds).OnComplete(std::move(finish));
     } else {
         // No label to count on: the payout still lands after the same second.
-        host::Tween::Float(host::Ref<host::Object>(this), 0, 1, kCountSeconds, [](float) {})
-            .OnComplete(std::move(finish));
+        host::Tween::Float(host::Ref<host::Object>(this), 0, 1, kCountSeconds, [](float) {
+        }).OnComplete(std::move(finish));
     }
 }
 
@@ -173,10 +177,14 @@ void UIManager::SaveHeart() {
 // ---- After a level ----
 
 void UIManager::SetRewardData() {
-    if (!InScene(GameConstant::GamePlay) || !costumes || !realTimeNewSkin || !realTimeNewSkin->model) return;
+    if (!InScene(GameConstant::GamePlay) || !costumes || !realTimeNewSkin ||
+        !realTimeNewSkin->model)
+        return;
     EquipmentModelRealTime& reward = *realTimeNewSkin->model;
     for (const auto& skin : costumes->skins) {
-        if (!skin || !skin->isRescue || skin->levelUnlock != GameConstant::idCurrentLevel || skin->isUnlock) continue;
+        if (!skin || !skin->isRescue || skin->levelUnlock != GameConstant::idCurrentLevel ||
+            skin->isUnlock)
+            continue;
         // Price and icons stay as they are: only what the reward popup and the claim need.
         reward.id = skin->id;
         reward.isUnlock = skin->isUnlock;
@@ -221,7 +229,9 @@ bool UIManager::CheckLotery() {
     return false;
 }
 
-void UIManager::SetIconPlayer(const EquipmentModelRealTime& equipment) { SetIconPlayer(equipment.iconHeadCharacter()); }
+void UIManager::SetIconPlayer(const EquipmentModelRealTime& equipment) {
+    SetIconPlayer(equipment.iconHeadCharacter());
+}
 
 void UIManager::SetIconPlayer(std::shared_ptr<host::Sprite> icon) {
     if (!iconPlayer) return;
@@ -299,7 +309,8 @@ void UIManager::OnLevelEvent(const host::LevelEvent& event) {
             StartSequence(ShowContinueSequence());
             break;
         case host::LevelEventType::AdsUnavailble:
-            if (UIAdsUnavailable && !UIAdsUnavailable->activeSelf()) UIAdsUnavailable->SetActive(true);
+            if (UIAdsUnavailable && !UIAdsUnavailable->activeSelf())
+                UIAdsUnavailable->SetActive(true);
             break;
         default:
             break;

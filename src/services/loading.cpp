@@ -45,10 +45,13 @@ void Loading::LoadingFake(std::function<void(bool)> isdone) {
     });
 }
 
-void Loading::LoadScene(std::string LoadScenes) { StartSequence(OnLoadScene(std::move(LoadScenes))); }
+void Loading::LoadScene(std::string LoadScenes) {
+    StartSequence(OnLoadScene(std::move(LoadScenes)));
+}
 
 host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
-    const auto operation = host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
+    const auto operation =
+        host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
     while (!operation->isDone) co_await host::EndOfFrame();
     if (!bg) co_return;
     bg->raycastTarget = false;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "host/platform/preferences.h"
@@ -42,7 +41,8 @@ std::string LevelTwoToItsLottery() {
     std::istringstream lines(moves);
     for (std::string line; std::getline(lines, line);) last = std::stod(line);
     for (int i = 1; i <= 4; ++i)
-        moves += std::to_string(last + 5 * i) + " click GamePlayCanvas/PopupLotery/Panel/BtnContinue\n";
+        moves +=
+            std::to_string(last + 5 * i) + " click GamePlayCanvas/PopupLotery/Panel/BtnContinue\n";
     return moves;
 }
 
@@ -66,21 +66,24 @@ double HeroXAt(const ProgramRun& run, double seconds) {
 
 class CoreLoopTest : public testing::Test {
 protected:
-    ProgramRun Play(const std::string& replay, const std::string& options, const std::string& data = "data") {
+    ProgramRun Play(const std::string& replay, const std::string& options,
+                    const std::string& data = "data") {
         const auto file = folder.Path() / ("r" + std::to_string(++runs) + ".replay");
         std::ofstream(file) << replay;
-        return RunVonk("--headless --trace " + std::string(kFixed) + " " + options + " --replay '" + file.string() +
-                           "' --data-dir '" + (folder.Path() / data).string() + "'",
+        return RunVonk("--headless --trace " + std::string(kFixed) + " " + options + " --replay '" +
+                           file.string() + "' --data-dir '" + (folder.Path() / data).string() + "'",
                        folder.Path());
     }
     /// A player record as earlier play would have saved it, written before the first run.
     void SavePlayer(int levelUnlock, int live, const std::string& data = "data") {
         const host::Stores stores = host::OpenStores(folder.Path() / data);
-        stores.preferences->SetString("PlayerData", "{\"levelUnlock\":" + std::to_string(levelUnlock) +
-                                                        ",\"live\":" + std::to_string(live) + ",\"coin\":0}");
+        stores.preferences->SetString("PlayerData",
+                                      "{\"levelUnlock\":" + std::to_string(levelUnlock) +
+                                          ",\"live\":" + std::to_string(live) + ",\"coin\":0}");
     }
     Json Saved(const std::string& record, const std::string& data = "data") {
-        const ProgramRun dump = RunVonk("prefs dump --data-dir '" + (folder.Path() / data).string() + "'", folder.Path());
+        const ProgramRun dump = RunVonk(
+            "prefs dump --data-dir '" + (folder.Path() / data).string() + "'", folder.Path());
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         return Json::parse(dump.out).value(record, Json::object());
     }
@@ -91,8 +94,8 @@ protected:
 /// The replay lines that open the pause popup at `seconds` and press one of its buttons a
 /// second later.
 std::string PauseThenClick(int seconds, const std::string& button) {
-    return std::to_string(seconds) + " click GamePlayCanvas/BtnPause\n" + std::to_string(seconds + 1) +
-           " click GamePlayCanvas/PopupPause/Panel/" + button + "\n";
+    return std::to_string(seconds) + " click GamePlayCanvas/BtnPause\n" +
+           std::to_string(seconds + 1) + " click GamePlayCanvas/PopupPause/Panel/" + button + "\n";
 }
 
 /// Seconds between two skips. A level reloads under the same scene name, so a `wait scene
@@ -112,15 +115,19 @@ std::vector<int> StartedLevels(const ProgramRun& run) {
 long HiddenClicks(const ProgramRun& run, const std::string& button) {
     const std::string warning = "a click on \"" + button + "\", which is hidden";
     long count = 0;
-    for (auto at = run.err.find(warning); at != std::string::npos; at = run.err.find(warning, at + 1)) ++count;
+    for (auto at = run.err.find(warning); at != std::string::npos;
+         at = run.err.find(warning, at + 1))
+        ++count;
     return count;
 }
 
 /// From a fresh start: Play on the menu, level 1 to its end, back on the menu the doubling
 /// offer pressed twice.
 std::string FinishLevelOneThenDouble() {
-    return "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n" + LevelOneMoves() +
-           "wait scene Main Menu\n5.00 click MainMenuCanvas/BtnX2Reward\n7.00 click MainMenuCanvas/BtnX2Reward\n";
+    return "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n" +
+           LevelOneMoves() +
+           "wait scene Main Menu\n5.00 click MainMenuCanvas/BtnX2Reward\n7.00 click "
+           "MainMenuCanvas/BtnX2Reward\n";
 }
 
 }  // namespace
@@ -138,7 +145,8 @@ TEST_F(CoreLoopTest, FinishedLevelIsBankedAndDoubledOnce) {
     EXPECT_EQ(doubled.value("levelUnlock", 0), 2);
     const int tripled = doubled.value("coin", 0);
 
-    const ProgramRun noVideo = Play(FinishLevelOneThenDouble(), "--seconds 60 --no-rewarded-video", "no-video");
+    const ProgramRun noVideo =
+        Play(FinishLevelOneThenDouble(), "--seconds 60 --no-rewarded-video", "no-video");
     ASSERT_EQ(noVideo.exitCode, 0) << noVideo.err;
     EXPECT_FALSE(Lines(noVideo, "level-event AdsUnavailble").empty()) << noVideo.out;
     const Json banked = Saved("PlayerData", "no-video");
@@ -152,13 +160,14 @@ TEST_F(CoreLoopTest, FinishedLevelIsBankedAndDoubledOnce) {
 // keeps for the run starts again at every level, except for coins the menu had no time to
 // bank (Play pressed during the coin count), which are banked after the next level.
 TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
-    const std::string toMenu = "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
+    const std::string toMenu =
+        "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
     auto run = [&](const char* playAfter, const std::string& data) {
-        const std::string again =
-            std::string("wait scene Main Menu\n") + playAfter + " click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
-        const ProgramRun both =
-            Play(toMenu + LevelOneMoves() + again + LevelTwoToItsLottery() + "wait scene Main Menu\n3.00 press right\n",
-                 "--seconds 200", data);
+        const std::string again = std::string("wait scene Main Menu\n") + playAfter +
+                                  " click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
+        const ProgramRun both = Play(toMenu + LevelOneMoves() + again + LevelTwoToItsLottery() +
+                                         "wait scene Main Menu\n3.00 press right\n",
+                                     "--seconds 200", data);
         EXPECT_EQ(both.exitCode, 0) << both.err;
         EXPECT_EQ(Lines(both, "scene Main Menu").size(), 3u) << both.out;
         const Json saved = Saved("PlayerData", data);
@@ -168,8 +177,9 @@ TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
     const int afterTheCount = run("3.00", "data");
     const int duringTheCount = run("0.30", "hurried");
 
-    const ProgramRun first = Play(toMenu + LevelOneMoves() + "wait scene Main Menu\n3.00 press right\n",
-                                  "--seconds 100", "first");
+    const ProgramRun first =
+        Play(toMenu + LevelOneMoves() + "wait scene Main Menu\n3.00 press right\n", "--seconds 100",
+             "first");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const ProgramRun second = Play("wait scene Game Play\n" + LevelTwoToItsLottery() +
                                        "wait scene Main Menu\n3.00 press right\n",
@@ -190,11 +200,12 @@ TEST_F(CoreLoopTest, ReviveAfterGameOverKeepsNoHearts) {
     ASSERT_EQ(Play(runIntoWalker, "--level 2 --seconds 40").exitCode, 0);
     ASSERT_EQ(Saved("PlayerData").value("live", -1), 0);
 
-    const ProgramRun run = Play(runIntoWalker + "9.00 click GamePlayCanvas/PopupContinue/Panel/BtnRevive\n",
-                                "--level 2 --seconds 25");
+    const ProgramRun run =
+        Play(runIntoWalker + "9.00 click GamePlayCanvas/PopupContinue/Panel/BtnRevive\n",
+             "--level 2 --seconds 25");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> expected{"level-event LevelStart", "level-event PlayerDeath",
-                                            "level-event GameOver",   "level-event Respawn",
+    const std::vector<std::string> expected{"level-event LevelStart",  "level-event PlayerDeath",
+                                            "level-event GameOver",    "level-event Respawn",
                                             "level-event PlayerDeath", "level-event GameOver"};
     EXPECT_EQ(Lines(run, "level-event "), expected) << run.out;
     EXPECT_EQ(Lines(run, "analytics LevelRevive").size(), 1u) << run.out;
@@ -207,7 +218,8 @@ TEST_F(CoreLoopTest, ReviveAfterGameOverKeepsNoHearts) {
 TEST_F(CoreLoopTest, PauseStopsTheLevelAndItsSwitchesSave) {
     const ProgramRun run = Play(
         "wait scene Game Play\n0.50 press right\n2.00 click GamePlayCanvas/BtnPause\n"
-        "3.00 click GamePlayCanvas/PopupPause/Panel/TglMusic\n6.00 click GamePlayCanvas/PopupPause/Panel/BtnHome\n",
+        "3.00 click GamePlayCanvas/PopupPause/Panel/TglMusic\n6.00 click "
+        "GamePlayCanvas/PopupPause/Panel/BtnHome\n",
         "--level 1 --seconds 20 --trace-hero 0.25");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const double atPause = HeroXAt(run, 2.5);
@@ -223,14 +235,15 @@ TEST_F(CoreLoopTest, PauseStopsTheLevelAndItsSwitchesSave) {
 TEST_F(CoreLoopTest, ReplayAfterGameOverRestartsTheLevelWithNoHearts) {
     SavePlayer(1, 0);
     // Right stays held: the hero runs into the first walker again in the replayed level.
-    const ProgramRun run =
-        Play("wait scene Game Play\n0.50 press right\n9.00 click GamePlayCanvas/PopupContinue/Panel/BtnReplay\n",
-             "--level 2 --seconds 22");
+    const ProgramRun run = Play(
+        "wait scene Game Play\n0.50 press right\n9.00 click "
+        "GamePlayCanvas/PopupContinue/Panel/BtnReplay\n",
+        "--level 2 --seconds 22");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> expected{
-        "level-event LevelStart", "level-event PlayerDeath", "level-event GameOver",   "level-event LevelEnd",
-        "level-event UnPause",    "level-event LoadNextScene", "level-event LevelStart", "level-event PlayerDeath",
-        "level-event GameOver"};
+        "level-event LevelStart", "level-event PlayerDeath", "level-event GameOver",
+        "level-event LevelEnd",   "level-event UnPause",     "level-event LoadNextScene",
+        "level-event LevelStart", "level-event PlayerDeath", "level-event GameOver"};
     EXPECT_EQ(Lines(run, "level-event "), expected) << run.out;
     EXPECT_EQ(StartedLevels(run), (std::vector<int>{2, 2})) << run.out;
     EXPECT_EQ(Lines(run, "scene Game Play").size(), 2u) << run.out;
@@ -275,12 +288,15 @@ TEST_F(CoreLoopTest, SkipOnAnOlderLevelGoesToTheNewestAndOnTheLastToTheMenu) {
 // Music and sound switched off in the pause popup stay off at the next start: the mixer
 // groups start silent and the popup's switches show them off.
 TEST_F(CoreLoopTest, SoundSwitchesSurviveARestart) {
-    const std::string pauseThenMusic = "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n"
-                                       "2.00 click GamePlayCanvas/PopupPause/Panel/TglMusic\n";
+    const std::string pauseThenMusic =
+        "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n"
+        "2.00 click GamePlayCanvas/PopupPause/Panel/TglMusic\n";
     const ProgramRun first =
-        Play(pauseThenMusic + "2.50 click GamePlayCanvas/PopupPause/Panel/TglSound\n", "--level 1 --seconds 4");
+        Play(pauseThenMusic + "2.50 click GamePlayCanvas/PopupPause/Panel/TglSound\n",
+             "--level 1 --seconds 4");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::vector<std::string> switchedOff{"mixer Music 0", "mixer Sound 0", "mixer Music -80", "mixer Sound -80"};
+    const std::vector<std::string> switchedOff{"mixer Music 0", "mixer Sound 0", "mixer Music -80",
+                                               "mixer Sound -80"};
     EXPECT_EQ(Lines(first, "mixer "), switchedOff) << first.out;
     const Json saved = Saved("SettingData");
     EXPECT_EQ(saved.value("isMusic", true), false);
@@ -289,7 +305,8 @@ TEST_F(CoreLoopTest, SoundSwitchesSurviveARestart) {
     // A click on a switch that showed "on" would switch the music off again.
     const ProgramRun second = Play(pauseThenMusic, "--level 1 --seconds 4");
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    const std::vector<std::string> startedOff{"mixer Music -80", "mixer Sound -80", "mixer Music 0"};
+    const std::vector<std::string> startedOff{"mixer Music -80", "mixer Sound -80",
+                                              "mixer Music 0"};
     EXPECT_EQ(Lines(second, "mixer "), startedOff) << second.out;
     const Json again = Saved("SettingData");
     EXPECT_EQ(again.value("isMusic", false), true);
@@ -302,15 +319,17 @@ TEST_F(CoreLoopTest, SoundSwitchesSurviveARestart) {
 TEST_F(CoreLoopTest, RatingPromptShowsOnceAtFourUnlockedLevels) {
     const std::string later = "click MainMenuCanvas/PopupRating/Panel/BtnLater\n";
     std::string replay = "wait scene Game Play\n";
-    for (int skip = 0; skip < 3; ++skip) replay += PauseThenClick(1 + skip * kSkipEverySeconds, "BtnSkip");
-    replay += PauseThenClick(1 + 3 * kSkipEverySeconds, "BtnHome") + "wait scene Main Menu\n3.00 " + later +
-              "3.50 " + later;
+    for (int skip = 0; skip < 3; ++skip)
+        replay += PauseThenClick(1 + skip * kSkipEverySeconds, "BtnSkip");
+    replay += PauseThenClick(1 + 3 * kSkipEverySeconds, "BtnHome") + "wait scene Main Menu\n3.00 " +
+              later + "3.50 " + later;
     const ProgramRun first = Play(replay, "--level 1 --seconds 30");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(StartedLevels(first), (std::vector<int>{1, 2, 3, 4})) << first.out;
     ASSERT_EQ(Lines(first, "scene ").back(), "scene Main Menu") << first.out;
     EXPECT_EQ(Saved("PlayerData").value("levelUnlock", 0), 4);
-    EXPECT_EQ(HiddenClicks(first, "BtnLater"), 1) << "shown once, closed by the first click\n" << first.err;
+    EXPECT_EQ(HiddenClicks(first, "BtnLater"), 1) << "shown once, closed by the first click\n"
+                                                  << first.err;
     EXPECT_EQ(Saved("Rate"), "ok");
 
     const ProgramRun second = Play("wait scene Main Menu\n3.00 " + later, "--seconds 4");

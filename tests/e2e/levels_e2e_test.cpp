@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -28,7 +28,8 @@ std::string StateLine(const std::vector<std::string>& lines) {
 /// Plays a level's shipped replay from a fresh data folder, as a first-time player would.
 ProgramRun PlayLevel(int level, const test::TempFolder& folder, const std::string& data) {
     return RunVonk("--headless --level " + std::to_string(level) + " --replay '" + ReplayOf(level) +
-                       "' --seconds 300 --trace " + kFixed + " --data-dir '" + (folder.Path() / data).string() + "'",
+                       "' --seconds 300 --trace " + kFixed + " --data-dir '" +
+                       (folder.Path() / data).string() + "'",
                    folder.Path());
 }
 
@@ -45,7 +46,8 @@ TEST_P(LevelReplay, FinishesTheLevelTheSameWayEveryTime) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const auto lines = first.OutLines();
     EXPECT_TRUE(Has(lines, "level-event LevelComplete")) << first.out;
-    EXPECT_TRUE(Has(lines, "analytics LevelCompleted CurrentLevel=" + std::to_string(level - 1))) << first.out;
+    EXPECT_TRUE(Has(lines, "analytics LevelCompleted CurrentLevel=" + std::to_string(level - 1)))
+        << first.out;
     EXPECT_FALSE(Has(lines, "level-event GameOver")) << first.out;
     // Levels without a lottery or a rescued skin after them go back to the main menu, once.
     if (level % 3 == 1) {
@@ -66,4 +68,6 @@ TEST_P(LevelReplay, FinishesTheLevelTheSameWayEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, testing::Range(1, 13),
-                         [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+                         [](const testing::TestParamInfo<int>& param) {
+                             return "Level" + std::to_string(param.param);
+                         });

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
@@ -23,16 +22,19 @@ class LivesTest : public testing::Test {
 protected:
     void SetUp() override {
         // Running straight into the first walker of level 2, again after every respawn.
-        std::ofstream(folder.Path() / "run-into-walker.replay") << "wait scene Game Play\n0.50 press right\n";
+        std::ofstream(folder.Path() / "run-into-walker.replay")
+            << "wait scene Game Play\n0.50 press right\n";
     }
     ProgramRun Play(double seconds) {
-        return RunVonk("--headless --level 2 --seconds " + std::to_string(seconds) + " --trace --replay '" +
+        return RunVonk("--headless --level 2 --seconds " + std::to_string(seconds) +
+                           " --trace --replay '" +
                            (folder.Path() / "run-into-walker.replay").string() + "' --data-dir '" +
                            (folder.Path() / "data").string() + "'",
                        folder.Path());
     }
     nlohmann::json SavedPlayer() {
-        const ProgramRun dump = RunVonk("prefs dump --data-dir '" + (folder.Path() / "data").string() + "'", folder.Path());
+        const ProgramRun dump = RunVonk(
+            "prefs dump --data-dir '" + (folder.Path() / "data").string() + "'", folder.Path());
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         return nlohmann::json::parse(dump.out).value("PlayerData", nlohmann::json::object());
     }
@@ -46,7 +48,7 @@ protected:
 TEST_F(LivesTest, HeartsRunOutThenGameOverComesAtOnce) {
     const ProgramRun first = Play(40);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::vector<std::string> expected{"LevelStart", "PlayerDeath", "Respawn",    "PlayerDeath",
+    const std::vector<std::string> expected{"LevelStart", "PlayerDeath", "Respawn", "PlayerDeath",
                                             "Respawn",    "PlayerDeath", "GameOver"};
     EXPECT_EQ(LevelEvents(first), expected) << first.out;
     EXPECT_NE(first.out.find("analytics LevelFail CurrentLevel=1"), std::string::npos) << first.out;

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
@@ -55,20 +54,23 @@ TEST_F(ReplayRunTest, MalformedReplayExitsWithTwoNamingTheLine) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"wait scene Main Menu\n\n# ok so far\n1.0 press rigth\n", "bad.replay:4: unknown action \"rigth\""},
+        {"wait scene Main Menu\n\n# ok so far\n1.0 press rigth\n",
+         "bad.replay:4: unknown action \"rigth\""},
         {"1.0 jump\n", "bad.replay:1: unknown instruction \"jump\""},
         {"wait scene Main Manu\n", "bad.replay:1: no scene named \"Main Manu\""},
     };
     for (const Case& c : cases) {
         const std::string replay = WriteReplay("bad.replay", c.text);
-        const ProgramRun run = Run("--headless --seconds 2 --trace --replay " + replay + " " + DataDir("data"));
+        const ProgramRun run =
+            Run("--headless --seconds 2 --trace --replay " + replay + " " + DataDir("data"));
         EXPECT_EQ(run.exitCode, 2) << c.text;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("state "), std::string::npos) << "nothing was played";
     }
-    const ProgramRun missing = Run("--headless --seconds 2 --replay '" + (folder.Path() / "none.replay").string() +
-                                   "' " + DataDir("data"));
+    const ProgramRun missing =
+        Run("--headless --seconds 2 --replay '" + (folder.Path() / "none.replay").string() + "' " +
+            DataDir("data"));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("none.replay: cannot be read"), std::string::npos) << missing.err;
 }
@@ -84,19 +86,22 @@ TEST_F(ReplayRunTest, ReplayClicksIntoTheLevelAndEqualRunsPrintEqualState) {
     const auto lines = first.OutLines();
     const auto menu = std::find(lines.begin(), lines.end(), "scene Main Menu");
     ASSERT_NE(menu, lines.end()) << first.out;
-    EXPECT_NE(std::find(menu, lines.end(), "scene Game Play"), lines.end()) << "the click started the level\n"
-                                                                            << first.out;
+    EXPECT_NE(std::find(menu, lines.end(), "scene Game Play"), lines.end())
+        << "the click started the level\n"
+        << first.out;
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(IsStateLine(lines.back())) << first.out;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), IsStateLine), 1) << first.out;
     EXPECT_EQ(second.OutLines().back(), lines.back());
-    EXPECT_NE(first.err.find("play.replay:3: click on \"MainMenuCanvas/BtnNoSuchButton\": no such object"),
+    EXPECT_NE(first.err.find(
+                  "play.replay:3: click on \"MainMenuCanvas/BtnNoSuchButton\": no such object"),
               std::string::npos)
         << first.err;
 
     // The saved first-login date follows --now, so another day is another state.
-    const ProgramRun otherDay = Run("--headless --trace --now 2026-12-24T10:00:00 --seed 7 --seconds 10 --replay " +
-                                    replay + " " + DataDir("third"));
+    const ProgramRun otherDay =
+        Run("--headless --trace --now 2026-12-24T10:00:00 --seed 7 --seconds 10 --replay " +
+            replay + " " + DataDir("third"));
     ASSERT_EQ(otherDay.exitCode, 0) << otherDay.err;
     EXPECT_NE(otherDay.OutLines().back(), lines.back());
 }

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "host/platform/player_prefs.h"
-#include "host/platform/preferences_factory.h"
 #include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -44,7 +43,8 @@ protected:
 }  // namespace
 
 TEST_F(StartupTest, FirstStartReachesTheMainMenuAndSavesTheTables) {
-    const ProgramRun run = Run(std::string("--headless --seconds 4 --trace ") + kNow + " " + DataDir());
+    const ProgramRun run =
+        Run(std::string("--headless --seconds 4 --trace ") + kNow + " " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = run.OutLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "scene Main Menu"), lines.end()) << run.out;
@@ -97,8 +97,15 @@ TEST_F(StartupTest, LevelOptionGoesThroughTheMenuToTheLevel) {
 }
 
 TEST_F(StartupTest, WrongOptionsPrintOneLineAndExitWithTwo) {
-    const char* cases[] = {"--bogus", "--seconds abc", "--seconds -1", "--now yesterday", "--seed x", "prefs",
-                           "notifications --frobnicate", "--headless --level 13", "--headless --level zero"};
+    const char* cases[] = {"--bogus",
+                           "--seconds abc",
+                           "--seconds -1",
+                           "--now yesterday",
+                           "--seed x",
+                           "prefs",
+                           "notifications --frobnicate",
+                           "--headless --level 13",
+                           "--headless --level zero"};
     for (const char* args : cases) {
         const ProgramRun run = Run(std::string(args) + " " + DataDir());
         EXPECT_EQ(run.exitCode, 2) << args;

@@ -1,13 +1,11 @@
-#include "game/design_tables.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/design_tables.h"
 #include "host/data/resources.h"
 #include "support/temp_folder.h"
 
@@ -102,17 +100,21 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
          R"(assets/data/skins.json: skins[4] (id 4): assetName "Equipment/Skin/nobody" names no resource)"},
         {"skins.json", [](Json& j) { j["skins"][2]["isUnlock"] = j["skins"][2]["isUse"] = true; },
          "assets/data/skins.json: exactly one skin must be owned and worn from the start"},
-        {"skins.json", [](Json& j) { j["skins"][13]["levelUnlock"] = j["skins"][12]["levelUnlock"]; },
+        {"skins.json",
+         [](Json& j) { j["skins"][13]["levelUnlock"] = j["skins"][12]["levelUnlock"]; },
          "assets/data/skins.json: skins[13] (id 13): level 3 already holds a rescue skin"},
-        {"weapons.json", [](Json& j) { j["weapons"][1]["sprWeapon"]["fx"] = "Equipment/Weapon/none"; },
-         "assets/data/weapons.json: weapons[1] (id 1): sprWeapon.fx \"Equipment/Weapon/none\" names no resource"},
+        {"weapons.json",
+         [](Json& j) { j["weapons"][1]["sprWeapon"]["fx"] = "Equipment/Weapon/none"; },
+         "assets/data/weapons.json: weapons[1] (id 1): sprWeapon.fx \"Equipment/Weapon/none\" "
+         "names no resource"},
         {"wheel.json", [](Json& j) { j["spinWheelModels"].erase(0); },
          "assets/data/wheel.json: the wheel needs 8 sectors, not 7"},
         {"daily.json", [](Json& j) { j["days"][2]["coin"] = -5; },
          "assets/data/daily.json: days[2]: a day needs coins or hearts, none negative"},
         {"lottery.json", [](Json& j) { j["levelShow"][0]["level"] = 99; },
          "assets/data/lottery.json: levelShow[0]: level 99 is not a level"},
-        {"levels.json", [](Json& j) { j = Json::array(); }, "assets/data/levels.json: the top level must be an object"},
+        {"levels.json", [](Json& j) { j = Json::array(); },
+         "assets/data/levels.json: the top level must be an object"},
     };
     for (const Case& c : cases) {
         fs::remove_all(copy.Path() / "assets");

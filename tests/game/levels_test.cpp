@@ -1,7 +1,3 @@
-#include "game/levels/level_config.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_check.h"
+#include "game/levels/level_config.h"
 #include "host/data/resources.h"
 #include "host/engine/prefab.h"
 #include "host/engine/scene.h"
@@ -35,9 +33,9 @@
 #include "host/platformer/health.h"
 #include "host/platformer/level_bounds.h"
 #include "host/platformer/magnetic.h"
+#include "host/platformer/pickable_item.h"
 #include "host/platformer/platformer_layers.h"
 #include "host/platformer/simple_object_pooler.h"
-#include "host/platformer/pickable_item.h"
 #include "level/bat_bomber_attack.h"
 #include "level/collecting_key.h"
 #include "level/door.h"
@@ -89,13 +87,22 @@ struct MapFixture {
                 ground.push_back(row >= 4 ? 1 : 0);
                 planks.push_back(row == 1 && column >= 6 && column < 8 ? 4 : 0);
             }
-        map = {{"type", "map"},          {"orientation", "orthogonal"}, {"infinite", false},
-               {"width", w},             {"height", h},                 {"tilewidth", 64},
-               {"tileheight", 64},       {"layers", Json::array()}};
-        map["layers"].push_back({{"name", "Ground"}, {"type", "tilelayer"}, {"width", w}, {"height", h}, {"data", ground}});
+        map = {{"type", "map"},     {"orientation", "orthogonal"},
+               {"infinite", false}, {"width", w},
+               {"height", h},       {"tilewidth", 64},
+               {"tileheight", 64},  {"layers", Json::array()}};
+        map["layers"].push_back({{"name", "Ground"},
+                                 {"type", "tilelayer"},
+                                 {"width", w},
+                                 {"height", h},
+                                 {"data", ground}});
+        map["layers"].push_back({{"name", "Platforms"},
+                                 {"type", "tilelayer"},
+                                 {"width", w},
+                                 {"height", h},
+                                 {"data", planks}});
         map["layers"].push_back(
-            {{"name", "Platforms"}, {"type", "tilelayer"}, {"width", w}, {"height", h}, {"data", planks}});
-        map["layers"].push_back({{"name", "Objects"}, {"type", "objectgroup"}, {"objects", Json::array()}});
+            {{"name", "Objects"}, {"type", "objectgroup"}, {"objects", Json::array()}});
         // The start's feet on the ground top (y = 2 in world units = 256 px down from the top).
         Add(1, "PlayerStart", "PlayerStart", 64, 128, 64, 128);
         Add(2, "", "FinishGate", 512, 64, 128, 192);
@@ -104,11 +111,17 @@ struct MapFixture {
         Add(5, "", "Coin", 256, 192, 64, 64);
     }
 
-    Json& Add(int id, const std::string& name, const std::string& type, float x, float y, float w, float h,
-              Json properties = Json::array()) {
+    Json& Add(int id, const std::string& name, const std::string& type, float x, float y, float w,
+              float h, Json properties = Json::array()) {
         Json& objects = map["layers"][2]["objects"];
-        objects.push_back({{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
-                           {"height", h}, {"properties", properties}});
+        objects.push_back({{"id", id},
+                           {"name", name},
+                           {"type", type},
+                           {"x", x},
+                           {"y", y},
+                           {"width", w},
+                           {"height", h},
+                           {"properties", properties}});
         return objects.back();
     }
     Json* Object(int id) {
@@ -143,14 +156,17 @@ TEST(ShippedLevels, EveryLevelOfTheListChecksOk) {
     const int count = ShippedLevelCount();
     ASSERT_GE(count, 12);
     for (int n = 1; n <= count; ++n)
-        EXPECT_NE(out.str().find(Levels::LevelFileName(n) + " ok\n"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(Levels::LevelFileName(n) + " ok\n"), std::string::npos)
+            << out.str();
 }
 
 TEST(ShippedLevels, FollowTheLevelPlan) {
     // Rescue levels every third level; the offers where the plan puts them.
     const std::set<int> rescue{3, 6, 9, 12};
-    const std::vector<std::pair<int, ObjectKind>> offers{{5, ObjectKind::AdsMagnet}, {7, ObjectKind::AdsTrySkin},
-                                                         {8, ObjectKind::AdsHeart},  {11, ObjectKind::AdsMagnet},
+    const std::vector<std::pair<int, ObjectKind>> offers{{5, ObjectKind::AdsMagnet},
+                                                         {7, ObjectKind::AdsTrySkin},
+                                                         {8, ObjectKind::AdsHeart},
+                                                         {11, ObjectKind::AdsMagnet},
                                                          {12, ObjectKind::AdsHeart}};
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -180,7 +196,8 @@ TEST(ShippedLevels, FollowTheLevelPlan) {
     EXPECT_GE(runner.Count(ObjectKind::AutoMoveZone), 4);
     EXPECT_GE(runner.Count(ObjectKind::ZoomZone), 1);
     std::set<Levels::AutoDirection> directions;
-    for (const auto* zone : runner.All(ObjectKind::AutoMoveZone)) directions.insert(zone->direction);
+    for (const auto* zone : runner.All(ObjectKind::AutoMoveZone))
+        directions.insert(zone->direction);
     EXPECT_TRUE(directions.count(Levels::AutoDirection::Toggle));
     EXPECT_TRUE(directions.count(Levels::AutoDirection::ForceStop));
 }
@@ -192,8 +209,10 @@ TEST(ShippedLevels, StartsAndEndsStandOnGround) {
         const LevelMap level = Shipped(n);
         for (const Levels::LevelObject* o : {&level.Start(), &level.End()}) {
             const int x = static_cast<int>(o->Foot().x), y = static_cast<int>(o->Foot().y);
-            EXPECT_TRUE(level.ground.Filled(x, y - 1)) << Levels::KindName(o->kind) << " at " << x << "," << y;
-            EXPECT_FALSE(level.ground.Filled(x, y)) << Levels::KindName(o->kind) << " at " << x << "," << y;
+            EXPECT_TRUE(level.ground.Filled(x, y - 1))
+                << Levels::KindName(o->kind) << " at " << x << "," << y;
+            EXPECT_FALSE(level.ground.Filled(x, y))
+                << Levels::KindName(o->kind) << " at " << x << "," << y;
         }
     }
 }
@@ -245,9 +264,10 @@ TEST(LevelConfig, ConvertsToWorldUnitsWithYUp) {
 TEST(LevelConfig, ReadsEachKindsProperties) {
     MapFixture f;
     f.Add(10, "Lift", "MovingPlatform", 64, 0, 192, 32,
-          {Property("toX", "float", 0), Property("toY", "float", 3.5), Property("speed", "float", 2),
-           Property("moveOnStart", "bool", true)});
-    f.Add(11, "", "JumpPad", 0, 224, 64, 32, {Property("boost", "float", 7), Property("fromBelow", "bool", true)});
+          {Property("toX", "float", 0), Property("toY", "float", 3.5),
+           Property("speed", "float", 2), Property("moveOnStart", "bool", true)});
+    f.Add(11, "", "JumpPad", 0, 224, 64, 32,
+          {Property("boost", "float", 7), Property("fromBelow", "bool", true)});
     f.Add(12, "", "AutoMoveZone", 0, 0, 128, 128,
           {Property("direction", "string", "ForceLeft"), Property("run", "string", "Toggle")});
     f.Add(13, "", "CrumblingPlatform", 0, 0, 192, 32, {Property("width", "int", 3)});
@@ -276,30 +296,36 @@ TEST(LevelConfig, BrokenMapsNameTheFileAndTheObject) {
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases{
-        {"unknown type", [](MapFixture& f) { f.Add(7, "Odd", "Trampoline", 0, 0, 64, 64); },
+        {"unknown type",
+         [](MapFixture& f) { f.Add(7, "Odd", "Trampoline", 0, 0, 64, 64); },
          {"fixture.tmj", "object 7 \"Odd\"", "Trampoline"}},
-        {"missing property", [](MapFixture& f) { f.Object(3)->erase("properties"); },
+        {"missing property",
+         [](MapFixture& f) { f.Object(3)->erase("properties"); },
          {"fixture.tmj", "object 3", "PressurePlate", "target"}},
         {"wrong-typed property",
          [](MapFixture& f) {
              f.Add(8, "Lift", "MovingPlatform", 0, 0, 128, 32,
-                   {Property("toX", "float", 0), Property("toY", "float", 2), Property("speed", "string", "fast"),
-                    Property("moveOnStart", "bool", false)});
+                   {Property("toX", "float", 0), Property("toY", "float", 2),
+                    Property("speed", "string", "fast"), Property("moveOnStart", "bool", false)});
          },
          {"fixture.tmj", "object 8 \"Lift\"", "speed"}},
         {"bad enumeration",
          [](MapFixture& f) {
-             f.Add(9, "", "AutoMoveZone", 0, 0, 64, 64,
-                   {Property("direction", "string", "Sideways"), Property("run", "string", "None")});
+             f.Add(
+                 9, "", "AutoMoveZone", 0, 0, 64, 64,
+                 {Property("direction", "string", "Sideways"), Property("run", "string", "None")});
          },
          {"fixture.tmj", "object 9", "Sideways", "ForceLeft"}},
-        {"bad target", [](MapFixture& f) { (*f.Object(3))["properties"][0]["value"] = "Door9"; },
+        {"bad target",
+         [](MapFixture& f) { (*f.Object(3))["properties"][0]["value"] = "Door9"; },
          {"fixture.tmj", "object 3", "Door9"}},
         {"no PlayerStart", [](MapFixture& f) { f.Remove(1); }, {"fixture.tmj", "PlayerStart"}},
-        {"two PlayerStarts", [](MapFixture& f) { f.Add(7, "", "PlayerStart", 0, 0, 64, 64); },
+        {"two PlayerStarts",
+         [](MapFixture& f) { f.Add(7, "", "PlayerStart", 0, 0, 64, 64); },
          {"fixture.tmj", "object 7", "PlayerStart"}},
         {"no end", [](MapFixture& f) { f.Remove(2); }, {"fixture.tmj", "FinishGate", "Cage"}},
-        {"gate and cage", [](MapFixture& f) { f.Add(7, "", "Cage", 0, 0, 64, 64); },
+        {"gate and cage",
+         [](MapFixture& f) { f.Add(7, "", "Cage", 0, 0, 64, 64); },
          {"fixture.tmj", "object 7", "Cage"}},
         {"cage without key",
          [](MapFixture& f) {
@@ -307,12 +333,21 @@ TEST(LevelConfig, BrokenMapsNameTheFileAndTheObject) {
              f.Add(7, "", "Cage", 0, 0, 64, 64);
          },
          {"fixture.tmj", "object 7", "Key"}},
-        {"door without name", [](MapFixture& f) { (*f.Object(4))["name"] = ""; }, {"fixture.tmj", "object 4", "name"}},
-        {"outside the map", [](MapFixture& f) { (*f.Object(5))["x"] = 5000; }, {"fixture.tmj", "object 5", "outside"}},
-        {"no Ground layer", [](MapFixture& f) { f.map["layers"][0]["name"] = "Soil"; }, {"fixture.tmj", "Ground"}},
-        {"tile not in the tileset", [](MapFixture& f) { f.map["layers"][0]["data"][0] = 9; },
+        {"door without name",
+         [](MapFixture& f) { (*f.Object(4))["name"] = ""; },
+         {"fixture.tmj", "object 4", "name"}},
+        {"outside the map",
+         [](MapFixture& f) { (*f.Object(5))["x"] = 5000; },
+         {"fixture.tmj", "object 5", "outside"}},
+        {"no Ground layer",
+         [](MapFixture& f) { f.map["layers"][0]["name"] = "Soil"; },
+         {"fixture.tmj", "Ground"}},
+        {"tile not in the tileset",
+         [](MapFixture& f) { f.map["layers"][0]["data"][0] = 9; },
          {"fixture.tmj", "Ground", "tileset"}},
-        {"id of the wrong kind", [](MapFixture& f) { (*f.Object(5))["id"] = "five"; }, {"fixture.tmj"}},
+        {"id of the wrong kind",
+         [](MapFixture& f) { (*f.Object(5))["id"] = "five"; },
+         {"fixture.tmj"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,23 +355,22 @@ TEST(LevelConfig, BrokenMapsNameTheFileAndTheObject) {
         c.breakIt(f);
         const std::string error = ErrorOf([&] { f.Parse(); });
         ASSERT_FALSE(error.empty());
-        for (const std::string& part : c.mentions) EXPECT_NE(error.find(part), std::string::npos) << error;
+        for (const std::string& part : c.mentions)
+            EXPECT_NE(error.find(part), std::string::npos) << error;
     }
-    const std::string notJson = ErrorOf([] { Levels::ParseLevelConfig("{ \"width\": 10, ", "broken.tmj"); });
+    const std::string notJson =
+        ErrorOf([] { Levels::ParseLevelConfig("{ \"width\": 10, ", "broken.tmj"); });
     EXPECT_NE(notJson.find("broken.tmj"), std::string::npos) << notJson;
     EXPECT_NE(notJson.find("JSON"), std::string::npos) << notJson;
-    const std::string missing = ErrorOf([] { Levels::LoadLevelConfig("/nonexistent/level77.tmj"); });
+    const std::string missing =
+        ErrorOf([] { Levels::LoadLevelConfig("/nonexistent/level77.tmj"); });
     EXPECT_NE(missing.find("level77.tmj"), std::string::npos) << missing;
 }
 
 TEST(MergeTiles, CoversEveryFilledCellOnceWithFewBoxes) {
     // y up: row 0 first. A floor, a two-high wall on it, and a floating block.
     const std::vector<std::string> rows{
-        "##########",
-        "##########",
-        "#......##.",
-        "#......##.",
-        "...###....",
+        "##########", "##########", "#......##.", "#......##.", "...###....",
     };
     Levels::TileGrid grid;
     grid.width = 10;
@@ -348,15 +382,18 @@ TEST(MergeTiles, CoversEveryFilledCellOnceWithFewBoxes) {
     std::vector<int> covered(grid.cells.size(), 0);
     for (const host::Rect& b : boxes)
         for (int y = static_cast<int>(b.y); y < b.y + b.height; ++y)
-            for (int x = static_cast<int>(b.x); x < b.x + b.width; ++x) ++covered[static_cast<size_t>(y) * 10 + x];
-    for (size_t i = 0; i < covered.size(); ++i) EXPECT_EQ(covered[i], grid.cells[i]) << "cell " << i;
+            for (int x = static_cast<int>(b.x); x < b.x + b.width; ++x)
+                ++covered[static_cast<size_t>(y) * 10 + x];
+    for (size_t i = 0; i < covered.size(); ++i)
+        EXPECT_EQ(covered[i], grid.cells[i]) << "cell " << i;
 }
 
 TEST(CheckAllLevels, ReportsEachLevelAndFailsOnABrokenOne) {
     test::TempFolder assets;
     fs::create_directories(assets / "data");
     fs::create_directories(assets / "levels");
-    std::ofstream(assets / "data" / "levels.json") << R"({"levels": [{"mName": "a"}, {"mName": "b"}, {"mName": "c"}]})";
+    std::ofstream(assets / "data" / "levels.json")
+        << R"({"levels": [{"mName": "a"}, {"mName": "b"}, {"mName": "c"}]})";
     std::ofstream(assets / "levels" / "level01.tmj") << MapFixture().map.dump();
     MapFixture broken;
     broken.Add(7, "", "Trampoline", 0, 0, 64, 64);
@@ -441,7 +478,8 @@ TEST_F(LevelBuilderTest, BuildsBoundsGroundStartAndWiredSwitches) {
     host::GameObject* planks = Named(*root, "OneWayPlatforms");
     ASSERT_NE(planks, nullptr);
     ASSERT_EQ(AllOf<host::BoxCollider2D>(*planks).size(), 1u);
-    EXPECT_EQ(AllOf<host::BoxCollider2D>(*planks)[0]->gameObject()->layer, host::PlatformerLayers::OneWayPlatforms);
+    EXPECT_EQ(AllOf<host::BoxCollider2D>(*planks)[0]->gameObject()->layer,
+              host::PlatformerLayers::OneWayPlatforms);
 
     host::GameObject* start = Named(*root, "PlayerStart");
     ASSERT_NE(start, nullptr);
@@ -472,11 +510,13 @@ TEST_F(LevelBuilderTest, BuildsBoundsGroundStartAndWiredSwitches) {
     auto* walker = AllOf<host::AIPatrol>(*root).at(0)->gameObject();
     EXPECT_EQ(walker->layer, host::PlatformerLayers::Enemies);
     ASSERT_NE(walker->GetComponent<host::Character>(), nullptr);
-    EXPECT_EQ(walker->GetComponent<host::Character>()->CharacterType, host::Character::CharacterTypes::AI);
+    EXPECT_EQ(walker->GetComponent<host::Character>()->CharacterType,
+              host::Character::CharacterTypes::AI);
     EXPECT_NE(walker->GetComponent<host::Health>(), nullptr);
     const auto hurts = AllOf<host::DamageOnTouch>(*walker);
     ASSERT_EQ(hurts.size(), 1u);
-    EXPECT_EQ(hurts[0]->TargetLayerMask, host::PlatformerLayers::Bit(host::PlatformerLayers::Player));
+    EXPECT_EQ(hurts[0]->TargetLayerMask,
+              host::PlatformerLayers::Bit(host::PlatformerLayers::Player));
 
     auto* coin = AllOf<host::Coin>(*root).at(0)->gameObject();
     EXPECT_NE(coin->GetComponent<host::Magnetic>(), nullptr);
@@ -494,7 +534,11 @@ TEST_F(LevelBuilderTest, TheKeyOpensTheCageAndPitsKillTheHero) {
     Frames(2);
     auto* cage = AllOf<Vonk_OpenCage>(*root).at(0);
     EXPECT_FALSE(cage->HasKey());
-    AllOf<CollectingKey>(*root).at(0)->gameObject()->GetComponent<host::PickableItem>()->picked.Invoke();
+    AllOf<CollectingKey>(*root)
+        .at(0)
+        ->gameObject()
+        ->GetComponent<host::PickableItem>()
+        ->picked.Invoke();
     EXPECT_TRUE(cage->HasKey());
 
     host::GameObject* hero = host::SceneManager::GetActiveScene()->CreateGameObject("Hero");
@@ -511,11 +555,13 @@ TEST_F(LevelBuilderTest, TheKeyOpensTheCageAndPitsKillTheHero) {
 
 TEST_F(LevelBuilderTest, EnemiesAndTrapsGetTheirParts) {
     MapFixture f;
-    f.Add(6, "", "Bat", 256, 0, 64, 64, {Property("flyX", "float", 5), Property("flyY", "float", 0)});
+    f.Add(6, "", "Bat", 256, 0, 64, 64,
+          {Property("flyX", "float", 5), Property("flyY", "float", 0)});
     f.Add(7, "", "Skeleton", 384, 128, 64, 128);
     f.Add(8, "", "Boulder", 448, 0, 64, 64);
     f.Add(9, "", "CrumblingPlatform", 0, 64, 192, 32, {Property("width", "int", 3)});
-    f.Add(10, "", "JumpPad", 0, 224, 64, 32, {Property("boost", "float", 7), Property("fromBelow", "bool", false)});
+    f.Add(10, "", "JumpPad", 0, 224, 64, 32,
+          {Property("boost", "float", 7), Property("fromBelow", "bool", false)});
     f.Add(11, "", "AutoMoveZone", 0, 0, 128, 128,
           {Property("direction", "string", "ForceStop"), Property("run", "string", "ForceRun")});
     f.Add(12, "", "ZoomZone", 0, 0, 128, 128, {Property("zoom", "float", 8)});
@@ -553,8 +599,10 @@ TEST_F(LevelBuilderTest, EveryShippedLevelBuildsWithoutErrors) {
         const LevelMap config = Shipped(n);
         host::GameObject* root = Build(config);
         Frames(1);
-        EXPECT_EQ(AllOf<host::Coin>(*root).size(), static_cast<size_t>(config.Count(ObjectKind::Coin)));
-        EXPECT_EQ(AllOf<host::Checkpoint>(*root).size(), static_cast<size_t>(config.Count(ObjectKind::Checkpoint) + 1));
+        EXPECT_EQ(AllOf<host::Coin>(*root).size(),
+                  static_cast<size_t>(config.Count(ObjectKind::Coin)));
+        EXPECT_EQ(AllOf<host::Checkpoint>(*root).size(),
+                  static_cast<size_t>(config.Count(ObjectKind::Checkpoint) + 1));
         EXPECT_EQ(AllOf<Vonk_OpenCage>(*root).size() + AllOf<Vonk_FinishLevel>(*root).size(), 1u);
         EXPECT_FALSE(log.Contains("rror")) << (log.Lines().empty() ? "" : log.Lines().back().text);
         host::DestroyNow(root);

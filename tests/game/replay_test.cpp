@@ -1,10 +1,9 @@
-#include "game/replay.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "game/replay.h"
 #include "host/engine/time.h"
 #include "host/input/input_manager.h"
 #include "host/ui/button.h"
@@ -19,7 +18,9 @@ using host::InputAction;
 
 namespace {
 
-ReplayInstruction Wait(int line, std::string scene) { return {Kind::WaitScene, line, 0, InputAction::Left, scene}; }
+ReplayInstruction Wait(int line, std::string scene) {
+    return {Kind::WaitScene, line, 0, InputAction::Left, scene};
+}
 ReplayInstruction Input(int line, Kind kind, double seconds, InputAction action) {
     return {kind, line, seconds, action, {}};
 }
@@ -109,7 +110,8 @@ TEST(ReplayParse, AnUnreadableFileIsAnError) {
 }
 
 TEST(ReplayParse, CheckScenesNamesTheFirstWaitOnAnUnknownScene) {
-    const Replay replay = MustParse("wait scene Main Menu\n1 press left\n\nwait scene Game Ply\nwait scene Nope\n");
+    const Replay replay =
+        MustParse("wait scene Main Menu\n1 press left\n\nwait scene Game Ply\nwait scene Nope\n");
     EXPECT_EQ(replay.CheckScenes({"Splash Scene", "Main Menu", "Game Play"}),
               "t.replay:4: no scene named \"Game Ply\"");
     EXPECT_EQ(replay.CheckScenes({"Main Menu", "Game Ply", "Nope"}), "");
@@ -169,13 +171,16 @@ TEST_F(ReplayPlayerTest, GameSeesThePressFromTheNextFrame) {
     std::vector<int> seen;
     for (int frame = 1; frame <= 10; ++frame) {
         Frames(1);
-        if (host::InputManager::Main().WasPressed(InputAction::Attack)) seen.push_back(host::Time::frameCount);
+        if (host::InputManager::Main().WasPressed(InputAction::Attack))
+            seen.push_back(host::Time::frameCount);
     }
-    EXPECT_EQ(seen, std::vector<int>{7}) << "pressed in frame 6's update, the game sees it in frame 7";
+    EXPECT_EQ(seen, std::vector<int>{7})
+        << "pressed in frame 6's update, the game sees it in frame 7";
 }
 
 TEST_F(ReplayPlayerTest, WaitCountsFromTheNextActivationOfThatScene) {
-    ReplayPlayer* player = Play("wait scene Other\n0.25 press left\nwait scene Test\n0.1 press jump\n");
+    ReplayPlayer* player =
+        Play("wait scene Other\n0.25 press left\nwait scene Test\n0.1 press jump\n");
     Seconds(1);
     EXPECT_FALSE(Held(InputAction::Left)) << "still waiting for Other";
     host::SceneManager::LoadSceneAsync("Other");
@@ -238,11 +243,14 @@ TEST_F(ReplayPlayerTest, ClicksReachButtonsAndAMissingPathIsLoggedWithItsLine) {
     go->AddComponent<host::RectTransform>()->sizeDelta = {200, 100};
     go->AddComponent<host::Image>();
     std::vector<int> clicks;
-    go->AddComponent<host::Button>()->onClick.Add([&] { clicks.push_back(host::Time::frameCount); });
+    go->AddComponent<host::Button>()->onClick.Add(
+        [&] { clicks.push_back(host::Time::frameCount); });
 
     Play("0.1 click Canvas/BtnMissing\n0.2 click Canvas/BtnGo\n0.3 press right\n");
     Seconds(0.5);
-    EXPECT_EQ(log.Count(host::LogLevel::Error, "t.replay:1: click on \"Canvas/BtnMissing\": no such object"), 1);
+    EXPECT_EQ(log.Count(host::LogLevel::Error,
+                        "t.replay:1: click on \"Canvas/BtnMissing\": no such object"),
+              1);
     EXPECT_EQ(clicks, std::vector<int>{12});
     EXPECT_TRUE(Held(InputAction::Right)) << "the replay goes on after a missing object";
 }
@@ -328,5 +336,6 @@ TEST_F(RunStateTest, CapturesTheActivePlayerInThousandths) {
     EXPECT_FALSE(state.lives) << "no game manager in this scene";
 
     hero->SetActive(false);
-    EXPECT_EQ(CaptureRunState().playerX, 10000) << "an inactive player counts when it is the only one left";
+    EXPECT_EQ(CaptureRunState().playerX, 10000)
+        << "an inactive player counts when it is the only one left";
 }

@@ -1,12 +1,10 @@
-#include "game_state/data_manager.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "common/save_load/json_serialize_settings.h"
 #include "common/save_load/prefs_serialize_provider.h"
 #include "game_state/analytics_tracking.h"
+#include "game_state/data_manager.h"
 #include "game_state/game_constant.h"
 #include "host/platform/clock.h"
 #include "support/saved_data_fixture.h"
@@ -26,7 +24,8 @@ std::shared_ptr<allCostumes> DesignSkins(int count) {
         s->price = 500 * i;
         s->isRescue = i == 2;
         s->levelUnlock = i == 2 ? 4 : 0;
-        s->assetName = s->iconShopCharacterName = s->iconHeadCharacterName = "skin" + std::to_string(i);
+        s->assetName = s->iconShopCharacterName = s->iconHeadCharacterName =
+            "skin" + std::to_string(i);
         table->skins.push_back(s);
     }
     return table;
@@ -99,8 +98,17 @@ TEST_F(DataManagerTest, FirstStartBuildsAndSavesTheDesignTables) {
     ASSERT_EQ(m->realTimeCostumeData->skins.size(), 4u);
     const Json skins = SavedSkins();
     ASSERT_EQ(skins.size(), 4u);
-    const std::vector<std::string> order = {"id", "isUnlock", "isUse", "isPremium", "isRescue", "levelUnlock",
-                                            "Get", "isCoin", "price", "assetName", "iconShopCharacterName",
+    const std::vector<std::string> order = {"id",
+                                            "isUnlock",
+                                            "isUse",
+                                            "isPremium",
+                                            "isRescue",
+                                            "levelUnlock",
+                                            "Get",
+                                            "isCoin",
+                                            "price",
+                                            "assetName",
+                                            "iconShopCharacterName",
                                             "iconHeadCharacterName"};
     std::vector<std::string> members;
     for (auto it = skins[1].begin(); it != skins[1].end(); ++it) members.push_back(it.key());
@@ -120,7 +128,8 @@ TEST_F(DataManagerTest, MergesSavedFlagsByPositionAndAppendsNewDesignSkins) {
     saved["skins"] = Json::array();
     for (int i = 0; i < 2; ++i) {
         // Saved ids and prices are stale on purpose: only ownership and selection survive.
-        saved["skins"].push_back({{"id", 7}, {"isUnlock", true}, {"isUse", i == 1}, {"Get", true}, {"price", 9}});
+        saved["skins"].push_back(
+            {{"id", 7}, {"isUnlock", true}, {"isUse", i == 1}, {"Get", true}, {"price", 9}});
     }
     host::PlayerPrefs::SetString("RealTimeCostumeData", saved.dump());
     DataManager* m = Boot(4);
@@ -130,8 +139,8 @@ TEST_F(DataManagerTest, MergesSavedFlagsByPositionAndAppendsNewDesignSkins) {
     EXPECT_TRUE(skins[1]->isUnlock);
     EXPECT_TRUE(skins[1]->isUse);
     EXPECT_EQ(skins[1]->price, 500);
-    EXPECT_FALSE(skins[0]->Get);  // a pending claim does not survive a restart
-    EXPECT_FALSE(skins[3]->isUnlock);  // appended from the design table
+    EXPECT_FALSE(skins[0]->Get);                       // a pending claim does not survive a restart
+    EXPECT_FALSE(skins[3]->isUnlock);                  // appended from the design table
     EXPECT_EQ(m->realTimeSelectSkin->model->id, 101);  // the later owned-and-worn skin wins
     EXPECT_EQ(SavedSkins().size(), 4u);
 }
@@ -153,7 +162,8 @@ TEST_F(DataManagerTest, DuplicateRemovesItselfBeforeLoading) {
     first->playerData->coin = 77;
     DataManager* second = Boot(4, 3, "DataManager2");
     EXPECT_EQ(log.Count(host::LogLevel::Error,
-                        "Duplicate SingletonPersistent DataManager at go: DataManager2. Origin go: DataManager"),
+                        "Duplicate SingletonPersistent DataManager at go: DataManager2. Origin go: "
+                        "DataManager"),
               1);
     EXPECT_EQ(DataManager::Instance(), first);
     (void)second;  // destroyed at the end of its first frame, before it could start
@@ -161,7 +171,8 @@ TEST_F(DataManagerTest, DuplicateRemovesItselfBeforeLoading) {
 }
 
 TEST_F(DataManagerTest, SavedWeaponFlagsAreCopiedAndAShorterTableIsNotSaved) {
-    const std::string saved = R"({"weapons":[{"id":0,"isUnlock":true,"isUse":false},{"id":1,"isUnlock":true,"isUse":true}]})";
+    const std::string saved =
+        R"({"weapons":[{"id":0,"isUnlock":true,"isUse":false},{"id":1,"isUnlock":true,"isUse":true}]})";
     host::PlayerPrefs::SetString("WeaponData", saved);
     DataManager* m = Boot(4, 3);
     EXPECT_TRUE(m->weaponData->weapons[1]->isUse);
@@ -190,10 +201,11 @@ TEST_F(DataManagerTest, DamagedSavesAreReportedKeptAsideAndWhatCanBeReadIsLoaded
         bool isMusic;
     };
     const Case cases[] = {
-        {"PlayerData", R"({"levelUnlock":7,"live":2,"co)", 1, 3, 0, true},           // truncated
-        {"PlayerData", "not json at all", 1, 3, 0, true},                           // not JSON
-        {"PlayerData", R"({"levelUnlock":7,"live":"two","coin":140})", 7, 3, 140, true},  // wrong type
-        {"PlayerData", R"([1,2,3])", 1, 3, 0, true},                                 // not an object
+        {"PlayerData", R"({"levelUnlock":7,"live":2,"co)", 1, 3, 0, true},  // truncated
+        {"PlayerData", "not json at all", 1, 3, 0, true},                   // not JSON
+        {"PlayerData", R"({"levelUnlock":7,"live":"two","coin":140})", 7, 3, 140,
+         true},                                       // wrong type
+        {"PlayerData", R"([1,2,3])", 1, 3, 0, true},  // not an object
         {"SettingData", R"({"isMusic":false,"isSound":"off"})", 1, 3, 0, false},
     };
     for (const Case& c : cases) {
@@ -207,14 +219,17 @@ TEST_F(DataManagerTest, DamagedSavesAreReportedKeptAsideAndWhatCanBeReadIsLoaded
         EXPECT_EQ(m->playerData->live, c.live);
         EXPECT_EQ(m->playerData->coin, c.coin);
         EXPECT_EQ(m->settingData->isMusic, c.isMusic);
-        EXPECT_EQ(log.Count(host::LogLevel::Warning, std::string("\"") + c.key + "\" could not be read"), 1);
+        EXPECT_EQ(
+            log.Count(host::LogLevel::Warning, std::string("\"") + c.key + "\" could not be read"),
+            1);
         EXPECT_EQ(Stored(std::string(c.key) + ".unreadable"), c.text);
         host::PlayerPrefs::DeleteKey(c.key);
     }
 }
 
 TEST_F(DataManagerTest, VibrationFollowsTheSavedSetting) {
-    host::PlayerPrefs::SetString("SettingData", R"({"isMusic":true,"isSound":true,"isVibration":false})");
+    host::PlayerPrefs::SetString("SettingData",
+                                 R"({"isMusic":true,"isSound":true,"isVibration":false})");
     GameConstant::isVibrate = true;
     Boot();
     EXPECT_FALSE(GameConstant::isVibrate);
@@ -239,7 +254,8 @@ TEST_F(DataManagerTest, RetentionIsReportedOnDaysOneThreeSevenAndFourteen) {
         Boot();
         if (c.event) {
             ASSERT_EQ(analytics.retention.size(), 1u);
-            EXPECT_EQ(analytics.retention[0], std::make_pair(std::string(c.event), std::string("5")));
+            EXPECT_EQ(analytics.retention[0],
+                      std::make_pair(std::string(c.event), std::string("5")));
         } else {
             EXPECT_TRUE(analytics.retention.empty());
         }

@@ -1,8 +1,7 @@
-#include "game_state/game_constant.h"
-
 #include <gtest/gtest.h>
 
 #include "game_state/game_config.h"
+#include "game_state/game_constant.h"
 #include "game_state/prefs.h"
 #include "host/platform/clock.h"
 #include "host/platform/player_prefs.h"
@@ -47,12 +46,14 @@ TEST_F(GameStateStoreTest, DailyRewardDayFollowsTheLastClaim) {
     const Case cases[] = {{1, 7, 1}, {2, 3, 1}, {0, 3, -1}, {1, 3, 4}, {-1, 3, -1}, {1, 6, 7}};
     for (const Case& c : cases) {
         ClaimedDaysAgo(c.daysAgo, c.lastIdx);
-        EXPECT_EQ(GameConstant::GetDayRewards(), c.expected) << c.daysAgo << " days ago, day " << c.lastIdx;
+        EXPECT_EQ(GameConstant::GetDayRewards(), c.expected)
+            << c.daysAgo << " days ago, day " << c.lastIdx;
     }
 }
 
 TEST_F(GameStateStoreTest, TodayEndsAtOneSecondBeforeMidnight) {
-    EXPECT_EQ(host::FormatGeneralDateLongTime(GameConstant::GetTomorrowTimeStamp()), "12/23/2026 11:59:59 PM");
+    EXPECT_EQ(host::FormatGeneralDateLongTime(GameConstant::GetTomorrowTimeStamp()),
+              "12/23/2026 11:59:59 PM");
 }
 
 TEST_F(GameStateStoreTest, UnreadableClaimDateCountsAsNeverClaimed) {

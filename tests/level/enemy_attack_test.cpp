@@ -186,7 +186,9 @@ protected:
         for (int f = 0; f < frames; ++f) {
             Frames(1);
             const host::Weapon* w = knight.handle->CurrentWeapon();
-            const std::string now = w == knight.first ? "normal" : w == knight.second ? "air" : "none";
+            const std::string now = w == knight.first    ? "normal"
+                                    : w == knight.second ? "air"
+                                                         : "none";
             if (changes.empty() || changes.back() != now) changes.push_back(now);
         }
     }
@@ -225,7 +227,8 @@ TEST_F(StyleSwitchTest, SwitchesOncePerTakeOffAndOncePerLanding) {
         controller->SetVerticalForce(12);
         Watch(90);
     }
-    EXPECT_EQ(changes, (std::vector<std::string>{"none", "normal", "air", "normal", "air", "normal"}));
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"none", "normal", "air", "normal", "air", "normal"}));
     EXPECT_TRUE(style->isAir);
     EXPECT_FALSE(style->isNormal);
 }

@@ -1,5 +1,3 @@
-#include "level/game_manager.h"
-
 #include <memory>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "game_state/player_data.h"
 #include "host/engine/time.h"
 #include "host/platformer/level_event.h"
+#include "level/game_manager.h"
 #include "support/game_manager_setup.h"
 #include "support/saved_data_fixture.h"
 
@@ -47,7 +46,8 @@ TEST_F(GameManagerTest, LivesAreTheSavedHeartsAndEveryChangeIsSaved) {
         EXPECT_EQ(manager->CurrentLives, c.hearts);
         manager->LoseLife();
         EXPECT_EQ(manager->CurrentLives, c.afterLoss);
-        EXPECT_EQ(Stored("PlayerData"), R"({"levelUnlock":4,"live":)" + std::to_string(c.afterLoss) + R"(,"coin":0})");
+        EXPECT_EQ(Stored("PlayerData"),
+                  R"({"levelUnlock":4,"live":)" + std::to_string(c.afterLoss) + R"(,"coin":0})");
         EXPECT_EQ(refreshes, 1);  // even at 0 the hearts are saved again and shown
     }
 }

@@ -34,7 +34,8 @@ protected:
         return pad;
     }
 
-    /// Steps frame by frame until the first throw (a jump up in vertical speed); returns the height at the throw, or NaN when there was none in time.
+    /// Steps frame by frame until the first throw (a jump up in vertical speed); returns the height
+    /// at the throw, or NaN when there was none in time.
     float RunToThrow(CharacterController* c, double seconds) {
         float before = c->Speed().y;
         for (int f = 0; f < seconds * 60; ++f) {
@@ -164,14 +165,16 @@ protected:
 TEST_F(CrumblingTest, GivesWayAfterTheLandingAndComesBack) {
     Ground(-5, 2);
     TemplateFalling* platform = MakePlatform();
-    EXPECT_EQ(platform->edgeCollider.get(), platform->gameObject()->GetComponent<host::EdgeCollider2D>())
+    EXPECT_EQ(platform->edgeCollider.get(),
+              platform->gameObject()->GetComponent<host::EdgeCollider2D>())
         << "references filled from the same object";
     for (const char* who : {"Hero", "Walker"}) {
         SCOPED_TRACE(who);
         const bool enemy = std::string(who) == "Walker";
-        CharacterController* c = Walker(who, {0, 0.6f}, enemy ? host::PlatformerLayers::Enemies
-                                                               : host::PlatformerLayers::Player,
-                                        enemy ? "Untagged" : "Player");
+        CharacterController* c =
+            Walker(who, {0, 0.6f},
+                   enemy ? host::PlatformerLayers::Enemies : host::PlatformerLayers::Player,
+                   enemy ? "Untagged" : "Player");
         Seconds(0.3);
         ASSERT_TRUE(c->IsCollidingBelow());
         c->SetHorizontalForce(6);  // walks along the ground onto the platform

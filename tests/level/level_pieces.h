@@ -63,7 +63,8 @@ inline host::GameObject* Ground(float left, float right, float top = 0) {
 
 /// An animator whose state shows the last trigger set: one state per trigger name, reached
 /// from any state, and a default state "Idle". Bools are declared so they can be read back.
-inline host::Animator* TriggerAnimator(host::GameObject* o, const std::vector<std::string>& triggers,
+inline host::Animator* TriggerAnimator(host::GameObject* o,
+                                       const std::vector<std::string>& triggers,
                                        const std::vector<std::string>& bools = {}) {
     auto controller = std::make_shared<host::AnimatorController>("test");
     controller->AddState("Idle", nullptr);

@@ -1,7 +1,4 @@
-#include "level/sound_manager.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "common/save_load/json_serialize_settings.h"
@@ -10,6 +7,7 @@
 #include "host/audio/audio_clip.h"
 #include "host/audio/audio_mixer.h"
 #include "host/audio/silent_audio_backend.h"
+#include "level/sound_manager.h"
 #include "support/saved_data_fixture.h"
 
 using namespace Harlune::Common::SaveLoadSystem;

@@ -55,7 +55,8 @@ TEST_F(TrapsTest, PlatePressesOnlyForACollidersTouchingThePlayerLayer) {
         EXPECT_TRUE(events.empty()) << "enter waits for the end of the move";
         Seconds(0.6);
         EXPECT_NEAR(PartY(), c.presses ? 0.2f - 0.35f : 0.2f, 1e-4);
-        EXPECT_EQ(events, c.presses ? std::vector<std::string>{"enter"} : std::vector<std::string>{});
+        EXPECT_EQ(events,
+                  c.presses ? std::vector<std::string>{"enter"} : std::vector<std::string>{});
         host::DestroyNow(crate);
         host::DestroyNow(plate);
         Frames(1);
@@ -131,7 +132,8 @@ TEST_F(LeverTest, AlternatesBetweenFixedAnglesAndResponses) {
         bool isOn;
         const char* response;
     };
-    const Step steps[] = {{-35, true, "on"}, {35, false, "off"}, {-35, true, "on"}, {35, false, "off"}};
+    const Step steps[] = {
+        {-35, true, "on"}, {35, false, "off"}, {-35, true, "on"}, {35, false, "off"}};
     std::vector<std::string> expected;
     for (const Step& s : steps) {
         Enter();

@@ -118,7 +118,9 @@ namespace {
 /// A zone that records what it was handed instead of moving anyone.
 class RecordingZone : public Vonk_AutoMovementControlZone {
 public:
-    void HandleCollision(host::Collider2D* collider) override { seen.push_back(collider->gameObject()->name); }
+    void HandleCollision(host::Collider2D* collider) override {
+        seen.push_back(collider->gameObject()->name);
+    }
     std::vector<std::string> seen;
 };
 

@@ -45,7 +45,9 @@ public:
         throw std::runtime_error("disk full");
     }
     std::string Read(std::string_view) override { return ""; }
-    std::string KeepAside(std::string_view name, std::string_view) override { return std::string(name); }
+    std::string KeepAside(std::string_view name, std::string_view) override {
+        return std::string(name);
+    }
 };
 
 /// A headless engine over real saves with the three scene names in the build list (each

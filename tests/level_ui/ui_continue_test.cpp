@@ -1,10 +1,9 @@
-#include "level_ui/ui_continue.h"
-
 #include <gtest/gtest.h>
 
 #include "level/level_manager.h"
-#include "level_ui/ui_ads_unavailable.h"
 #include "level_ui/hub_fixture.h"
+#include "level_ui/ui_ads_unavailable.h"
+#include "level_ui/ui_continue.h"
 
 using namespace hubtest;
 
@@ -19,7 +18,9 @@ protected:
         player->live = 0;
         popup = Hidden("PopupContinue")->AddComponent<UIContinue>();
     }
-    LevelManager* MakeLevelManager() { return host::CreateGameObject("LevelManager")->AddComponent<LevelManager>(); }
+    LevelManager* MakeLevelManager() {
+        return host::CreateGameObject("LevelManager")->AddComponent<LevelManager>();
+    }
 
     UIContinue* popup = nullptr;
 };
@@ -30,7 +31,8 @@ TEST_F(UIContinueTest, EveryOpeningLogsTheFailedLevel) {
     popup->gameObject()->SetActive(true);
     popup->gameObject()->SetActive(false);
     popup->gameObject()->SetActive(true);
-    EXPECT_EQ(analytics->events, (std::vector<std::string>{"LevelFail CurrentLevel=4", "LevelFail CurrentLevel=4"}));
+    EXPECT_EQ(analytics->events,
+              (std::vector<std::string>{"LevelFail CurrentLevel=4", "LevelFail CurrentLevel=4"}));
 }
 
 TEST_F(UIContinueTest, ReviveWithoutAVideoRaisesAdsUnavailableAndKeepsThePopup) {
@@ -47,8 +49,9 @@ TEST_F(UIContinueTest, ReviveWithoutAVideoRaisesAdsUnavailableAndKeepsThePopup) 
         SCOPED_TRACE(c.what);
         host::AdSdk::Reset();
         events.clear();
-        host::Reachability::Simulate(c.online ? host::NetworkReachability::ReachableViaCarrierDataNetwork
-                                              : host::NetworkReachability::NotReachable);
+        host::Reachability::Simulate(c.online
+                                         ? host::NetworkReachability::ReachableViaCarrierDataNetwork
+                                         : host::NetworkReachability::NotReachable);
         host::AdSdk::SetRewardedVideoAvailable(c.videoReady);
         popup->gameObject()->SetActive(true);
         popup->Revive();
@@ -81,8 +84,9 @@ TEST_F(UIContinueTest, ReplayReloadsTheLevelScene) {
         bool levelManager;
         int reloads;
     };
-    for (const Case c : {Case{"directly", false, false, 1}, Case{"through the level manager", true, true, 1},
-                         Case{"loading screen without a level manager", true, false, 0}}) {
+    for (const Case c :
+         {Case{"directly", false, false, 1}, Case{"through the level manager", true, true, 1},
+          Case{"loading screen without a level manager", true, false, 0}}) {
         SCOPED_TRACE(c.what);
         Open(GameConstant::GamePlay);
         builds.clear();
@@ -95,7 +99,8 @@ TEST_F(UIContinueTest, ReplayReloadsTheLevelScene) {
         Seconds(3);
         EXPECT_EQ(builds[GameConstant::GamePlay], c.reloads);
         EXPECT_EQ(Count("LevelEnd"), c.levelManager ? 1 : 0);
-        if (host::GameObject* loading = host::FindObjectByPath("Loading")) host::DestroyNow(loading);
+        if (host::GameObject* loading = host::FindObjectByPath("Loading"))
+            host::DestroyNow(loading);
     }
 }
 

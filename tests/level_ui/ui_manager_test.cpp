@@ -1,15 +1,14 @@
-#include "level_ui/ui_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "common/events/typed_event_listeners.h"
-#include "host/platform/player_prefs.h"
-#include "host/input/input_manager.h"
 #include "host/data/resources.h"
+#include "host/input/input_manager.h"
+#include "host/platform/player_prefs.h"
 #include "host/ui/canvas.h"
+#include "level_ui/hub_fixture.h"
 #include "level_ui/ui_ads_unavailable.h"
 #include "level_ui/ui_continue.h"
-#include "level_ui/hub_fixture.h"
+#include "level_ui/ui_manager.h"
 
 using namespace hubtest;
 
@@ -153,7 +152,9 @@ TEST_F(UIManagerTest, FinishedLevelIsBankedWhenTheMainMenuOpens) {
             played.push_back(coin);
             channel->RaiseEvent(coin);
         };
-        auto* listener = hub->gameObject()->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(channel);
+        auto* listener =
+            hub->gameObject()->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(
+                channel);
         listener->responseEvent.Add([hub](int coin) { hub->CoinUpdate(coin); });
         Frames(1);
         if (c.coins == 0) {
@@ -195,7 +196,8 @@ TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollowAndNeverBanksTheLevelTwice) 
 
 namespace {
 
-std::shared_ptr<EquipmentModelRealTime> Skin(int id, bool rescue, int level, bool unlocked, bool taken) {
+std::shared_ptr<EquipmentModelRealTime> Skin(int id, bool rescue, int level, bool unlocked,
+                                             bool taken) {
     auto skin = std::make_shared<EquipmentModelRealTime>();
     skin->id = id;
     skin->isRescue = rescue;
@@ -218,12 +220,18 @@ TEST_F(UIManagerTest, RescueSkinOfTheLevelBecomesTheRewardUnlessOwnedOrTaken) {
         bool offered;
     };
     const std::vector<Case> cases = {
-        {"free rescue skin", {Skin(1, false, 4, false, false), Skin(2, true, 4, false, false)}, 2, true},
+        {"free rescue skin",
+         {Skin(1, false, 4, false, false), Skin(2, true, 4, false, false)},
+         2,
+         true},
         {"other level", {Skin(2, true, 5, false, false)}, 0, false},
         {"already unlocked", {Skin(2, true, 4, true, false)}, 0, false},
         {"not a rescue skin", {Skin(2, false, 4, false, false)}, 0, false},
         {"already taken", {Skin(2, true, 4, false, true)}, 2, false},
-        {"last one wins", {Skin(2, true, 4, false, false), Skin(3, true, 4, false, false)}, 3, true},
+        {"last one wins",
+         {Skin(2, true, 4, false, false), Skin(3, true, 4, false, false)},
+         3,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +261,8 @@ TEST_F(UIManagerTest, RewardAndLotteryOpenBehindTheFakeLoad) {
     test::MakeStandInLoading();
     GameConstant::idCurrentLevel = 6;
     costumes->skins = {Skin(2, true, 6, false, false)};
-    for (int level : {2, 6, 6, 9}) lotery->levelShow.push_back(std::make_shared<LoteryLevelShow>(LoteryLevelShow{level}));
+    for (int level : {2, 6, 6, 9})
+        lotery->levelShow.push_back(std::make_shared<LoteryLevelShow>(LoteryLevelShow{level}));
     UIManager* hub = MakeHub();
     auto* lottery = hub->objLotery->AddComponent<OpenCounter>();
     Frames(1);
@@ -350,9 +359,10 @@ TEST_F(UIManagerTest, RatingPromptShowsOnceAtTheFirstMainMenuOnAMultipleOfFour) 
         bool shown;
     };
     // One installation, in order: 5 is too early, game play never asks, 8 asks, then never.
-    for (const Step s : {Step{GameConstant::MainMenu, 5, false}, Step{GameConstant::GamePlay, 8, false},
-                         Step{GameConstant::MainMenu, 8, true}, Step{GameConstant::MainMenu, 8, false},
-                         Step{GameConstant::MainMenu, 12, false}}) {
+    for (const Step s :
+         {Step{GameConstant::MainMenu, 5, false}, Step{GameConstant::GamePlay, 8, false},
+          Step{GameConstant::MainMenu, 8, true}, Step{GameConstant::MainMenu, 8, false},
+          Step{GameConstant::MainMenu, 12, false}}) {
         SCOPED_TRACE(std::string(s.scene) + " " + std::to_string(s.unlocked));
         Open(s.scene);
         player->levelUnlock = s.unlocked;

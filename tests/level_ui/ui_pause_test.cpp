@@ -1,5 +1,3 @@
-#include "level_ui/ui_pause.h"
-
 #include <gtest/gtest.h>
 
 #include "host/audio/audio_mixer.h"
@@ -7,6 +5,7 @@
 #include "level/level_manager.h"
 #include "level/sound_manager.h"
 #include "level_ui/hub_fixture.h"
+#include "level_ui/ui_pause.h"
 #include "level_ui/ui_setting.h"
 
 using namespace hubtest;
@@ -155,8 +154,9 @@ protected:
     /// The settings popup (or the pause popup's switches) with its three toggles.
     SettingSwitches* MakeSwitches(bool pausePopup) {
         host::GameObject* go = host::CreateGameObject("Popup");
-        SettingSwitches* owner = pausePopup ? static_cast<SettingSwitches*>(go->AddComponent<UIPause>())
-                                            : go->AddComponent<Setting>();
+        SettingSwitches* owner = pausePopup
+                                     ? static_cast<SettingSwitches*>(go->AddComponent<UIPause>())
+                                     : go->AddComponent<Setting>();
         owner->dataSaver = MakeSaver(go);
         owner->settingData = settings;
         host::Ref<SettingSwitches> self(owner);
@@ -184,7 +184,8 @@ TEST_F(SettingTest, TogglesSaveAtOnceAndSwitchTheMixerGroups) {
     for (bool pausePopup : {false, true}) {
         SCOPED_TRACE(pausePopup ? "pause popup" : "settings popup");
         *settings = SettingData{};
-        for (const char* group : {"Music", "Sound"}) mixer->SetFloat(group, SoundManager::kOnDecibels);
+        for (const char* group : {"Music", "Sound"})
+            mixer->SetFloat(group, SoundManager::kOnDecibels);
         GameConstant::isVibrate = true;
         SettingSwitches* owner = MakeSwitches(pausePopup);
         Frames(1);
@@ -197,7 +198,8 @@ TEST_F(SettingTest, TogglesSaveAtOnceAndSwitchTheMixerGroups) {
         EXPECT_FLOAT_EQ(Decibels("Sound"), SoundManager::kOffDecibels);
         owner->vibration->SetIsOn(false);
         EXPECT_FALSE(GameConstant::isVibrate);
-        EXPECT_EQ(Stored("SettingData"), R"({"isMusic":false,"isSound":false,"isVibration":false})");
+        EXPECT_EQ(Stored("SettingData"),
+                  R"({"isMusic":false,"isSound":false,"isVibration":false})");
         owner->music->SetIsOn(true);
         EXPECT_FLOAT_EQ(Decibels("Music"), SoundManager::kOnDecibels);
         host::Destroy(owner->gameObject());

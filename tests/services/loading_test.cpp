@@ -1,14 +1,13 @@
-#include "services/loading.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/ui/image.h"
+#include "services/loading.h"
 #include "support/engine_fixture.h"
 
 using host::SceneManager;
@@ -21,7 +20,8 @@ protected:
         EngineTest::SetUp();
         SceneManager::AddToBuild("Main Menu", [](host::Scene& s) { s.CreateGameObject("Menu"); });
         SceneManager::AddToBuild("Game Play", [](host::Scene& s) { s.CreateGameObject("Level"); });
-        SceneManager::activeSceneChanged().Add([this](const std::string& n) { activated.push_back(n); });
+        SceneManager::activeSceneChanged().Add(
+            [this](const std::string& n) { activated.push_back(n); });
     }
     /// A loading screen like the splash scene's; with start, its first frame opens the menu.
     Loading* Make(bool start) {
@@ -60,7 +60,8 @@ TEST_F(LoadingTest, FadedLoadStartsOnlyOnceTheScreenIsCovered) {
     Loading* loading = Make(false);
     loading->bg->color.a = 0;
     float opacityAtLoad = -1;
-    SceneManager::activeSceneChanged().Add([&](const std::string&) { opacityAtLoad = Opacity(loading); });
+    SceneManager::activeSceneChanged().Add(
+        [&](const std::string&) { opacityAtLoad = Opacity(loading); });
     loading->LoadingScene("Game Play", true);
     EXPECT_TRUE(PanelShown(loading));
     Seconds(0.95);

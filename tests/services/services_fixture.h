@@ -12,13 +12,13 @@
 #include "host/platform/preferences_factory.h"
 #include "host/platform/reachability.h"
 #include "host/platform/tamper_resistant_store.h"
-#include "support/temp_folder.h"
 #include "host/services/ad_sdk.h"
 #include "host/services/analytics_service.h"
 #include "host/services/notifications.h"
 #include "host/services/review_prompt.h"
 #include "host/services/vibrator_device.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 /// A headless engine over real stores in a temporary data folder, with every service
 /// stand-in fresh and the local clock fixed at kNow (moved on only by frames).

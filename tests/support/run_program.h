@@ -1,13 +1,13 @@
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 /// What one run of the real program printed and returned.
 struct ProgramRun {
@@ -28,8 +28,8 @@ struct ProgramRun {
 inline ProgramRun RunVonk(const std::string& args, const std::filesystem::path& scratch) {
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
-    const std::string command = std::string("'") + VONK_BINARY + "' " + args + " >'" + outFile.string() +
-                                "' 2>'" + errFile.string() + "'";
+    const std::string command = std::string("'") + VONK_BINARY + "' " + args + " >'" +
+                                outFile.string() + "' 2>'" + errFile.string() + "'";
     const int status = std::system(command.c_str());
     auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p);

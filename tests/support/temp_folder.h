@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,13 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace test {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vonk-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vonk-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -39,7 +40,8 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
     /// Writes a file (creating its folders) and gives its path.
-    std::filesystem::path Write(const std::filesystem::path& relative, std::string_view text) const {
+    std::filesystem::path Write(const std::filesystem::path& relative,
+                                std::string_view text) const {
         const std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;

@@ -335,7 +335,8 @@ std::shared_ptr<const host::AnimatorController> HeroAnimatorController() {
         auto c = std::make_shared<host::AnimatorController>("hero");
         c->AddParameter(std::string(P::isRun), AnimatorControllerParameterType::Bool);
         // A hero starts on the ground.
-        c->AddParameter(std::string(P::isGrounded), AnimatorControllerParameterType::Bool).defaultBool = true;
+        c->AddParameter(std::string(P::isGrounded), AnimatorControllerParameterType::Bool)
+            .defaultBool = true;
         c->AddParameter(std::string(P::isFalling), AnimatorControllerParameterType::Bool);
         for (std::string_view t : {P::Jump, P::Attack, P::AttackSmash, P::Hurt, P::Victory, P::Die})
             c->AddParameter(std::string(t), AnimatorControllerParameterType::Trigger);

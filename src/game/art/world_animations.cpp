@@ -75,11 +75,13 @@ std::shared_ptr<const host::AnimatorController> GateAnimatorController(
     // Once the hero is through, the gate swings shut behind them.
     auto closing = std::make_shared<AnimationClip>("gate closing");
     closing->Sprites("", {{0, {}, open}, {0.2f, {}, closed}});
-    closing->Curve("", AnimatedProperty::RotationZ, {{0, 0}, {0.2f, 0}, {0.25f, -2}, {0.3f, 1}, {0.35f, 0}});
+    closing->Curve("", AnimatedProperty::RotationZ,
+                   {{0, 0}, {0.2f, 0}, {0.25f, -2}, {0.3f, 1}, {0.35f, 0}});
     closing->Event(0.2f, "Closed");
-    auto gate = Opener("gate", WorldParameter::OpenGate, Still("gate closed", closed), std::move(opening),
-                       Still("gate open", open));
-    gate->AddParameter(std::string(WorldParameter::CloseGate), AnimatorControllerParameterType::Trigger);
+    auto gate = Opener("gate", WorldParameter::OpenGate, Still("gate closed", closed),
+                       std::move(opening), Still("gate open", open));
+    gate->AddParameter(std::string(WorldParameter::CloseGate),
+                       AnimatorControllerParameterType::Trigger);
     gate->AddState("Closing", std::move(closing));
     gate->AddTransition("Open", "Closing").If(std::string(WorldParameter::CloseGate));
     gate->AddTransition("Opening", "Closing").If(std::string(WorldParameter::CloseGate));
@@ -107,7 +109,8 @@ std::shared_ptr<const host::AnimatorController> CageAnimatorController(
                   std::move(opening), Still("cage open", open));
 }
 
-std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY, float seconds) {
+std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY,
+                                                                            float seconds) {
     auto crumbling = std::make_shared<AnimationClip>("platform crumbling");
     auto gone = std::make_shared<AnimationClip>("platform gone");
     auto reviving = std::make_shared<AnimationClip>("platform reviving");
@@ -125,7 +128,8 @@ std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int 
         crumbling->Curve(tile, AnimatedProperty::RotationZ, shake);
         crumbling->Curve(tile, AnimatedProperty::PositionY,
                          {{0, restY}, {seconds - kDrop, restY}, {seconds, restY - 0.6f}});
-        crumbling->Curve(tile, AnimatedProperty::ColorA, {{0, 1}, {seconds - kDrop, 1}, {seconds, 0}});
+        crumbling->Curve(tile, AnimatedProperty::ColorA,
+                         {{0, 1}, {seconds - kDrop, 1}, {seconds, 0}});
         gone->Curve(tile, AnimatedProperty::ColorA, {{0, 0}});
         gone->Curve(tile, AnimatedProperty::PositionY, {{0, restY - 0.6f}});
         reviving->Curve(tile, AnimatedProperty::ColorA, {{0, 0}, {0.3f, 1}});

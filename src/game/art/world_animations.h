@@ -21,7 +21,8 @@ std::shared_ptr<host::Sprite> WorldSprite(std::string_view name);
 /// Names the world animators use.
 namespace WorldParameter {
 inline constexpr std::string_view OpenGate = "OpenGate";  ///< trigger: the finish gate opens
-inline constexpr std::string_view CloseGate = "CloseGate";  ///< trigger: the gate shuts behind the hero
+inline constexpr std::string_view CloseGate =
+    "CloseGate";  ///< trigger: the gate shuts behind the hero
 inline constexpr std::string_view openCage = "openCage";  ///< trigger: the cage opens
 inline constexpr std::string_view Die = "Die";            ///< trigger: an enemy is defeated
 inline constexpr std::string_view Attack = "Attack";      ///< trigger: a skeleton strikes
@@ -41,7 +42,8 @@ std::shared_ptr<const host::AnimatorController> CageAnimatorController(
 /// local height restY: "Solid" until "falling", then "Crumbling" (the tiles tremble for
 /// `seconds`, then drop away and fade as the surface goes), "Gone" until "revive", then
 /// "Reviving" (they fade back in place) and "Solid" again.
-std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY, float seconds);
+std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int tiles, float restY,
+                                                                            float seconds);
 /// The walker: "Walk" (two steps and a bob) until Die, then "Die" (squashed flat, fading).
 std::shared_ptr<const host::AnimatorController> WalkerAnimatorController(
     std::shared_ptr<host::Sprite> stepA, std::shared_ptr<host::Sprite> stepB);

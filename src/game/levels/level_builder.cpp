@@ -12,7 +12,6 @@
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
 #include "game/levels/level_config.h"
-#include "level/ui_hub.h"
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
@@ -57,6 +56,7 @@
 #include "level/moving_platform.h"
 #include "level/pressure_plate.h"
 #include "level/template_falling.h"
+#include "level/ui_hub.h"
 #include "level/using_magnet.h"
 #include "level/vonk_auto_movement_control_zone.h"
 #include "level/vonk_falling_boulder.h"
@@ -104,7 +104,8 @@ struct Build {
     std::shared_ptr<Events> keyChannel = std::make_shared<Events>();
     std::map<std::string, host::GameObject*> targets;  // Door and MovingPlatform objects by name
 
-    host::GameObject* Child(const std::string& name, host::GameObject* parent, host::Vector2 at, int layer = 0) {
+    host::GameObject* Child(const std::string& name, host::GameObject* parent, host::Vector2 at,
+                            int layer = 0) {
         host::GameObject* go = root.scene()->CreateGameObject(name, parent ? parent : &root);
         go->transform.localPosition = {at.x, at.y, 0};
         go->layer = layer;
@@ -119,12 +120,14 @@ struct Build {
         return sr;
     }
     /// A child showing art, its centre at offset from the parent's origin.
-    host::GameObject* Picture(host::GameObject& parent, const std::string& art, host::Vector2 offset, int order) {
+    host::GameObject* Picture(host::GameObject& parent, const std::string& art,
+                              host::Vector2 offset, int order) {
         host::GameObject* go = Child("Art", &parent, offset, parent.layer);
         Sprite(*go, art, order);
         return go;
     }
-    host::BoxCollider2D* Box(host::GameObject& go, host::Vector2 size, host::Vector2 offset, bool trigger) {
+    host::BoxCollider2D* Box(host::GameObject& go, host::Vector2 size, host::Vector2 offset,
+                             bool trigger) {
         auto* box = go.AddComponent<host::BoxCollider2D>();
         box->size = size;
         box->offset = offset;
@@ -142,17 +145,22 @@ std::string ObjectName(const LevelObject& o) {
 std::string TileArtName(const TileGrid& grid, int x, int y) {
     const bool top = !grid.Filled(x, y + 1);
     switch (grid.At(x, y)) {
-        case TileArt::Stone: return top ? "tiles/stone_top" : "tiles/stone";
-        case TileArt::Brick: return "tiles/brick";
-        case TileArt::Platform: return "tiles/platform_wood";
-        default: return top ? "tiles/grass_top" : "tiles/soil";
+        case TileArt::Stone:
+            return top ? "tiles/stone_top" : "tiles/stone";
+        case TileArt::Brick:
+            return "tiles/brick";
+        case TileArt::Platform:
+            return "tiles/platform_wood";
+        default:
+            return top ? "tiles/grass_top" : "tiles/soil";
     }
 }
 
 void BuildTiles(Build& b, const TileGrid& grid, const std::string& name, int layer, bool oneWay) {
     host::GameObject* group = b.Child(name, nullptr, {0, 0}, layer);
     for (const host::Rect& box : MergeTiles(grid)) {
-        host::GameObject* solid = b.Child("Collider", group, {box.x + box.width / 2, box.y + box.height / 2}, layer);
+        host::GameObject* solid =
+            b.Child("Collider", group, {box.x + box.width / 2, box.y + box.height / 2}, layer);
         if (oneWay) {
             // Only the plank's top stops a falling hero; a thin box keeps the underside open.
             b.Box(*solid, {box.width, 0.3f}, {0, box.height / 2 - 0.15f}, false);
@@ -184,7 +192,8 @@ void AddHurtArea(Build& b, host::GameObject& enemy, host::Vector2 size, host::Ve
 /// The AI body: a character on the Enemies layer with health. The picture is the child
 /// "Sprite" (not "Model"): the world animators own its scale, so turning round flips the
 /// enemy's own object instead.
-host::Character* AddAICharacter(Build& b, host::GameObject& enemy, int health, bool walks, host::Vector2 size) {
+host::Character* AddAICharacter(Build& b, host::GameObject& enemy, int health, bool walks,
+                                host::Vector2 size) {
     enemy.layer = Layers::Enemies;
     if (walks) {
         enemy.AddComponent<host::Rigidbody2D>();
@@ -205,8 +214,9 @@ void BuildWalker(Build& b, host::GameObject& go) {
     const host::Vector2 size{0.9f, 0.9f};
     host::Character* character = AddAICharacter(b, go, 1, true, size);
     host::GameObject* sprite = b.Child("Sprite", &go, {0, 0.6f}, go.layer);
-    AnimateSprite(*sprite, WorldSprite("enemies/walker_a"),
-                  WalkerAnimatorController(WorldSprite("enemies/walker_a"), WorldSprite("enemies/walker_b")));
+    AnimateSprite(
+        *sprite, WorldSprite("enemies/walker_a"),
+        WalkerAnimatorController(WorldSprite("enemies/walker_a"), WorldSprite("enemies/walker_b")));
     b.Sprite(*sprite, "enemies/walker_a", kEnemyOrder);
     character->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
     go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = 2;
@@ -240,10 +250,12 @@ void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
     AddAICharacter(b, go, 1, false, {});
     b.Box(go, {1.0f, 0.7f}, {0, 0}, true);
     host::GameObject* sprite = b.Child("Sprite", &go, {0, 0}, go.layer);
-    AnimateSprite(*sprite, WorldSprite("enemies/bat_up"),
-                  BatAnimatorController(WorldSprite("enemies/bat_up"), WorldSprite("enemies/bat_down")));
+    AnimateSprite(
+        *sprite, WorldSprite("enemies/bat_up"),
+        BatAnimatorController(WorldSprite("enemies/bat_up"), WorldSprite("enemies/bat_down")));
     b.Sprite(*sprite, "enemies/bat_up", kEnemyOrder);
-    go.GetComponent<host::Character>()->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
+    go.GetComponent<host::Character>()->SetCharacterAnimator(
+        sprite->GetComponent<host::Animator>());
     auto* fly = go.AddComponent<host::AIFly>();
     fly->Offset = o.travel;
     fly->Speed = 2;
@@ -307,14 +319,16 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
         const host::Character* player = nullptr;
         for (const host::Character* c : host::Character::All())
             if (c->CharacterType == host::Character::CharacterTypes::Player) player = c;
-        const float dx = player ? player->transform().position().x - self->transform.position().x : 0;
+        const float dx =
+            player ? player->transform().position().x - self->transform.position().x : 0;
         const bool near = dx > -2 && dx < 2;
         if (near) {
             attack->ChangeWepon1();
         } else {
             attack->ChangeWepon2();
         }
-        if (picture) picture->sprite = WorldSprite(near ? "enemies/skeleton_sword" : "enemies/skeleton_bow");
+        if (picture)
+            picture->sprite = WorldSprite(near ? "enemies/skeleton_sword" : "enemies/skeleton_bow");
         if (auto* me = self->GetComponent<host::Character>()) {
             if ((dx > 0) != me->IsFacingRight()) me->Flip();
             me->SetAnimatorTrigger(WorldParameter::Attack);
@@ -342,8 +356,9 @@ void BuildCheckpoint(Build& b, host::GameObject& go, int order) {
     b.Box(go, {1, 3}, {0, 1.5f}, true);
     auto* checkpoint = go.AddComponent<host::Checkpoint>();
     checkpoint->CheckpointOrder = order;
-    host::SpriteRenderer* flag = b.Sprite(*b.Picture(go, "props/checkpoint_off", {0, 0.875f}, kPropOrder),
-                                          "props/checkpoint_off", kPropOrder);
+    host::SpriteRenderer* flag =
+        b.Sprite(*b.Picture(go, "props/checkpoint_off", {0, 0.875f}, kPropOrder),
+                 "props/checkpoint_off", kPropOrder);
     host::GameObject* glow = b.Child("Glow", &go, {0, 1.2f}, go.layer);
     auto* burst = glow->AddComponent<host::ParticleBurst>();
     burst->sprite = WorldSprite("pickups/coin");
@@ -364,8 +379,9 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
     b.Box(go, {o.area.width, o.area.height}, {0, o.area.height / 2}, true);
     if (o.kind == ObjectKind::FinishGate) {
         host::GameObject* art = b.Child("Gate", &go, {0, 2}, go.layer);
-        AnimateSprite(*art, WorldSprite("gate/gate_closed"),
-                      GateAnimatorController(WorldSprite("gate/gate_closed"), WorldSprite("gate/gate_open")));
+        AnimateSprite(
+            *art, WorldSprite("gate/gate_closed"),
+            GateAnimatorController(WorldSprite("gate/gate_closed"), WorldSprite("gate/gate_open")));
         b.Sprite(*art, "gate/gate_closed", kPropOrder);
         auto* finish = go.AddComponent<Vonk_FinishLevel>();
         finish->playerData = b.assets.playerData;
@@ -374,11 +390,13 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
         return;
     }
     host::GameObject* art = b.Child("Cage", &go, {0, 1.375f}, go.layer);
-    AnimateSprite(*art, WorldSprite("cage/cage_closed"),
-                  CageAnimatorController(WorldSprite("cage/cage_closed"), WorldSprite("cage/cage_open")));
+    AnimateSprite(
+        *art, WorldSprite("cage/cage_closed"),
+        CageAnimatorController(WorldSprite("cage/cage_closed"), WorldSprite("cage/cage_open")));
     b.Sprite(*art, "cage/cage_closed", kPropOrder + 1);
     // The prisoner behind the bars wears the skin this level frees.
-    host::GameObject* prisoner = b.Child("Prisoner", &go, {0, kHeroFeet.y / host::kReferencePixelsPerUnit * 0.8f}, go.layer);
+    host::GameObject* prisoner =
+        b.Child("Prisoner", &go, {0, kHeroFeet.y / host::kReferencePixelsPerUnit * 0.8f}, go.layer);
     prisoner->transform.localScale = {0.8f, 0.8f, 1};
     HeroLook look;
     look.sortingLayer = kLevelLayer;
@@ -492,8 +510,9 @@ void BuildMovingPlatform(Build& b, host::GameObject& go, const LevelObject& o) {
 /// Plates open their target for good; levers toggle it at every flip.
 void WireSwitch(Build& b, host::GameObject& go, const LevelObject& o) {
     host::GameObject* target = b.targets[o.target];
-    auto* trap = go.GetComponent<PressurePlate>() ? static_cast<BaseTrap*>(go.GetComponent<PressurePlate>())
-                                                  : static_cast<BaseTrap*>(go.GetComponent<LeverSwitch>());
+    auto* trap = go.GetComponent<PressurePlate>()
+                     ? static_cast<BaseTrap*>(go.GetComponent<PressurePlate>())
+                     : static_cast<BaseTrap*>(go.GetComponent<LeverSwitch>());
     if (!target || !trap) return;
     host::Ref<Door> door = target->GetComponent<Door>();
     host::Ref<MovingPlatform> platform = target->GetComponent<MovingPlatform>();
@@ -541,8 +560,8 @@ void BuildJumpPad(Build& b, host::GameObject& go, const LevelObject& o) {
     // The whole area throws: a pad sunk in a hollow catches a hero walking in.
     const host::Vector2 size{std::max(0.5f, o.area.width - 0.1f), std::max(1.0f, o.area.height)};
     b.Box(go, size, {0, size.y / 2}, true);
-    host::Ref<host::SpriteRenderer> art =
-        b.Picture(go, "traps/jump_pad", {0, 0.5f}, kTrapOrder)->GetComponent<host::SpriteRenderer>();
+    host::Ref<host::SpriteRenderer> art = b.Picture(go, "traps/jump_pad", {0, 0.5f}, kTrapOrder)
+                                              ->GetComponent<host::SpriteRenderer>();
     auto* pad = go.AddComponent<JumperPlate>();
     pad->JumpPlatformBoost = o.boost;
     pad->CanBeActivatedFromBelow = o.fromBelow;
@@ -564,8 +583,8 @@ void BuildCrumbling(Build& b, host::GameObject& go, const LevelObject& o) {
     // The crack-marked tiles tremble, fall away with the surface and fade back with it.
     const float restY = top - 0.25f;
     for (int i = 0; i < o.width; ++i)
-        b.Picture(go, "traps/crumbling_platform", {i + 0.5f - o.width / 2.0f, restY}, kTrapOrder)->name =
-            "Tile" + std::to_string(i);
+        b.Picture(go, "traps/crumbling_platform", {i + 0.5f - o.width / 2.0f, restY}, kTrapOrder)
+            ->name = "Tile" + std::to_string(i);
     auto* falling = go.AddComponent<TemplateFalling>();
     falling->edgeCollider = edge;
     auto* animator = go.AddComponent<host::Animator>();
@@ -597,7 +616,8 @@ void BuildBoulder(Build& b, host::GameObject& go, const LevelObject& o) {
     hurt->AddComponent<host::DamageOnTouch>()->TargetLayerMask = Layers::Bit(Layers::Player);
     go.AddComponent<Vonk_FallingBoulder>()->rigid = body;
     // The shadow on the ground where it will land.
-    host::GameObject* shadow = b.Child("BoulderShadow", nullptr, {centre.x, centre.y - drop + 0.15f});
+    host::GameObject* shadow =
+        b.Child("BoulderShadow", nullptr, {centre.x, centre.y - drop + 0.15f});
     b.Sprite(*shadow, "traps/boulder_shadow", kPropOrder);
 }
 
@@ -627,7 +647,9 @@ host::GameObject* BuildObject(Build& b, const LevelObject& o, int& checkpoints) 
             go->name = "PlayerStart";
             go->AddComponent<host::Checkpoint>()->CheckpointOrder = 0;
             break;
-        case ObjectKind::Checkpoint: BuildCheckpoint(b, *go, ++checkpoints); break;
+        case ObjectKind::Checkpoint:
+            BuildCheckpoint(b, *go, ++checkpoints);
+            break;
         case ObjectKind::Coin:
             go->transform.localPosition = {o.Centre().x, o.Centre().y, 0};
             BuildCoin(b, *go);
@@ -638,27 +660,49 @@ host::GameObject* BuildObject(Build& b, const LevelObject& o, int& checkpoints) 
             BuildPickup(b, *go, o);
             break;
         case ObjectKind::FinishGate:
-        case ObjectKind::Cage: BuildEnd(b, *go, o); break;
-        case ObjectKind::Walker: BuildWalker(b, *go); break;
+        case ObjectKind::Cage:
+            BuildEnd(b, *go, o);
+            break;
+        case ObjectKind::Walker:
+            BuildWalker(b, *go);
+            break;
         case ObjectKind::Bat:
             go->transform.localPosition = {o.Centre().x, o.Centre().y, 0};
             BuildBat(b, *go, o);
             break;
-        case ObjectKind::Skeleton: BuildSkeleton(b, *go); break;
-        case ObjectKind::Spikes: BuildSpikes(b, *go, o); break;
-        case ObjectKind::PressurePlate: BuildPlate(b, *go); break;
-        case ObjectKind::Lever: BuildLever(b, *go); break;
-        case ObjectKind::Door: BuildDoor(b, *go, o); break;
-        case ObjectKind::MovingPlatform: BuildMovingPlatform(b, *go, o); break;
-        case ObjectKind::JumpPad: BuildJumpPad(b, *go, o); break;
+        case ObjectKind::Skeleton:
+            BuildSkeleton(b, *go);
+            break;
+        case ObjectKind::Spikes:
+            BuildSpikes(b, *go, o);
+            break;
+        case ObjectKind::PressurePlate:
+            BuildPlate(b, *go);
+            break;
+        case ObjectKind::Lever:
+            BuildLever(b, *go);
+            break;
+        case ObjectKind::Door:
+            BuildDoor(b, *go, o);
+            break;
+        case ObjectKind::MovingPlatform:
+            BuildMovingPlatform(b, *go, o);
+            break;
+        case ObjectKind::JumpPad:
+            BuildJumpPad(b, *go, o);
+            break;
         case ObjectKind::CrumblingPlatform:
             go->transform.localPosition = {o.Foot().x, o.area.y, 0};
             BuildCrumbling(b, *go, o);
             break;
-        case ObjectKind::Boulder: BuildBoulder(b, *go, o); break;
+        case ObjectKind::Boulder:
+            BuildBoulder(b, *go, o);
+            break;
         case ObjectKind::AutoMoveZone:
         case ObjectKind::ZoomZone:
-        case ObjectKind::KillZone: BuildZone(b, *go, o); break;
+        case ObjectKind::KillZone:
+            BuildZone(b, *go, o);
+            break;
         case ObjectKind::AdsHeart:
         case ObjectKind::AdsMagnet:
         case ObjectKind::AdsTrySkin:
@@ -679,19 +723,22 @@ void BuildLevel(host::GameObject& root, const LevelConfig& config, const GameAss
     BuildTiles(b, config.platforms, "OneWayPlatforms", Layers::OneWayPlatforms, true);
     // Unseen walls at the map's two ends: nobody walks off the side of a level.
     const host::Rect& r = config.bounds;
-    for (const auto& [name, x] : {std::pair{"WallLeft", r.x - 0.5f}, std::pair{"WallRight", r.x + r.width + 0.5f}}) {
+    for (const auto& [name, x] :
+         {std::pair{"WallLeft", r.x - 0.5f}, std::pair{"WallRight", r.x + r.width + 0.5f}}) {
         host::GameObject* wall = b.Child(name, nullptr, {x, r.y + r.height / 2}, Layers::Ground);
         b.Box(*wall, {1, r.height + 20}, {0, 0}, false);
     }
     int checkpoints = 0;
     // Targets first, so that switches find them whatever the file order.
     for (const LevelObject& o : config.objects)
-        if (o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) BuildObject(b, o, checkpoints);
+        if (o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform)
+            BuildObject(b, o, checkpoints);
     std::vector<std::pair<host::GameObject*, const LevelObject*>> switches;
     for (const LevelObject& o : config.objects) {
         if (o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) continue;
         host::GameObject* go = BuildObject(b, o, checkpoints);
-        if (o.kind == ObjectKind::PressurePlate || o.kind == ObjectKind::Lever) switches.emplace_back(go, &o);
+        if (o.kind == ObjectKind::PressurePlate || o.kind == ObjectKind::Lever)
+            switches.emplace_back(go, &o);
     }
     for (const auto& [go, o] : switches) WireSwitch(b, *go, *o);
 }
@@ -700,7 +747,9 @@ void BuildLevel(host::GameObject& root, const LevelConfig& config, const GameAss
 
 host::Prefab BuildLevelPrefab(const LevelConfig& config, const GameAssets& assets) {
     const GameAssets* shared = &assets;
-    return host::Prefab(config.file, [config, shared](host::GameObject& root) { BuildLevel(root, config, *shared); });
+    return host::Prefab(config.file, [config, shared](host::GameObject& root) {
+        BuildLevel(root, config, *shared);
+    });
 }
 
 }  // namespace Levels

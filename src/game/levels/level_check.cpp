@@ -30,7 +30,8 @@ int LevelCount(std::ostream& out, const fs::path& assetsDir) {
     std::stringstream text;
     text << in.rdbuf();
     const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("levels") || !json["levels"].is_array()) {
+    if (json.is_discarded() || !json.is_object() || !json.contains("levels") ||
+        !json["levels"].is_array()) {
         out << "assets/data/levels.json: has no \"levels\" list\n";
         return -1;
     }

@@ -96,8 +96,9 @@ TileGrid Grid(const host::TiledMap& map, const std::string& layerName, bool requ
         for (int column = 0; column < map.width; ++column) {
             const int id = layer->At(column, row);
             if (id < 0 || id > TileArt::Count)
-                throw LevelError(map.file + ": layer \"" + layerName + "\": tile " + std::to_string(id) + " at column " +
-                                 std::to_string(column) + ", row " + std::to_string(row) + " is not in the tileset");
+                throw LevelError(map.file + ": layer \"" + layerName + "\": tile " +
+                                 std::to_string(id) + " at column " + std::to_string(column) +
+                                 ", row " + std::to_string(row) + " is not in the tileset");
             grid.cells[static_cast<size_t>(map.height - 1 - row) * map.width + column] = id;
         }
     return grid;
@@ -130,7 +131,8 @@ LevelObject ReadObject(const host::TiledObject& o, const host::TiledMap& map) {
             if (o.name.empty()) Fail(o, "a Door needs a name for plates and levers to target");
             break;
         case ObjectKind::MovingPlatform:
-            if (o.name.empty()) Fail(o, "a MovingPlatform needs a name for plates and levers to target");
+            if (o.name.empty())
+                Fail(o, "a MovingPlatform needs a name for plates and levers to target");
             object.travel = {o.Float("toX"), o.Float("toY")};
             object.speed = Positive(o, "speed");
             object.moveOnStart = o.Bool("moveOnStart");
@@ -158,14 +160,16 @@ LevelObject ReadObject(const host::TiledObject& o, const host::TiledMap& map) {
             object.art = o.String("art");
             bool found = false;
             for (std::string_view art : kSignArt) found = found || art == object.art;
-            if (!found) Fail(o, "property \"art\" is \"" + object.art + "\"; it must be move, jump or attack");
+            if (!found)
+                Fail(o,
+                     "property \"art\" is \"" + object.art + "\"; it must be move, jump or attack");
             break;
         }
         default:
             break;
     }
-    const bool zone = object.kind == ObjectKind::AutoMoveZone || object.kind == ObjectKind::ZoomZone ||
-                      object.kind == ObjectKind::KillZone;
+    const bool zone = object.kind == ObjectKind::AutoMoveZone ||
+                      object.kind == ObjectKind::ZoomZone || object.kind == ObjectKind::KillZone;
     if (zone && (o.width <= 0 || o.height <= 0)) Fail(o, "a zone needs a width and a height");
     return object;
 }
@@ -173,13 +177,15 @@ LevelObject ReadObject(const host::TiledObject& o, const host::TiledMap& map) {
 [[noreturn]] void Fail(const LevelConfig& level, const LevelObject& o, const std::string& what) {
     std::string text = "object " + std::to_string(o.id);
     if (!o.name.empty()) text += " \"" + o.name + "\"";
-    throw LevelError(level.file + ": " + text + " (" + std::string(KindName(o.kind)) + "): " + what);
+    throw LevelError(level.file + ": " + text + " (" + std::string(KindName(o.kind)) +
+                     "): " + what);
 }
 
 void CheckWhole(const LevelConfig& level) {
     const int starts = level.Count(ObjectKind::PlayerStart);
     if (starts == 0) throw LevelError(level.file + ": has no PlayerStart");
-    if (starts > 1) Fail(level, *level.All(ObjectKind::PlayerStart)[1], "a map has exactly one PlayerStart");
+    if (starts > 1)
+        Fail(level, *level.All(ObjectKind::PlayerStart)[1], "a map has exactly one PlayerStart");
     const int ends = level.Count(ObjectKind::FinishGate) + level.Count(ObjectKind::Cage);
     if (ends == 0) throw LevelError(level.file + ": has no end (a FinishGate or a Cage)");
     if (ends > 1) {
@@ -191,14 +197,17 @@ void CheckWhole(const LevelConfig& level) {
     const int keys = level.Count(ObjectKind::Key);
     if (level.IsRescue() && keys == 0) Fail(level, level.End(), "the cage has no Key to open it");
     if (!level.IsRescue() && keys > 0)
-        Fail(level, *level.All(ObjectKind::Key)[0], "a Key needs a Cage to open; this map ends at a FinishGate");
+        Fail(level, *level.All(ObjectKind::Key)[0],
+             "a Key needs a Cage to open; this map ends at a FinishGate");
 
     std::set<std::string> names;
     for (const auto& o : level.objects)
-        if ((o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) && !names.insert(o.name).second)
+        if ((o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) &&
+            !names.insert(o.name).second)
             Fail(level, o, "the name \"" + o.name + "\" is used by another Door or MovingPlatform");
     for (const auto& o : level.objects)
-        if ((o.kind == ObjectKind::PressurePlate || o.kind == ObjectKind::Lever) && !level.FindTarget(o.target))
+        if ((o.kind == ObjectKind::PressurePlate || o.kind == ObjectKind::Lever) &&
+            !level.FindTarget(o.target))
             Fail(level, o, "target \"" + o.target + "\" names no Door or MovingPlatform");
 }
 
@@ -233,7 +242,8 @@ const LevelObject& LevelConfig::End() const {
 
 const LevelObject* LevelConfig::FindTarget(const std::string& name) const {
     for (const auto& o : objects)
-        if ((o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) && o.name == name) return &o;
+        if ((o.kind == ObjectKind::Door || o.kind == ObjectKind::MovingPlatform) && o.name == name)
+            return &o;
     return nullptr;
 }
 
@@ -300,7 +310,8 @@ std::vector<host::Rect> MergeTiles(const TileGrid& grid) {
                 next[run] = box;
                 open.erase(it);
             } else {
-                next[run] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(end - x), 1};
+                next[run] = {static_cast<float>(x), static_cast<float>(y),
+                             static_cast<float>(end - x), 1};
             }
             x = end;
         }

@@ -63,21 +63,21 @@ enum class AutoRun { None, Toggle, ForceRun, ForceWalk };
 /// Only the fields of its kind are meaningful; the rest keep their defaults.
 struct LevelObject {
     ObjectKind kind = ObjectKind::Coin;
-    int id = 0;           ///< the editor's object id
-    std::string name;     ///< the editor's name; Door and MovingPlatform are targeted by it
-    host::Rect area;      ///< x, y = bottom-left corner; zero size for a point object
+    int id = 0;        ///< the editor's object id
+    std::string name;  ///< the editor's name; Door and MovingPlatform are targeted by it
+    host::Rect area;   ///< x, y = bottom-left corner; zero size for a point object
 
-    std::string target;         ///< PressurePlate, Lever: the Door or MovingPlatform they toggle
-    host::Vector2 travel;       ///< MovingPlatform: the far end minus the start (toX, toY), units
-    float speed = 0;            ///< MovingPlatform: units per second
-    bool moveOnStart = false;   ///< MovingPlatform
-    float boost = 0;            ///< JumpPad: the height it throws the hero to, units
-    bool fromBelow = false;     ///< JumpPad: also fires when hit from below
-    int width = 0;              ///< CrumblingPlatform: in tiles
+    std::string target;        ///< PressurePlate, Lever: the Door or MovingPlatform they toggle
+    host::Vector2 travel;      ///< MovingPlatform: the far end minus the start (toX, toY), units
+    float speed = 0;           ///< MovingPlatform: units per second
+    bool moveOnStart = false;  ///< MovingPlatform
+    float boost = 0;           ///< JumpPad: the height it throws the hero to, units
+    bool fromBelow = false;    ///< JumpPad: also fires when hit from below
+    int width = 0;             ///< CrumblingPlatform: in tiles
     AutoDirection direction = AutoDirection::None;  ///< AutoMoveZone
     AutoRun run = AutoRun::None;                    ///< AutoMoveZone
-    float zoom = 0;             ///< ZoomZone: the camera's half-height inside, units
-    std::string art;            ///< Signpost: "move", "jump" or "attack"
+    float zoom = 0;   ///< ZoomZone: the camera's half-height inside, units
+    std::string art;  ///< Signpost: "move", "jump" or "attack"
 
     /// The centre of the area.
     host::Vector2 Centre() const { return {area.x + area.width / 2, area.y + area.height / 2}; }
@@ -109,11 +109,11 @@ inline constexpr int Count = 4;
 
 /// A parsed, checked level.
 struct LevelConfig {
-    std::string file;        ///< the display name used in messages ("level03.tmj")
+    std::string file;           ///< the display name used in messages ("level03.tmj")
     int width = 0, height = 0;  ///< in tiles = world units
-    host::Rect bounds;       ///< (0, 0, width, height)
-    TileGrid ground;         ///< solid tiles ("Ground")
-    TileGrid platforms;      ///< one-way tiles ("Platforms"); may be empty
+    host::Rect bounds;          ///< (0, 0, width, height)
+    TileGrid ground;            ///< solid tiles ("Ground")
+    TileGrid platforms;         ///< one-way tiles ("Platforms"); may be empty
     std::vector<LevelObject> objects;
 
     /// The objects of one kind, in file order.

@@ -37,14 +37,15 @@ std::shared_ptr<MapData> LevelMaps(const std::shared_ptr<GameAssets>& assets) {
     const std::filesystem::path folder = assets->design.assetsDir / "levels";
     for (int level = 1; level <= count; ++level) {
         const std::string file = Levels::LevelFileName(level);
-        data->maps.push_back(Map{std::make_shared<host::Prefab>(file, [assets, folder, file](host::GameObject& root) {
-            try {
-                const Levels::LevelConfig config = Levels::LoadLevelConfig(folder / file, file);
-                Levels::BuildLevelPrefab(config, *assets).builder(root);
-            } catch (const std::exception& error) {
-                host::Log::Error(error.what());
-            }
-        })});
+        data->maps.push_back(Map{
+            std::make_shared<host::Prefab>(file, [assets, folder, file](host::GameObject& root) {
+                try {
+                    const Levels::LevelConfig config = Levels::LoadLevelConfig(folder / file, file);
+                    Levels::BuildLevelPrefab(config, *assets).builder(root);
+                } catch (const std::exception& error) {
+                    host::Log::Error(error.what());
+                }
+            })});
     }
     return data;
 }
@@ -60,14 +61,15 @@ void AddCameraRig(host::Scene& scene) {
 
 void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* canvas = Scenery::AddCanvas(scene, "GamePlayCanvas", 0);
-    host::GameObject* bar =
-        Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
+    host::GameObject* bar = Scenery::AddTopBar(
+        *canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
     const host::OnScreenControls controls = host::OnScreenControls::Build(canvas);
     auto* gui = canvas->AddComponent<host::GUIManager>();
     gui->Arrows = controls.arrowsGroup;
     gui->Buttons = controls.buttonsGroup;
     if (host::GameObject* level = bar->transform.Find("Level"))
-        if (host::GameObject* label = level->transform.Find("TxtLevel")) gui->LevelText = label->GetComponent<host::Text>();
+        if (host::GameObject* label = level->transform.Find("TxtLevel"))
+            gui->LevelText = label->GetComponent<host::Text>();
     if (host::GameObject* coin = bar->transform.Find("Coin"))
         if (host::GameObject* label = coin->transform.Find("TxtCoin"))
             label->AddComponent<LevelCoinCounter>()->text = label->GetComponent<host::Text>();
@@ -86,7 +88,8 @@ void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     host::PlatformerLayers::Define();
     host::FeedbackPlayer::playSound = [](const host::AudioClip& clip) {
         // Clips are cached by name: this finds the very clip, kept alive while it plays.
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(host::AudioClip::Load(clip.name));
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlaySound(host::AudioClip::Load(clip.name));
     };
     AddCameraRig(scene);
     Scenery::AddScrollingBackdrop(scene);
@@ -99,5 +102,6 @@ void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     manager->PlayerPrefab = HeroPlayerPrefab(assets);
     managerObject->SetActive(true);
 
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBackgroundMusic(host::AudioClip::Load("music_level"));
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayBackgroundMusic(host::AudioClip::Load("music_level"));
 }

@@ -9,10 +9,10 @@
 #include "host/physics/circle_collider2d.h"
 #include "host/physics/rigidbody2d.h"
 #include "host/platformer/character.h"
+#include "host/platformer/character_auto_movement.h"
 #include "host/platformer/character_controller.h"
 #include "host/platformer/character_handle_weapon.h"
 #include "host/platformer/character_horizontal_movement.h"
-#include "host/platformer/character_auto_movement.h"
 #include "host/platformer/character_jump.h"
 #include "host/platformer/character_stomp.h"
 #include "host/platformer/feedback_player.h"
@@ -113,5 +113,6 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
 }  // namespace
 
 host::Prefab HeroPlayerPrefab(std::shared_ptr<GameAssets> assets) {
-    return host::Prefab("Hero", [assets = std::move(assets)](host::GameObject& root) { BuildHero(root, *assets); });
+    return host::Prefab(
+        "Hero", [assets = std::move(assets)](host::GameObject& root) { BuildHero(root, *assets); });
 }

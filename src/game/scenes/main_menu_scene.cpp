@@ -16,9 +16,12 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     Scenery::AddGround(scene, -20, 19, -5);
     Scenery::AddHero(scene, *assets, {-5, -5, 0}, 2.5f);
     host::GameObject* canvas = Scenery::AddCanvas(scene, "MainMenuCanvas", 0);
-    host::GameObject* bar = Scenery::AddTopBar(*canvas, *assets, "Level " + std::to_string(assets->playerData->levelUnlock));
+    host::GameObject* bar = Scenery::AddTopBar(
+        *canvas, *assets, "Level " + std::to_string(assets->playerData->levelUnlock));
     // The menu reads the doubling offer before the hub banks the level's coins.
     const MainMenuUi ui = BuildMainMenuUi(*canvas, assets);
-    if (UIManager* hub = AddUIManager(*canvas, *bar, assets, ui.coinChannel)) WireMainMenuUi(*hub, ui);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBackgroundMusic(host::AudioClip::Load("music_menu"));
+    if (UIManager* hub = AddUIManager(*canvas, *bar, assets, ui.coinChannel))
+        WireMainMenuUi(*hub, ui);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayBackgroundMusic(host::AudioClip::Load("music_menu"));
 }

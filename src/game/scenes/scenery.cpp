@@ -33,8 +33,8 @@ host::GameObject* AddSprite(host::Scene& scene, host::GameObject* parent, const 
     return go;
 }
 
-host::RectTransform* Rect(host::GameObject* go, host::Vector2 anchorMin, host::Vector2 anchorMax, host::Vector2 pivot,
-                          host::Vector2 position, host::Vector2 size) {
+host::RectTransform* Rect(host::GameObject* go, host::Vector2 anchorMin, host::Vector2 anchorMax,
+                          host::Vector2 pivot, host::Vector2 position, host::Vector2 size) {
     auto* r = go->AddComponent<host::RectTransform>();
     r->anchorMin = anchorMin;
     r->anchorMax = anchorMax;
@@ -44,7 +44,8 @@ host::RectTransform* Rect(host::GameObject* go, host::Vector2 anchorMin, host::V
     return r;
 }
 
-host::Image* Icon(host::GameObject& parent, const std::string& name, const std::string& path, float x) {
+host::Image* Icon(host::GameObject& parent, const std::string& name, const std::string& path,
+                  float x) {
     host::GameObject* go = parent.scene()->CreateGameObject(name, &parent);
     Rect(go, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {72, 72});
     auto* image = go->AddComponent<host::Image>();
@@ -53,7 +54,8 @@ host::Image* Icon(host::GameObject& parent, const std::string& name, const std::
     return image;
 }
 
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float x, float width) {
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
+                  float x, float width) {
     host::GameObject* go = parent.scene()->CreateGameObject(name, &parent);
     Rect(go, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 72});
     auto* label = go->AddComponent<host::Text>();
@@ -64,8 +66,8 @@ host::Text* Label(host::GameObject& parent, const std::string& name, const std::
 }
 
 /// A rounded dark panel holding one icon and one number.
-host::Text* Counter(host::GameObject& bar, const std::string& name, const std::string& icon, const std::string& value,
-                    float x) {
+host::Text* Counter(host::GameObject& bar, const std::string& name, const std::string& icon,
+                    const std::string& value, float x) {
     host::GameObject* panel = bar.scene()->CreateGameObject(name, &bar);
     Rect(panel, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {300, 96});
     auto* bg = panel->AddComponent<host::Image>();
@@ -88,9 +90,10 @@ host::GameObject* AddCamera(host::Scene& scene) {
 void AddBackdrop(host::Scene& scene) {
     host::GameObject* root = scene.CreateGameObject("Backdrop");
     const float wide = 1.35f;  // the 16:9 art stretched to cover 21:9
-    AddSprite(scene, root, "Sky", "background/sky", {0, 0, 0}, kBackdropLayer, 0)->transform.localScale = {wide, 1, 1};
-    AddSprite(scene, root, "HillsFar", "background/hills_far", {0, -4.2f, 0}, kBackdropLayer, 1)->transform.localScale =
-        {wide, 1, 1};
+    AddSprite(scene, root, "Sky", "background/sky", {0, 0, 0}, kBackdropLayer, 0)
+        ->transform.localScale = {wide, 1, 1};
+    AddSprite(scene, root, "HillsFar", "background/hills_far", {0, -4.2f, 0}, kBackdropLayer, 1)
+        ->transform.localScale = {wide, 1, 1};
     AddSprite(scene, root, "HillsNear", "background/hills_near", {0, -5.6f, 0}, kBackdropLayer, 2)
         ->transform.localScale = {wide, 1, 1};
 }
@@ -117,7 +120,8 @@ void AddScrollingBackdrop(host::Scene& scene) {
         const int copies = layer.follow == 1.0f ? 1 : 3;
         for (int i = 0; i < copies; ++i) {
             const float x = copies == 1 ? 0 : (i - 1) * kArtWidth;
-            host::GameObject* copy = AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
+            host::GameObject* copy =
+                AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
             // The sky alone stretches to cover 21:9; the hills repeat instead.
             if (copies == 1) copy->transform.localScale = {1.35f, 1, 1};
         }
@@ -129,7 +133,8 @@ void AddGround(host::Scene& scene, int fromX, int toX, int topY) {
     for (int x = fromX; x <= toX; ++x) {
         const float cx = x + 0.5f;
         AddSprite(scene, root, "Grass", "tiles/grass_top", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
-        for (int y = 1; y < 6; ++y) AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
+        for (int y = 1; y < 6; ++y)
+            AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
     }
 }
 
@@ -137,7 +142,8 @@ void AddProp(host::Scene& scene, const std::string& art, host::Vector3 position)
     AddSprite(scene, nullptr, art, art, position, kGroundLayer, 2);
 }
 
-host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet, float scale) {
+host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet,
+                          float scale) {
     host::GameObject* hero = scene.CreateGameObject("Hero");
     HeroLook look;
     look.skin = assets.selectedSkin->model->asset();
@@ -146,7 +152,8 @@ host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Ve
     BuildHeroRig(*hero, look);
     hero->transform.localScale = {scale, scale, 1};
     // The rig's origin is the skin's centre; its feet are below it.
-    hero->transform.localPosition = {feet.x, feet.y + kHeroFeet.y / host::kReferencePixelsPerUnit * scale, feet.z};
+    hero->transform.localPosition = {
+        feet.x, feet.y + kHeroFeet.y / host::kReferencePixelsPerUnit * scale, feet.z};
     return hero;
 }
 
@@ -157,7 +164,8 @@ host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sor
     return go;
 }
 
-host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets, const std::string& levelText) {
+host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets,
+                            const std::string& levelText) {
     host::GameObject* bar = canvas.scene()->CreateGameObject("TopBar", &canvas);
     Rect(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-64, 96});
     const PlayerData& player = *assets.playerData;

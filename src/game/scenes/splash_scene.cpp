@@ -8,12 +8,12 @@
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
+#include "level/game_manager.h"
+#include "level/sound_manager.h"
+#include "level/ui_hub.h"
 #include "services/ads_controller.h"
 #include "services/analytics_controller.h"
 #include "services/loading.h"
-#include "level/game_manager.h"
-#include "level/ui_hub.h"
-#include "level/sound_manager.h"
 #include "services/local_push.h"
 
 namespace {

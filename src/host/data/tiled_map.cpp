@@ -14,7 +14,8 @@ using Json = nlohmann::json;
     throw MapError(file + ": " + (where.empty() ? "" : where + ": ") + what);
 }
 
-const Json& Member(const Json& j, const char* key, const std::string& file, const std::string& where) {
+const Json& Member(const Json& j, const char* key, const std::string& file,
+                   const std::string& where) {
     const auto it = j.find(key);
     if (it == j.end()) Fail(file, where, std::string("has no \"") + key + "\"");
     return *it;
@@ -22,18 +23,21 @@ const Json& Member(const Json& j, const char* key, const std::string& file, cons
 
 int IntMember(const Json& j, const char* key, const std::string& file, const std::string& where) {
     const Json& v = Member(j, key, file, where);
-    if (!v.is_number_integer()) Fail(file, where, std::string("\"") + key + "\" must be an integer");
+    if (!v.is_number_integer())
+        Fail(file, where, std::string("\"") + key + "\" must be an integer");
     return v.get<int>();
 }
 
-float NumberOr(const Json& j, const char* key, float fallback, const std::string& file, const std::string& where) {
+float NumberOr(const Json& j, const char* key, float fallback, const std::string& file,
+               const std::string& where) {
     const auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (!it->is_number()) Fail(file, where, std::string("\"") + key + "\" must be a number");
     return it->get<float>();
 }
 
-std::map<std::string, TiledValue> Properties(const Json& owner, const std::string& file, const std::string& where) {
+std::map<std::string, TiledValue> Properties(const Json& owner, const std::string& file,
+                                             const std::string& where) {
     std::map<std::string, TiledValue> out;
     const auto it = owner.find("properties");
     if (it == owner.end()) return out;
@@ -64,23 +68,28 @@ std::map<std::string, TiledValue> Properties(const Json& owner, const std::strin
 
 const char* KindName(const TiledValue& v) {
     switch (v.index()) {
-        case 0: return "bool";
-        case 1: return "int";
-        case 2: return "float";
-        default: return "string";
+        case 0:
+            return "bool";
+        case 1:
+            return "int";
+        case 2:
+            return "float";
+        default:
+            return "string";
     }
 }
 
 template <class T>
 T Get(const TiledObject& o, const std::string& property, const char* kind) {
     const auto it = o.properties.find(property);
-    if (it == o.properties.end()) throw MapError(o.file + ": " + o.Describe() + ": has no property \"" + property + "\"");
+    if (it == o.properties.end())
+        throw MapError(o.file + ": " + o.Describe() + ": has no property \"" + property + "\"");
     if constexpr (std::is_same_v<T, float>) {
         if (const int* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
     }
     if (const T* value = std::get_if<T>(&it->second)) return *value;
-    throw MapError(o.file + ": " + o.Describe() + ": property \"" + property + "\" must be a " + kind + ", not a " +
-                   KindName(it->second));
+    throw MapError(o.file + ": " + o.Describe() + ": property \"" + property + "\" must be a " +
+                   kind + ", not a " + KindName(it->second));
 }
 
 }  // namespace
@@ -95,10 +104,18 @@ std::string TiledObject::Describe() const {
 float TiledObject::Float(const std::string& p) const { return Get<float>(*this, p, "float"); }
 int TiledObject::Int(const std::string& p) const { return Get<int>(*this, p, "int"); }
 bool TiledObject::Bool(const std::string& p) const { return Get<bool>(*this, p, "bool"); }
-std::string TiledObject::String(const std::string& p) const { return Get<std::string>(*this, p, "string"); }
-float TiledObject::Float(const std::string& p, float fallback) const { return Has(p) ? Float(p) : fallback; }
-int TiledObject::Int(const std::string& p, int fallback) const { return Has(p) ? Int(p) : fallback; }
-bool TiledObject::Bool(const std::string& p, bool fallback) const { return Has(p) ? Bool(p) : fallback; }
+std::string TiledObject::String(const std::string& p) const {
+    return Get<std::string>(*this, p, "string");
+}
+float TiledObject::Float(const std::string& p, float fallback) const {
+    return Has(p) ? Float(p) : fallback;
+}
+int TiledObject::Int(const std::string& p, int fallback) const {
+    return Has(p) ? Int(p) : fallback;
+}
+bool TiledObject::Bool(const std::string& p, bool fallback) const {
+    return Has(p) ? Bool(p) : fallback;
+}
 std::string TiledObject::String(const std::string& p, const std::string& fallback) const {
     return Has(p) ? String(p) : fallback;
 }
@@ -115,8 +132,10 @@ TiledMap TiledMap::Parse(const std::string& text, const std::string& file) {
     const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) Fail(file, "", "is not valid JSON");
     if (!j.is_object()) Fail(file, "", "the top level must be an object");
-    if (j.value("orientation", "orthogonal") != "orthogonal") Fail(file, "", "only orthogonal maps are supported");
-    if (j.value("infinite", false)) Fail(file, "", "infinite maps are not supported; give the map a fixed size");
+    if (j.value("orientation", "orthogonal") != "orthogonal")
+        Fail(file, "", "only orthogonal maps are supported");
+    if (j.value("infinite", false))
+        Fail(file, "", "infinite maps are not supported; give the map a fixed size");
     TiledMap map;
     map.file = file;
     map.width = IntMember(j, "width", file, "");
@@ -143,7 +162,8 @@ TiledMap TiledMap::Parse(const std::string& text, const std::string& file) {
             if (!data.is_array() || data.size() != static_cast<size_t>(tiles.width) * tiles.height)
                 Fail(file, where, "\"data\" must hold width × height tile ids");
             for (const Json& id : data) {
-                if (!id.is_number_unsigned() && !id.is_number_integer()) Fail(file, where, "tile ids must be integers");
+                if (!id.is_number_unsigned() && !id.is_number_integer())
+                    Fail(file, where, "tile ids must be integers");
                 // The top bits carry flips; the tile itself is the rest.
                 tiles.data.push_back(static_cast<int>(id.get<std::uint32_t>() & 0x0FFFFFFFu));
             }
@@ -168,7 +188,8 @@ TiledMap TiledMap::Parse(const std::string& text, const std::string& file) {
                 object.rotation = NumberOr(o, "rotation", 0, file, at);
                 object.point = o.value("point", false);
                 if (o.contains("polyline")) {
-                    for (const Json& p : o["polyline"]) object.polyline.emplace_back(p.value("x", 0.0f), p.value("y", 0.0f));
+                    for (const Json& p : o["polyline"])
+                        object.polyline.emplace_back(p.value("x", 0.0f), p.value("y", 0.0f));
                 }
                 object.properties = Properties(o, file, at);
                 group.objects.push_back(std::move(object));

@@ -67,7 +67,7 @@ struct TiledObjectLayer {
 
 /// A map saved by the Tiled editor in its JSON format (.tmj), orthogonal, uncompressed.
 struct TiledMap {
-    std::string file;  ///< as given to Load, for messages
+    std::string file;                   ///< as given to Load, for messages
     int width = 0, height = 0;          ///< in tiles
     int tileWidth = 0, tileHeight = 0;  ///< in pixels
     std::map<std::string, TiledValue> properties;

@@ -16,7 +16,8 @@ constexpr int kMaxFixedStepsPerFrame = 8;  // a slow frame must not snowball
 void Collect(GameObject* object, std::vector<Ref<Component>>& out) {
     if (!object->activeSelf()) return;
     for (const auto& c : object->components()) out.emplace_back(c.get());
-    for (int i = 0; i < object->transform.childCount(); ++i) Collect(object->transform.GetChild(i), out);
+    for (int i = 0; i < object->transform.childCount(); ++i)
+        Collect(object->transform.GetChild(i), out);
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ void Engine::Frame(double unscaledSeconds) {
     Clock::Advance(unscaledSeconds);  // dates follow the game in repeatable runs
 
     fixedAccumulator_ += Time::deltaTime;
-    for (int steps = 0; fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame;
+    for (int steps = 0;
+         fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame;
          ++steps) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;

@@ -12,9 +12,12 @@ std::vector<LogCapture*> g_captures;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug: ";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Debug:
+            return "debug: ";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -44,8 +47,9 @@ int LogCapture::Count(LogLevel level, std::string_view fragment) const {
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace host

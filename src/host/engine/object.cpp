@@ -256,7 +256,8 @@ void RunOnDestroy(GameObject* object) {
         Component* c = object->components()[i].get();
         if (c->awoken()) CallHook(c, "OnDestroy", &Component::OnDestroy);
     }
-    for (int i = 0; i < object->transform.childCount(); ++i) RunOnDestroy(object->transform.GetChild(i));
+    for (int i = 0; i < object->transform.childCount(); ++i)
+        RunOnDestroy(object->transform.GetChild(i));
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ void SceneManager::Activate(const BuildEntry& entry, LoadSceneMode mode) {
 void SceneManager::Unload(Scene* scene) {
     while (scene->rootCount() > 0) DestroyNow(scene->GetRoot(scene->rootCount() - 1));
     scene->loaded_ = false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
     const bool wasActive = active_ == scene;
     if (it != scenes_.end()) scenes_.erase(it);
     if (wasActive) {
@@ -177,7 +178,8 @@ void SceneManager::UnloadAll() {
         scenes_.pop_back();
     }
     active_ = nullptr;
-    while (persistent_->rootCount() > 0) DestroyNow(persistent_->GetRoot(persistent_->rootCount() - 1));
+    while (persistent_->rootCount() > 0)
+        DestroyNow(persistent_->GetRoot(persistent_->rootCount() - 1));
 }
 
 GameObject* FindObjectByPath(std::string_view path) {

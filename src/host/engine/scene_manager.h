@@ -33,8 +33,8 @@ public:
     /// Loads at once (the first scene of a run). An unknown name logs an error.
     static void LoadScene(std::string_view name);
     /// An unknown name logs an error and the operation never completes.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     static Scene* GetActiveScene();
     static Scene* GetSceneByName(std::string_view name);

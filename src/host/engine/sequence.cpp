@@ -51,7 +51,8 @@ bool SequenceScheduler::Resume(Running& r) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Log::Error("sequence of " + DemangledName(typeid(*r.owner.get())) + " threw: " + e.what());
+            Log::Error("sequence of " + DemangledName(typeid(*r.owner.get())) +
+                       " threw: " + e.what());
         } catch (...) {
             Log::Error("sequence of " + DemangledName(typeid(*r.owner.get())) + " threw");
         }
@@ -99,7 +100,8 @@ void SequenceScheduler::Resume(bool endOfFrame) {
     ids.reserve(count);
     for (size_t i = 0; i < count; ++i) ids.push_back(running_[i].id);
     for (int id : ids) {
-        auto it = std::find_if(running_.begin(), running_.end(), [&](auto& r) { return r.id == id; });
+        auto it =
+            std::find_if(running_.begin(), running_.end(), [&](auto& r) { return r.id == id; });
         if (it == running_.end()) continue;
         if (!Alive(*it)) {
             it->handle.destroy();
@@ -112,12 +114,23 @@ void SequenceScheduler::Resume(bool endOfFrame) {
             due = w.kind == WaitCondition::Kind::EndOfFrame && Time::frameCount >= w.frame;
         } else {
             switch (w.kind) {
-                case WaitCondition::Kind::Scaled: due = Time::frameCount > w.frame && Time::time >= w.until - 1e-9; break;
-                case WaitCondition::Kind::Realtime: due = Time::frameCount > w.frame && Time::unscaledTime >= w.until - 1e-9; break;
-                case WaitCondition::Kind::NextFrame: due = Time::frameCount > w.frame; break;
-                case WaitCondition::Kind::Until: due = !w.predicate || w.predicate(); break;
-                case WaitCondition::Kind::None: due = true; break;
-                case WaitCondition::Kind::EndOfFrame: break;
+                case WaitCondition::Kind::Scaled:
+                    due = Time::frameCount > w.frame && Time::time >= w.until - 1e-9;
+                    break;
+                case WaitCondition::Kind::Realtime:
+                    due = Time::frameCount > w.frame && Time::unscaledTime >= w.until - 1e-9;
+                    break;
+                case WaitCondition::Kind::NextFrame:
+                    due = Time::frameCount > w.frame;
+                    break;
+                case WaitCondition::Kind::Until:
+                    due = !w.predicate || w.predicate();
+                    break;
+                case WaitCondition::Kind::None:
+                    due = true;
+                    break;
+                case WaitCondition::Kind::EndOfFrame:
+                    break;
             }
         }
         if (!due) continue;

@@ -17,10 +17,37 @@ class Text;
 
 /// The standard easing curves.
 enum class Ease {
-    Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
-    InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo,
-    InOutExpo, InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic,
-    InOutElastic, InBounce, OutBounce, InOutBounce
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce
 };
 /// The eased value of t in 0..1.
 float Evaluate(Ease ease, float t);
@@ -30,15 +57,29 @@ enum class LoopType { Restart, Yoyo };
 /// One running tween. It dies silently with its target, and completes after its loops.
 class Tween {
 public:
-    Tween& SetEase(Ease value) { ease_ = value; return *this; }
+    Tween& SetEase(Ease value) {
+        ease_ = value;
+        return *this;
+    }
     /// loops: total number of plays; -1 plays forever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
-        loops_ = loops; loopType_ = type; return *this;
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
     }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     /// Runs on real time instead of scaled game time.
-    Tween& SetUnscaled(bool unscaled = true) { unscaled_ = unscaled; return *this; }
-    Tween& OnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); return *this; }
+    Tween& SetUnscaled(bool unscaled = true) {
+        unscaled_ = unscaled;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> callback) {
+        onComplete_ = std::move(callback);
+        return *this;
+    }
     /// Stops it; with complete, jumps to the end value and runs the completion callback.
     void Kill(bool complete = false);
     bool IsActive() const { return !dead_; }

@@ -1,10 +1,10 @@
 #include "host/platform/reachability.h"
 
+#include <optional>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
-
-#include <optional>
 
 namespace host {
 namespace {

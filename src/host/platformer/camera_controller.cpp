@@ -85,7 +85,8 @@ float CameraController::TargetSpeed(float dt) {
         if (std::fabs(vx) > 0.5f) facing_ = vx > 0 ? 1.0f : -1.0f;
         // Physics moves the target only on fixed steps, so raw frame speeds flicker between
         // zero and more; a short low-pass keeps the zoom goal steady.
-        const float raw = std::min(std::sqrt(d.x * d.x + d.y * d.y) / dt, 4 * std::max(MaxSpeed, 1.0f));
+        const float raw =
+            std::min(std::sqrt(d.x * d.x + d.y * d.y) / dt, 4 * std::max(MaxSpeed, 1.0f));
         const float blend = 1 - std::exp(-dt / 0.1f);
         speed_ += (raw - speed_) * blend;
     }
@@ -147,7 +148,8 @@ void CameraController::LateUpdate() {
     lastShake_ = {};
     if (shakeLeft_ > 0) {
         shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
-        const float strength = shakeAmplitude_ * (shakeDuration_ > 0 ? shakeLeft_ / shakeDuration_ : 0);
+        const float strength =
+            shakeAmplitude_ * (shakeDuration_ > 0 ? shakeLeft_ / shakeDuration_ : 0);
         auto next = [this] {
             shakeSeed_ ^= shakeSeed_ << 13;
             shakeSeed_ ^= shakeSeed_ >> 17;

@@ -7,7 +7,9 @@ namespace host {
 
 void Checkpoint::OnTriggerEnter2D(Collider2D* other) {
     // The hero's body touches; its sensors (a magnet's circle) do not.
-    if (!isActiveAndEnabled() || reached_ || !other || !other->CompareTag("Player") || other->isTrigger) return;
+    if (!isActiveAndEnabled() || reached_ || !other || !other->CompareTag("Player") ||
+        other->isTrigger)
+        return;
     reached_ = true;
     reached.Invoke(this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/engine/object.h"
-#include "host/engine/tween.h"
 #include "host/engine/ref.h"
+#include "host/engine/tween.h"
 
 namespace host {
 

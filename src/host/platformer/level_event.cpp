@@ -13,10 +13,22 @@ std::function<void(LevelEventType)> g_observer;
 }  // namespace
 
 std::string_view ToString(LevelEventType type) {
-    static constexpr std::string_view kNames[] = {
-        "SpawnCharacterStarts", "LevelStart", "LevelComplete", "LevelEnd", "Pause", "UnPause",
-        "PlayerDeath", "Respawn", "StarPicked", "GameOver", "CharacterSwitch", "CharacterSwap",
-        "TogglePause", "LoadNextScene", "ChangeSkin", "AdsUnavailble"};
+    static constexpr std::string_view kNames[] = {"SpawnCharacterStarts",
+                                                  "LevelStart",
+                                                  "LevelComplete",
+                                                  "LevelEnd",
+                                                  "Pause",
+                                                  "UnPause",
+                                                  "PlayerDeath",
+                                                  "Respawn",
+                                                  "StarPicked",
+                                                  "GameOver",
+                                                  "CharacterSwitch",
+                                                  "CharacterSwap",
+                                                  "TogglePause",
+                                                  "LoadNextScene",
+                                                  "ChangeSkin",
+                                                  "AdsUnavailble"};
     const auto index = static_cast<std::size_t>(type);
     return index < std::size(kNames) ? kNames[index] : std::string_view("Unknown");
 }
@@ -39,7 +51,9 @@ void LevelEventBus::Unregister(LevelEventListener* listener) {
     std::erase_if(g_listeners, [listener](const auto& r) { return !r || r.get() == listener; });
 }
 
-void LevelEventBus::SetObserver(std::function<void(LevelEventType)> observer) { g_observer = std::move(observer); }
+void LevelEventBus::SetObserver(std::function<void(LevelEventType)> observer) {
+    g_observer = std::move(observer);
+}
 
 int LevelEventBus::ListenerCount() {
     std::erase_if(g_listeners, [](const auto& r) { return !r; });

@@ -24,7 +24,8 @@ void Magnet::OnEnable() {
     const Vector3 scale = Collider->transform().localScale;
     const float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
     const Vector2 centre{at.x + Collider->offset.x * scale.x, at.y + Collider->offset.y * scale.y};
-    for (Collider2D* other : Physics2D::OverlapCircleAll(centre, Collider->radius * s, LayerMask::kAllLayers))
+    for (Collider2D* other :
+         Physics2D::OverlapCircleAll(centre, Collider->radius * s, LayerMask::kAllLayers))
         Attract(other);
 }
 
@@ -46,7 +47,8 @@ void Magnet::Attract(Collider2D* other) {
     Magnetic* magnetic = other->gameObject()->GetComponent<Magnetic>();
     if (!magnetic || !magnetic->isActiveAndEnabled()) return;
     magnetic->StartFollowing(&transform());
-    std::erase_if(pulled_, [magnetic](const Ref<Magnetic>& m) { return !m || m.get() == magnetic; });
+    std::erase_if(pulled_,
+                  [magnetic](const Ref<Magnetic>& m) { return !m || m.get() == magnetic; });
     pulled_.emplace_back(magnetic);
 }
 

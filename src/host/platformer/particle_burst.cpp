@@ -33,7 +33,8 @@ void ParticleBurst::Build() {
         object->SetActive(false);
         const float angle = 2 * std::numbers::pi_v<float> * (i + 0.5f * next()) / Count;
         const float speed = Speed * (0.7f + 0.6f * next());
-        particles_.push_back({object, renderer, {std::cos(angle) * speed, std::sin(angle) * speed}});
+        particles_.push_back(
+            {object, renderer, {std::cos(angle) * speed, std::sin(angle) * speed}});
     }
 }
 

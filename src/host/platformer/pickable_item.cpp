@@ -10,7 +10,9 @@ void PickableItem::OnEnable() { picked_ = false; }
 void PickableItem::OnTriggerEnter2D(Collider2D* other) {
     // Contact hooks also reach disabled components; a disabled pickup is not pickable.
     // The hero's body touches; its sensors (a magnet's circle) do not.
-    if (!isActiveAndEnabled() || picked_ || !other || !other->CompareTag("Player") || other->isTrigger) return;
+    if (!isActiveAndEnabled() || picked_ || !other || !other->CompareTag("Player") ||
+        other->isTrigger)
+        return;
     picked_ = true;
     GameObject* picker = other->gameObject();
     Pick(picker);

@@ -10,10 +10,10 @@ namespace host {
 namespace PlatformerLayers {
 inline constexpr int Player = 8;
 inline constexpr int Enemies = 9;
-inline constexpr int Ground = 10;            ///< solid
-inline constexpr int Platforms = 11;         ///< solid
-inline constexpr int OneWayPlatforms = 12;   ///< solid only from above
-inline constexpr int MovingPlatforms = 13;   ///< solid, carries what stands on it
+inline constexpr int Ground = 10;           ///< solid
+inline constexpr int Platforms = 11;        ///< solid
+inline constexpr int OneWayPlatforms = 12;  ///< solid only from above
+inline constexpr int MovingPlatforms = 13;  ///< solid, carries what stands on it
 inline constexpr int Pickups = 14;
 inline constexpr int Projectiles = 15;
 inline constexpr int Triggers = 16;

@@ -1,11 +1,9 @@
 #include "host/render/art_cache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include "host/engine/log.h"
 
@@ -26,7 +25,8 @@ namespace fs = std::filesystem;
 // A file: the magic, width and height (native 32-bit words: the cache never leaves the
 // machine), a checksum of the pixels, the straight RGBA pixels.
 constexpr char kMagic[8] = {'V', 'O', 'N', 'K', 'A', 'R', 'T', '2'};
-constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
+constexpr std::size_t kHeaderBytes =
+    sizeof kMagic + 2 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
 constexpr const char* kSuffix = ".art";
 /// Part of every name: raise it whenever SvgRasterizer draws the same art differently or the
 /// file layout changes, so that files of the old kind are never read (they age out instead).
@@ -47,7 +47,8 @@ std::uint64_t PixelChecksum(const std::vector<std::uint8_t>& pixels) {
         sum = (sum ^ word) * 0xFF51AFD7ED558CCDull;
         sum ^= sum >> 29;
     }
-    for (std::size_t i = words * 8; i < pixels.size(); ++i) sum = (sum ^ pixels[i]) * 0x100000001B3ull;
+    for (std::size_t i = words * 8; i < pixels.size(); ++i)
+        sum = (sum ^ pixels[i]) * 0x100000001B3ull;
     return sum;
 }
 
@@ -68,7 +69,8 @@ ArtCache::ArtCache(fs::path folder, std::size_t budgetBytes) : folder_(std::move
     fs::create_directories(folder_, error);
     usable_ = !error && fs::is_directory(folder_, error) && ::access(folder_.c_str(), W_OK) == 0;
     if (!usable_) {
-        Log::Warning("art: cannot keep drawn art in " + folder_.string() + ": the folder cannot be written");
+        Log::Warning("art: cannot keep drawn art in " + folder_.string() +
+                     ": the folder cannot be written");
         return;
     }
     if (sodium_init() < 0) {
@@ -81,8 +83,9 @@ ArtCache::ArtCache(fs::path folder, std::size_t budgetBytes) : folder_(std::move
 
 std::string ArtCache::Digest(std::string_view bytes) {
     std::array<unsigned char, 16> digest{};
-    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                       bytes.size(), nullptr, 0);
+    crypto_generichash(digest.data(), digest.size(),
+                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
+                       0);
     return Hex(digest.data(), digest.size());
 }
 
@@ -97,7 +100,8 @@ std::string ArtCache::Name(std::string_view documentDigest, std::string_view ele
     }
     // The library that draws, as loaded (an upgrade without a rebuild may draw differently).
     parts += std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) + "." +
-             std::to_string(rsvg_micro_version) + '\0' + std::to_string(width) + "x" + std::to_string(height);
+             std::to_string(rsvg_micro_version) + '\0' + std::to_string(width) + "x" +
+             std::to_string(height);
     return Digest(parts);
 }
 
@@ -116,14 +120,16 @@ std::shared_ptr<PixelImage> ArtCache::Read(const std::string& name, int width, i
     in.read(reinterpret_cast<char*>(&checksum), sizeof checksum);
     std::error_code error;
     const bool valid = in && std::memcmp(magic, kMagic, sizeof kMagic) == 0 &&
-                       size[0] == static_cast<std::uint32_t>(width) && size[1] == static_cast<std::uint32_t>(height) &&
+                       size[0] == static_cast<std::uint32_t>(width) &&
+                       size[1] == static_cast<std::uint32_t>(height) &&
                        fs::file_size(file, error) == kHeaderBytes + pixelBytes && !error;
     auto image = std::make_shared<PixelImage>();
     if (valid) {
         image->width = width;
         image->height = height;
         image->rgba.resize(pixelBytes);
-        in.read(reinterpret_cast<char*>(image->rgba.data()), static_cast<std::streamsize>(pixelBytes));
+        in.read(reinterpret_cast<char*>(image->rgba.data()),
+                static_cast<std::streamsize>(pixelBytes));
     }
     if (!valid || !in || PixelChecksum(image->rgba) != checksum) {
         in.close();
@@ -152,7 +158,8 @@ void ArtCache::Write(const std::string& name, const PixelImage& image, std::stri
         out.write(kMagic, sizeof kMagic);
         out.write(reinterpret_cast<const char*>(size), sizeof size);
         out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
-        out.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
+        out.write(reinterpret_cast<const char*>(image.rgba.data()),
+                  static_cast<std::streamsize>(image.rgba.size()));
         out.close();
         std::error_code error;
         if (out && !(fs::rename(temporary, file, error), error)) return;
@@ -160,8 +167,8 @@ void ArtCache::Write(const std::string& name, const PixelImage& image, std::stri
     std::error_code ignored;
     fs::remove(temporary, ignored);
     if (!writeFailed_.exchange(true))
-        problem += (problem.empty() ? "" : "; ") + ("cannot keep drawn art in " + folder_.string() +
-                                                    ": a file cannot be written");
+        problem += (problem.empty() ? "" : "; ") +
+                   ("cannot keep drawn art in " + folder_.string() + ": a file cannot be written");
 }
 
 void ArtCache::Trim(std::size_t budgetBytes) const {
@@ -195,7 +202,8 @@ void ArtCache::Trim(std::size_t budgetBytes) const {
         total += bytes;
     }
     if (total <= budgetBytes) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.used < b.used; });
     for (const Entry& entry : entries) {
         if (total <= budgetBytes) break;
         if (fs::remove(entry.file, error)) total -= entry.bytes;

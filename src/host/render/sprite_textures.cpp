@@ -86,9 +86,9 @@ bool SpriteTextures::ResolvePending(int threads) {
     // one is made, so that both are not held at once.
     std::set<std::pair<std::string, std::string>> largeArt;
     for (const auto& [key, sprite] : pending_) {
-        const long long pixels = key.slices
-                                     ? static_cast<long long>(key.slices->width) * key.slices->height
-                                     : static_cast<long long>(key.width) * key.height;
+        const long long pixels =
+            key.slices ? static_cast<long long>(key.slices->width) * key.slices->height
+                       : static_cast<long long>(key.width) * key.height;
         if (pixels * 4 >= kLargeBytes) largeArt.emplace(key.file, key.elementId);
     }
     FreeOtherSizes(largeArt);

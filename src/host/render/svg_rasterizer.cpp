@@ -154,8 +154,8 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
             text.data(), static_cast<gssize>(text.size()), nullptr);
         GFile* base = g_file_new_for_path(name.c_str());
         GError* error = nullptr;
-        document->handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
-                                                            nullptr, &error);
+        document->handle =
+            rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
         g_object_unref(base);
         g_object_unref(stream);
         if (!document->handle)
@@ -271,8 +271,9 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
     return image;
 }
 
-SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds, const std::string& elementId,
-                                        int widthPx, int heightPx) const {
+SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds,
+                                        const std::string& elementId, int widthPx,
+                                        int heightPx) const {
     Made made;
     std::string name;
     if (disk_) {
@@ -288,7 +289,8 @@ SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds, const s
 
 void SvgRasterizer::Report(const std::filesystem::path& file, const Made& made) {
     if (made.drawn) ++rasterized_;
-    if (!made.drawProblem.empty()) Log::Warning("art: cannot draw " + file.string() + " " + made.drawProblem);
+    if (!made.drawProblem.empty())
+        Log::Warning("art: cannot draw " + file.string() + " " + made.drawProblem);
     if (!made.cacheProblem.empty()) Log::Warning("art: " + made.cacheProblem);
 }
 

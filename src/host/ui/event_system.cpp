@@ -237,7 +237,8 @@ bool EventSystem::ClickObject(GameObject* object) {
     const Vector2 pixel = CanvasToScreen(Centre(UiLayout::ResolveRect(*object)));
     Selectable* reached = WidgetAt(pixel);
     // Judged before the click: a button may hide itself (or its popup) when pressed.
-    const bool hits = reached && reached->IsInteractable() && IsUnder(object, reached->gameObject());
+    const bool hits =
+        reached && reached->IsInteractable() && IsUnder(object, reached->gameObject());
     const GameObject* top = hits ? nullptr : Raycast(pixel);
     const std::string topName = top ? "\"" + top->name + "\"" : std::string("nothing");
     const bool blocked = reached && !reached->IsInteractable();

@@ -14,7 +14,8 @@ namespace {
 void CollectCanvases(GameObject* object, bool underCanvas, std::vector<Canvas*>& out) {
     if (!object->activeSelf()) return;
     Canvas* canvas = object->GetComponent<Canvas>();
-    const bool startsLayer = canvas && canvas->enabled() && (!underCanvas || canvas->overrideSorting);
+    const bool startsLayer =
+        canvas && canvas->enabled() && (!underCanvas || canvas->overrideSorting);
     if (startsLayer) out.push_back(canvas);
     for (int i = 0; i < object->transform.childCount(); ++i)
         CollectCanvases(object->transform.GetChild(i), underCanvas || canvas, out);
@@ -24,7 +25,8 @@ void CollectDrawn(GameObject* object, const Canvas& layer, std::vector<GameObjec
     if (!object->activeSelf()) return;
     if (Canvas* c = object->GetComponent<Canvas>(); c && c != &layer && c->overrideSorting) return;
     out.push_back(object);
-    for (int i = 0; i < object->transform.childCount(); ++i) CollectDrawn(object->transform.GetChild(i), layer, out);
+    for (int i = 0; i < object->transform.childCount(); ++i)
+        CollectDrawn(object->transform.GetChild(i), layer, out);
 }
 
 }  // namespace
@@ -41,7 +43,8 @@ Rect UiLayout::CanvasRect() {
 Rect UiLayout::ResolveRect(const GameObject& object) {
     const GameObject* parent = object.transform.parent();
     // A canvas is the root of its layout: it spans the screen.
-    if (object.GetComponent<Canvas>() && (!parent || !parent->GetComponent<RectTransform>())) return CanvasRect();
+    if (object.GetComponent<Canvas>() && (!parent || !parent->GetComponent<RectTransform>()))
+        return CanvasRect();
     const Rect parentRect = parent ? ResolveRect(*parent) : CanvasRect();
     const RectTransform* rect = object.GetComponent<RectTransform>();
     return rect ? rect->Resolve(parentRect) : parentRect;
@@ -49,7 +52,8 @@ Rect UiLayout::ResolveRect(const GameObject& object) {
 
 Rect UiLayout::ToScreenPixels(Rect r) {
     const float scale = ScaleFactor();
-    return {r.x * scale, Screen::height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+    return {r.x * scale, Screen::height - (r.y + r.height) * scale, r.width * scale,
+            r.height * scale};
 }
 
 Vector2 UiLayout::ScreenToCanvas(Vector2 pixel) {
@@ -60,11 +64,14 @@ Vector2 UiLayout::ScreenToCanvas(Vector2 pixel) {
 std::vector<Canvas*> UiLayout::CanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
     for (Scene* scene : SceneManager::LoadedScenes())
-        for (int i = 0; i < scene->rootCount(); ++i) CollectCanvases(scene->GetRoot(i), false, canvases);
+        for (int i = 0; i < scene->rootCount(); ++i)
+            CollectCanvases(scene->GetRoot(i), false, canvases);
     Scene& persistent = SceneManager::PersistentScene();
-    for (int i = 0; i < persistent.rootCount(); ++i) CollectCanvases(persistent.GetRoot(i), false, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (int i = 0; i < persistent.rootCount(); ++i)
+        CollectCanvases(persistent.GetRoot(i), false, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return canvases;
 }
 

@@ -10,9 +10,9 @@
 #include "common/save_load/json_serialize_settings.h"
 #include "common/save_load/save_load.h"
 #include "common/save_load/test_records.h"
-#include "support/temp_folder.h"
 #include "host/engine/log.h"
 #include "host/platform/data_folder.h"
+#include "support/temp_folder.h"
 
 namespace Harlune::Common::SaveLoadSystem {
 namespace {

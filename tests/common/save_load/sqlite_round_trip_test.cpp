@@ -8,10 +8,10 @@
 #include "common/save_load/save_load.h"
 #include "common/save_load/test_records.h"
 #include "host/data/resources.h"
-#include "support/temp_folder.h"
 #include "host/platform/database.h"
 #include "host/platform/player_prefs.h"
 #include "host/platform/sqlite_preferences.h"
+#include "support/temp_folder.h"
 
 namespace Harlune::Common::SaveLoadSystem {
 namespace {

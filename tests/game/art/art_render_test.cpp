@@ -42,7 +42,8 @@ TEST_F(ArtTest, EverySkinAndEveryWeaponDrawsItsOwnPicture) {
         DressHeroWeapon(*hero, tables.weapons->weapons[i]->sprWeapon);
         expectNew("weapon " + std::to_string(i));
     }
-    EXPECT_EQ(log.Count(host::LogLevel::Warning, ""), 0) << "no missing part, file or animated child";
+    EXPECT_EQ(log.Count(host::LogLevel::Warning, ""), 0)
+        << "no missing part, file or animated child";
 }
 
 }  // namespace

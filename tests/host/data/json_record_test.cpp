@@ -321,7 +321,8 @@ TEST(JsonRecord, AcceptsTheEdgesOfEachType) {
 TEST(SalvageJson, AppliesEveryReadableMemberAndKeepsListPositions) {
     Inventory inventory;
     inventory.coins = 3;
-    const Json text = Json::parse(R"({"coins":"lots","items":[{"id":1,"label":"a"},{"id":"two","label":"b"},7],
+    const Json text =
+        Json::parse(R"({"coins":"lots","items":[{"id":1,"label":"a"},{"id":"two","label":"b"},7],
                                       "chosen":{"id":5,"owned":"yes"},"notes":["n"]})");
     const JsonReadResult result = SalvageJson(inventory, text);
     EXPECT_FALSE(result.ok);

@@ -1,8 +1,8 @@
-#include "host/data/tiled_map.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "host/data/tiled_map.h"
 
 namespace host {
 namespace {
@@ -53,14 +53,16 @@ TEST(TiledMap, PropertyErrorsNameTheFileAndTheObject) {
         coin.Int("delay");
         FAIL();
     } catch (const MapError& e) {
-        EXPECT_STREQ(e.what(), R"(assets/levels/test.tmj: object 7 "Coin" (Coin): has no property "delay")");
+        EXPECT_STREQ(e.what(),
+                     R"(assets/levels/test.tmj: object 7 "Coin" (Coin): has no property "delay")");
     }
     try {
         coin.String("value");
         FAIL();
     } catch (const MapError& e) {
-        EXPECT_STREQ(e.what(),
-                     R"(assets/levels/test.tmj: object 7 "Coin" (Coin): property "value" must be a string, not a int)");
+        EXPECT_STREQ(
+            e.what(),
+            R"(assets/levels/test.tmj: object 7 "Coin" (Coin): property "value" must be a string, not a int)");
     }
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/engine/ref.h"
@@ -59,7 +59,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesAtFirstActivationAndEnablesEveryTime) {
     o->SetActive(true);
     o->SetActive(false);
     o->SetActive(true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
@@ -84,7 +85,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndRefsTurnAbsent) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(objectRef);
     // Marked before its first frame: it never starts or updates.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {

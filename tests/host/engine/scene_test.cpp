@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
@@ -17,7 +17,8 @@ protected:
         EngineTest::SetUp();
         SceneManager::AddToBuild("Menu", [](Scene& s) { s.CreateGameObject("MenuRoot"); });
         SceneManager::AddToBuild("Extra", [](Scene& s) { s.CreateGameObject("ExtraRoot"); });
-        SceneManager::activeSceneChanged().Add([this](const std::string& n) { activated.push_back(n); });
+        SceneManager::activeSceneChanged().Add(
+            [this](const std::string& n) { activated.push_back(n); });
     }
     std::vector<std::string> activated;
 };

@@ -1,9 +1,8 @@
-#include "host/platformer/level_event.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "host/platformer/level_event.h"
 #include "support/engine_fixture.h"
 
 using namespace host;
@@ -31,7 +30,8 @@ TEST_F(LevelEventTest, ActiveListenersHearEveryRaiseAndInactiveOnesDoNot) {
     LevelEventBus::Trigger(LevelEventType::GameOver);
     LevelEventBus::SetObserver(nullptr);
     EXPECT_EQ(heardA->events, std::vector<LevelEventType>{LevelEventType::LevelComplete});
-    EXPECT_EQ(heardB->events, (std::vector<LevelEventType>{LevelEventType::LevelComplete, LevelEventType::GameOver}));
+    EXPECT_EQ(heardB->events, (std::vector<LevelEventType>{LevelEventType::LevelComplete,
+                                                           LevelEventType::GameOver}));
     EXPECT_EQ(observed.size(), 2u);
 }
 

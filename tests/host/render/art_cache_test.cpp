@@ -44,7 +44,8 @@ TEST_F(ArtCacheTest, ALaterRunReadsTheSamePixelsInsteadOfDrawing) {
     {
         SvgRasterizer earlier;
         earlier.SetDiskCache(cache);
-        for (const char* id : {"", "left", "right"}) drawn.push_back(*earlier.Rasterize(art, id, 37, 23));
+        for (const char* id : {"", "left", "right"})
+            drawn.push_back(*earlier.Rasterize(art, id, 37, 23));
         EXPECT_EQ(earlier.rasterizedCount(), 3);
     }
     EXPECT_EQ(CachedFiles().size(), 3u);
@@ -133,7 +134,8 @@ TEST_F(ArtCacheTest, OverTheBudgetTheLeastRecentlyUsedGoWhenTheCacheOpens) {
         const ArtCache filling(cache);
         for (int i = 0; i < 4; ++i) {
             filling.Write("image" + std::to_string(i), image, problem);
-            fs::last_write_time(cache / ("image" + std::to_string(i) + ".art"), now - std::chrono::hours(4 - i));
+            fs::last_write_time(cache / ("image" + std::to_string(i) + ".art"),
+                                now - std::chrono::hours(4 - i));
         }
         // Read recently: now the newest of all.
         ASSERT_TRUE(filling.Read("image0", 16, 16, problem));

@@ -102,18 +102,20 @@ TEST_F(ProgramRunTest, AReplayPlaysInAWindowExactlyAsHeadless) {
             << "xvfb-run is not installed (scripts/install-deps installs it); no window test";
     }
     const std::string replay = std::string(VONK_ASSETS_DIR) + "/levels/level01.replay";
-    const std::string args = " --trace --now 2026-12-23T10:00:00 --seed 3 --level 1 --seconds 4 --replay '" +
-                             replay + "'";
+    const std::string args =
+        " --trace --now 2026-12-23T10:00:00 --seed 3 --level 1 --seconds 4 --replay '" + replay +
+        "'";
     auto stateOf = [](const std::string& text) {
         const auto at = text.rfind("state ");
         return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
     };
-    const ProgramRun headless = RunVonk("--headless" + args + " --data-dir '" + (folder / "a").string() + "'",
-                                        folder.Path());
+    const ProgramRun headless = RunVonk(
+        "--headless" + args + " --data-dir '" + (folder / "a").string() + "'", folder.Path());
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     const auto out = folder / "window.txt";
-    const std::string command = "xvfb-run -a '" + std::string(VONK_BINARY) + "'" + args + " --data-dir '" +
-                                (folder / "b").string() + "' >'" + out.string() + "' 2>/dev/null";
+    const std::string command = "xvfb-run -a '" + std::string(VONK_BINARY) + "'" + args +
+                                " --data-dir '" + (folder / "b").string() + "' >'" + out.string() +
+                                "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << folder.ReadText("window.txt");
     ASSERT_FALSE(stateOf(headless.out).empty()) << headless.out;
     EXPECT_EQ(stateOf(folder.ReadText("window.txt")), stateOf(headless.out));

@@ -81,16 +81,17 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
         bool flipX, flipY;
         float scale;
     };
-    for (const Case c : {Case{30, false, false, 1}, Case{-75, true, false, 1.5f},
-                         Case{140, false, true, 2.3f}, Case{200, true, true, 0.75f},
-                         Case{90, false, false, 0.5f}}) {
+    for (const Case c :
+         {Case{30, false, false, 1}, Case{-75, true, false, 1.5f}, Case{140, false, true, 2.3f},
+          Case{200, true, true, 0.75f}, Case{90, false, false, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << c.degrees << "° flip " << c.flipX << c.flipY);
         Surface a, b;
         for (auto [surface, image] : {std::pair<Surface*, const SoftwareImage*>{&a, &framed},
                                       std::pair<Surface*, const SoftwareImage*>{&b, &whole}})
-            host::software_blend::DrawTransformed(surface->surface, host::software_blend::Clip::All(surface->surface), *image, {70.3f, 81.6f},
-                                                  {64 * c.scale, 48 * c.scale}, c.degrees,
-                                                  c.flipX, c.flipY, 1, {1, 1, 1, 1});
+            host::software_blend::DrawTransformed(
+                surface->surface, host::software_blend::Clip::All(surface->surface), *image,
+                {70.3f, 81.6f}, {64 * c.scale, 48 * c.scale}, c.degrees, c.flipX, c.flipY, 1,
+                {1, 1, 1, 1});
         int painted = 0, differing = 0;
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 160; ++x) {
@@ -105,8 +106,9 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
 TEST(SoftwareBlendTest, NothingPaintedDrawsNothingAtAnyAngle) {
     const SoftwareImage empty = SoftwareImage::From(Block(16, 16, 0, 0, 0));
     Surface s;
-    host::software_blend::DrawTransformed(s.surface, host::software_blend::Clip::All(s.surface), empty, {80, 80}, {64, 64}, 33, false, false,
-                                          1, {1, 1, 1, 1});
+    host::software_blend::DrawTransformed(s.surface, host::software_blend::Clip::All(s.surface),
+                                          empty, {80, 80}, {64, 64}, 33, false, false, 1,
+                                          {1, 1, 1, 1});
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) ASSERT_EQ(s.At(x, y), 0x203040u) << x << "," << y;
 }
@@ -173,8 +175,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         Open(200, 150);
-        images = {Solid(200, 150, 90, 160, 230), Block(24, 24, 0, 0, 24),
-                  Block(40, 30, 10, 4, 16), Block(16, 16, 2, 2, 12)};
+        images = {Solid(200, 150, 90, 160, 230), Block(24, 24, 0, 0, 24), Block(40, 30, 10, 4, 16),
+                  Block(16, 16, 2, 2, 12)};
     }
     static void DrawOn(host::SdlRenderer& target, const std::vector<host::TextureId>& textures,
                        const Frame& frame) {
@@ -210,9 +212,11 @@ protected:
 TEST_F(IncrementalFramesTest, RedrawingWhatChangedShowsExactlyTheWholeFrame) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
     Frame frame;
-    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}},        {1, {30, 40, 24, 24}},
-                    {2, {90, 60, 40, 30}, 0, 0.7f}, {3, {140, 20, 16, 16}, 25},
-                    {1, {60, 90, 36, 36}, 0, 1, true}};
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}},
+                                      {1, {30, 40, 24, 24}},
+                                      {2, {90, 60, 40, 30}, 0, 0.7f},
+                                      {3, {140, 20, 16, 16}, 25},
+                                      {1, {60, 90, 36, 36}, 0, 1, true}};
     frame.label = "12,345";
     std::uint32_t seed = 7;
     auto next = [&seed](int range) {
@@ -224,13 +228,26 @@ TEST_F(IncrementalFramesTest, RedrawingWhatChangedShowsExactlyTheWholeFrame) {
         // Each frame changes a little: a piece moves, turns, fades or swaps places with
         // the next, the shade comes and goes, the label counts; some frames change nothing.
         switch (next(7)) {
-            case 0: frame.pieces[1 + next(4)].at.x += static_cast<float>(next(9) - 4) * 1.5f; break;
-            case 1: frame.pieces[3].degrees += 7.5f; break;
-            case 2: frame.pieces[2].alpha = 0.3f + 0.1f * static_cast<float>(next(7)); break;
-            case 3: std::swap(frame.pieces[1 + next(3)], frame.pieces[4]); break;
-            case 4: frame.shade = frame.shade.width > 0 ? host::Rect{} : host::Rect{50, 30, 70, 50}; break;
-            case 5: frame.label = std::to_string(12345 + n); break;
-            default: break;  // the same frame again
+            case 0:
+                frame.pieces[1 + next(4)].at.x += static_cast<float>(next(9) - 4) * 1.5f;
+                break;
+            case 1:
+                frame.pieces[3].degrees += 7.5f;
+                break;
+            case 2:
+                frame.pieces[2].alpha = 0.3f + 0.1f * static_cast<float>(next(7));
+                break;
+            case 3:
+                std::swap(frame.pieces[1 + next(3)], frame.pieces[4]);
+                break;
+            case 4:
+                frame.shade = frame.shade.width > 0 ? host::Rect{} : host::Rect{50, 30, 70, 50};
+                break;
+            case 5:
+                frame.label = std::to_string(12345 + n);
+                break;
+            default:
+                break;  // the same frame again
         }
         DrawOn(*renderer, kept, frame);
         const PixelImage incremental = renderer->ReadPixels();
@@ -246,7 +263,8 @@ TEST_F(IncrementalFramesTest, RedrawingWhatChangedShowsExactlyTheWholeFrame) {
 TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
     Frame frame;
-    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {30, 40, 24, 24}}, {3, {140, 20, 16, 16}, 25}};
+    frame.pieces = std::vector<Piece>{
+        {0, {0, 0, 200, 150}}, {1, {30, 40, 24, 24}}, {3, {140, 20, 16, 16}, 25}};
     frame.label = "PLAY";
     DrawOn(*renderer, kept, frame);
     EXPECT_EQ(renderer->redrawnPixels(), 200 * 150) << "the first frame is drawn whole";

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/log.h"
-#include "support/temp_folder.h"
 #include "host/services/ad_sdk.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -11,8 +11,8 @@
 #include "host/engine/log.h"
 #include "host/platform/database.h"
 #include "host/platform/preferences_factory.h"
-#include "support/temp_folder.h"
 #include "host/services/analytics_service.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

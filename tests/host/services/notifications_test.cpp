@@ -5,8 +5,8 @@
 
 #include "host/platform/database.h"
 #include "host/platform/preferences_factory.h"
-#include "support/temp_folder.h"
 #include "host/services/notifications.h"
+#include "support/temp_folder.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,8 @@
-#include "host/ui/layout.h"
-
 #include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/ui/canvas.h"
+#include "host/ui/layout.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/screen.h"
 #include "support/engine_fixture.h"
@@ -18,7 +17,8 @@ protected:
         Screen::Set(1920, 1080);
         EngineTest::TearDown();
     }
-    GameObject* Canvas(const char* name, int order, GameObject* parent = nullptr, bool override = false) {
+    GameObject* Canvas(const char* name, int order, GameObject* parent = nullptr,
+                       bool override = false) {
         GameObject* o = CreateGameObject(name, parent);
         auto* c = o->AddComponent<host::Canvas>();
         c->sortingOrder = order;
@@ -42,8 +42,10 @@ TEST_F(LayoutTest, ReferenceFitsEveryAspectRatio) {
         int w, h;
         float scale, canvasW, canvasH;
     };
-    const Case cases[] = {{1920, 1080, 1, 1920, 1080}, {1280, 720, 2.0f / 3, 1920, 1080},
-                          {2400, 1080, 1, 2400, 1080}, {1024, 768, 1024.0f / 1920, 1920, 1440}};
+    const Case cases[] = {{1920, 1080, 1, 1920, 1080},
+                          {1280, 720, 2.0f / 3, 1920, 1080},
+                          {2400, 1080, 1, 2400, 1080},
+                          {1024, 768, 1024.0f / 1920, 1920, 1440}};
     for (const Case& c : cases) {
         Screen::Set(c.w, c.h);
         EXPECT_NEAR(UiLayout::ScaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;

@@ -79,10 +79,12 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
 
 /// A wide button with a caption. The purple plate carries the video badge at its right
 /// end: the offers that pay after a video use it.
-host::Button* TextButton(host::GameObject& parent, const std::string& name, const std::string& colour,
-                         const std::string& caption, host::Vector2 position, std::function<void()> onClick) {
+host::Button* TextButton(host::GameObject& parent, const std::string& name,
+                         const std::string& colour, const std::string& caption,
+                         host::Vector2 position, std::function<void()> onClick) {
     const host::Vector2 size{320, 112};
-    host::Button* button = AddButton(parent, name, "UI/panels/button_" + colour, position, size, std::move(onClick));
+    host::Button* button =
+        AddButton(parent, name, "UI/panels/button_" + colour, position, size, std::move(onClick));
     const bool badge = colour == "purple";
     Label(*button->gameObject(), "Txt" + name.substr(3), caption, 46, {badge ? -34.0f : 0.0f, 0},
           {badge ? 220.0f : 290.0f, 90});
@@ -91,7 +93,8 @@ host::Button* TextButton(host::GameObject& parent, const std::string& name, cons
 
 /// A round on/off switch showing icon or iconOff, captioned below.
 host::Toggle* Switch(host::GameObject& parent, const std::string& name, const std::string& icon,
-                     const std::string& caption, host::Vector2 position, std::function<void(bool)> onChange) {
+                     const std::string& caption, host::Vector2 position,
+                     std::function<void(bool)> onChange) {
     host::GameObject* go = Child(parent, name);
     Place(go, kCentre, position, {160, 160});
     Picture(go, "UI/panels/button_round_blue", true);
@@ -121,7 +124,8 @@ DataSaver* AddSaver(host::GameObject& go, const GameAssets& assets) {
 }
 
 /// The three switches in a row, y = the row's centre in the panel.
-void AddSwitches(host::GameObject& panel, SettingSwitches& owner, const std::shared_ptr<GameAssets>& assets, float y) {
+void AddSwitches(host::GameObject& panel, SettingSwitches& owner,
+                 const std::shared_ptr<GameAssets>& assets, float y) {
     owner.settingData = assets->settingData;
     owner.dataSaver = AddSaver(*owner.gameObject(), *assets);
     host::Ref<SettingSwitches> self(&owner);
@@ -131,9 +135,10 @@ void AddSwitches(host::GameObject& panel, SettingSwitches& owner, const std::sha
     owner.sound = Switch(panel, "TglSound", "sound", "Sound", {0, y}, [self](bool on) {
         if (self) self->ChangeValueSound(on);
     });
-    owner.vibration = Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, [self](bool on) {
-        if (self) self->ChangeValueVibration(on);
-    });
+    owner.vibration =
+        Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, [self](bool on) {
+            if (self) self->ChangeValueVibration(on);
+        });
 }
 
 void WithHub(const std::function<void(UIManager&)>& call) {
@@ -141,8 +146,9 @@ void WithHub(const std::function<void(UIManager&)>& call) {
 }
 
 void CloseButton(host::GameObject& panel, host::Vector2 panelSize, std::function<void()> onClick) {
-    host::Button* close = AddButton(panel, "BtnClose", "UI/panels/button_round_red",
-                                    {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
+    host::Button* close =
+        AddButton(panel, "BtnClose", "UI/panels/button_round_red",
+                  {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
     host::GameObject* icon = Child(*close->gameObject(), "Icon");
     Place(icon, kCentre, {0, 0}, {64, 64});
     Picture(icon, "UI/icons/close");
@@ -183,7 +189,8 @@ void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& o
     out.objKey->SetActive(false);
 }
 
-void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets, LevelPopups& out) {
+void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets,
+                LevelPopups& out) {
     const host::Vector2 size{1160, 720};
     out.objPause = PopupRoot(canvas, "PopupPause");
     host::GameObject* panel = Panel(*out.objPause, "Paused", size);
@@ -221,7 +228,8 @@ void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
 
 /// The new-skin reward and lottery stand-ins: a note and the way to the main menu, which
 /// banks the finished level.
-host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& name, const std::string& title) {
+host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& name,
+                                   const std::string& title) {
     host::GameObject* popup = PopupRoot(canvas, name);
     host::GameObject* panel = Panel(*popup, title, {900, 560});
     Label(*panel, "TxtMessage", "Coming soon", 56, {0, 50}, {800, 80});
@@ -279,7 +287,8 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
     return out;
 }
 
-host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets) {
+host::GameObject* BuildSettingPopup(host::GameObject& canvas,
+                                    const std::shared_ptr<GameAssets>& assets) {
     const host::Vector2 size{960, 480};
     host::GameObject* popup = PopupRoot(canvas, "PopupSetting");
     host::GameObject* panel = Panel(*popup, "Settings", size);
@@ -289,7 +298,8 @@ host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_
     return popup;
 }
 
-UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar, const std::shared_ptr<GameAssets>& assets,
+UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar,
+                        const std::shared_ptr<GameAssets>& assets,
                         std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel) {
     host::GameObject* go = Child(canvas, "UIManager");
     auto* hub = go->AddComponent<UIManager>();
@@ -310,7 +320,8 @@ UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar, cons
     // Only a bar with a canvas of its own can be drawn above the popups.
     hub->topbarCanvas = topBar.GetComponent<host::Canvas>();
     if (coinChannel) {
-        auto* listener = go->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(std::move(coinChannel));
+        auto* listener = go->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(
+            std::move(coinChannel));
         host::Ref<UIManager> self(hub);
         listener->responseEvent.Add([self](int coins) {
             if (self) self->CoinUpdate(coins);

@@ -20,9 +20,9 @@ class UIPause;
 /// The "Game Play" scene's own widgets beside the top bar and its popups, as built by
 /// BuildLevelPopups. Popups start hidden; the hub opens them.
 struct LevelPopups {
-    host::Button* btnPause = nullptr;     ///< top-right; opens the pause popup
-    host::Image* iconPlayer = nullptr;    ///< the worn skin's head, in the top bar
-    host::GameObject* objKey = nullptr;   ///< the collected key, in the top bar
+    host::Button* btnPause = nullptr;    ///< top-right; opens the pause popup
+    host::Image* iconPlayer = nullptr;   ///< the worn skin's head, in the top bar
+    host::GameObject* objKey = nullptr;  ///< the collected key, in the top bar
     host::GameObject* objPause = nullptr;
     UIPause* pause = nullptr;
     host::GameObject* objContinue = nullptr;
@@ -43,7 +43,8 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
 
 /// The main menu's settings popup (music, sound and vibration, and a close button that
 /// calls the hub's PopupSetting(false)); hidden. Returns its object.
-host::GameObject* BuildSettingPopup(host::GameObject& canvas, const std::shared_ptr<GameAssets>& assets);
+host::GameObject* BuildSettingPopup(host::GameObject& canvas,
+                                    const std::shared_ptr<GameAssets>& assets);
 
 /// The main menu's rating popup (later, five stars, close); hidden. The hub shows it once.
 host::GameObject* BuildRatingPopup(host::GameObject& canvas);
@@ -56,8 +57,9 @@ host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas);
 /// amounts announced on it go to CoinUpdate. Other fields (popups, effects) are the
 /// caller's to set, or WireLevelPopups'. Call it after the widgets it refers to exist
 /// and before the scene's first frame.
-UIManager* AddUIManager(host::GameObject& canvas, host::GameObject& topBar, const std::shared_ptr<GameAssets>& assets,
-                        std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel = nullptr);
+UIManager* AddUIManager(
+    host::GameObject& canvas, host::GameObject& topBar, const std::shared_ptr<GameAssets>& assets,
+    std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel = nullptr);
 
 /// Points the hub at the level's widgets and popups.
 void WireLevelPopups(UIManager& hub, const LevelPopups& popups);

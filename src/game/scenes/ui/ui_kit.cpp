@@ -13,8 +13,8 @@ host::GameObject* Child(host::GameObject& parent, const std::string& name) {
     return parent.scene()->CreateGameObject(name, &parent);
 }
 
-host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
-                           host::Vector2 pivot) {
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position,
+                           host::Vector2 size, host::Vector2 pivot) {
     auto* rect = go->AddComponent<host::RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
     rect->pivot = pivot;
@@ -36,8 +36,8 @@ host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool c
     return image;
 }
 
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-                  host::Vector2 position, host::Vector2 size) {
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
+                  float fontSize, host::Vector2 position, host::Vector2 size) {
     host::GameObject* go = Child(parent, name);
     Place(go, kCentre, position, size);
     auto* label = go->AddComponent<host::Text>();

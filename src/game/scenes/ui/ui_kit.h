@@ -19,15 +19,16 @@ inline constexpr host::Vector2 kCentre{0.5f, 0.5f};
 /// A new child object of parent.
 host::GameObject* Child(host::GameObject& parent, const std::string& name);
 /// A rectangle of size at position from one anchor point of the parent.
-host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
-                           host::Vector2 pivot = kCentre);
+host::RectTransform* Place(host::GameObject* go, host::Vector2 anchor, host::Vector2 position,
+                           host::Vector2 size, host::Vector2 pivot = kCentre);
 /// An image of the sprite at path (none for ""); only catchesPointers takes touches.
 host::Image* Picture(host::GameObject* go, const std::string& path, bool catchesPointers = false);
 /// An image of panel or button art drawn sliced: the art's rounded corners and outline keep
 /// their size on a rect of any shape (art without a slice border is stretched as usual).
-host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool catchesPointers = false);
+host::Image* SlicedPicture(host::GameObject* go, const std::string& path,
+                           bool catchesPointers = false);
 /// A centred text child.
-host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-                  host::Vector2 position, host::Vector2 size);
+host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
+                  float fontSize, host::Vector2 position, host::Vector2 size);
 
 }  // namespace UiKit

@@ -240,8 +240,7 @@ bool SdlRenderer::CoversClip(const Command& command, const Clip& clip) const {
            at.y + texture.height >= clip.y + clip.height;
 }
 
-void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
-                                 const Clip& clip) {
+void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target, const Clip& clip) {
     auto it = textures_.find(draw.texture);
     const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
     if (it == textures_.end() || fill <= 0 || draw.color.a <= 0) return;
@@ -256,9 +255,9 @@ void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target,
     if (target) {
         SDL_RenderFlush(renderer_);  // what SDL has queued lies below this
         if (CopiedUnscaled(draw, at, w, h)) {
-            software_blend::DrawImage(target, clip, static_cast<int>(left),
-                                      static_cast<int>(top), texture.cpu, sourceWidth, draw.flipX,
-                                      draw.flipY, draw.color.a);
+            software_blend::DrawImage(target, clip, static_cast<int>(left), static_cast<int>(top),
+                                      texture.cpu, sourceWidth, draw.flipX, draw.flipY,
+                                      draw.color.a);
         } else {
             const Rect& d = draw.destination;
             software_blend::DrawTransformed(target, clip, texture.cpu,
@@ -304,8 +303,7 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
     FillRectNow(screenRect, color, target, target ? Clip::All(target) : Clip{});
 }
 
-void SdlRenderer::FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
-                              const Clip& clip) {
+void SdlRenderer::FillRectNow(Rect screenRect, Color color, SDL_Surface* target, const Clip& clip) {
     const Rect at = WholePixels(screenRect);
     const SDL_FRect rect{at.x, at.y, at.width, at.height};
     if (target) {
@@ -332,10 +330,10 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
         Rect around = *placed;
         if (draw.rotationDegrees != 0) {
             const float cx = draw.box.x + draw.box.width / 2, cy = draw.box.y + draw.box.height / 2;
-            const float dx = std::max(std::abs(placed->x - cx),
-                                      std::abs(placed->x + placed->width - cx));
-            const float dy = std::max(std::abs(placed->y - cy),
-                                      std::abs(placed->y + placed->height - cy));
+            const float dx =
+                std::max(std::abs(placed->x - cx), std::abs(placed->x + placed->width - cx));
+            const float dy =
+                std::max(std::abs(placed->y - cy), std::abs(placed->y + placed->height - cy));
             around = {cx - dx, cy - dy, 2 * dx, 2 * dy};
         }
         command.reach = Reach(around, draw.rotationDegrees);

@@ -187,9 +187,11 @@ bool Supports(const SDL_Surface* target) {
 }
 
 // Wider vector units where the processor has them, chosen once at load time.
-__attribute__((target_clones("avx2", "default"))) void DrawImage(
-    SDL_Surface* target, const Clip& clip, int x, int y, const SoftwareImage& image, int columns,
-    bool flipX, bool flipY, float opacity) {
+__attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* target,
+                                                                 const Clip& clip, int x, int y,
+                                                                 const SoftwareImage& image,
+                                                                 int columns, bool flipX,
+                                                                 bool flipY, float opacity) {
     const std::uint32_t fade =
         static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
     columns = std::min(columns, image.width);
@@ -237,8 +239,8 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(
 }
 
 __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
-    SDL_Surface* target, const Clip& clip, const SoftwareImage& image, Vector2 centre,
-    Vector2 size, float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
+    SDL_Surface* target, const Clip& clip, const SoftwareImage& image, Vector2 centre, Vector2 size,
+    float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (size.x <= 0 || size.y <= 0 || fill <= 0 || tint.a <= 0 || image.argb.empty()) return;
     auto weight = [](float c) {
