@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test deps build build-asan bench clean
+.PHONY: run test deps build build-asan bench clean format format-check
 
 deps:
 	@bash scripts/install-deps
@@ -29,3 +29,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+format: deps
+	@bash scripts/format
+
+format-check: deps
+	@bash scripts/format --check
