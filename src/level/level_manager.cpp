@@ -6,7 +6,6 @@
 #include "game_state/game_constant.h"
 #include "host/animation/animator.h"
 #include "host/engine/log.h"
-#include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/input/input_manager.h"
 #include "host/platformer/camera_controller.h"
@@ -233,9 +232,7 @@ host::Sequence LevelManager::GotoLevelSequence(std::string levelName, bool fade)
         co_await host::WaitRealtime(OutroFadeDuration);
     host::LevelEventBus::Trigger(host::LevelEventType::UnPause);
     host::LevelEventBus::Trigger(host::LevelEventType::LoadNextScene);
-    if (Loading::Instance())
-        Loading::Instance()->LoadingScene(levelName, true);
-    else
-        // Asynchronous: a load at once would destroy this sequence's own scene under it.
-        host::SceneManager::LoadSceneAsync(levelName);
+    // Asynchronous without the loading screen: a load at once would destroy this sequence's
+    // own scene under it.
+    Loading::GoToScene(levelName);
 }

@@ -6,7 +6,6 @@
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
 #include "host/animation/animator.h"
-#include "host/engine/scene_manager.h"
 #include "host/physics/collider2d.h"
 #include "host/platformer/character.h"
 #include "host/platformer/feedback_player.h"
@@ -79,10 +78,7 @@ void Vonk_FinishLevel::CheckLotery() {
     IUIHub* hub = UIHub::Instance();
     if (!hub) return;
     if (hub->CheckLotery()) return;
-    if (Loading::Instance())
-        Loading::Instance()->LoadingScene(GameConstant::MainMenu, true);
-    else
-        host::SceneManager::LoadSceneAsync(GameConstant::MainMenu);
+    Loading::GoToScene(GameConstant::MainMenu);
 }
 
 void Vonk_FinishLevel::OnTriggerEnter2D(host::Collider2D* other) {

@@ -7,7 +7,6 @@
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
 #include "host/animation/animator.h"
-#include "host/engine/scene_manager.h"
 #include "host/physics/collider2d.h"
 #include "host/platformer/feedback_player.h"
 #include "host/platformer/gui_manager.h"
@@ -58,10 +57,7 @@ void Vonk_OpenCage::CheckReward() {
     IUIHub* hub = UIHub::Instance();
     if (!hub) return;
     if (hub->CheckReward()) return;
-    if (Loading::Instance())
-        Loading::Instance()->LoadingScene(GameConstant::MainMenu, true);
-    else
-        host::SceneManager::LoadSceneAsync(GameConstant::MainMenu);
+    Loading::GoToScene(GameConstant::MainMenu);
 }
 
 void Vonk_OpenCage::KeyCollected() {

@@ -35,10 +35,7 @@ std::string ActiveSceneName() {
 void UIPause::BackToMainMenu() {
     if (AdsController* ads = AdsController::Instance()) ads->ShowInterstitial();
     host::LevelEventBus::Trigger(host::LevelEventType::UnPause);
-    if (Loading* loading = Loading::Instance())
-        loading->LoadingScene(GameConstant::MainMenu, true);
-    else
-        host::SceneManager::LoadSceneAsync(GameConstant::MainMenu);
+    Loading::GoToScene(GameConstant::MainMenu);
 }
 
 void UIPause::Replay() {

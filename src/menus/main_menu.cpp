@@ -7,7 +7,6 @@
 #include "game_state/game_constant.h"
 #include "game_state/level_tables.h"
 #include "game_state/player_data.h"
-#include "host/engine/scene_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "level_ui/ui_manager.h"
@@ -57,11 +56,7 @@ int MainMenu::NextLevel(int levelUnlock, int levelCount) {
 void MainMenu::PlayNextLevel() {
     if (!playerData) return;
     GameConstant::idCurrentLevel = NextLevel(playerData->levelUnlock, LevelCount());
-    if (Loading* loading = Loading::Instance()) {
-        loading->LoadingScene(GameConstant::GamePlay, true);
-    } else {
-        host::SceneManager::LoadSceneAsync(GameConstant::GamePlay);
-    }
+    Loading::GoToScene(GameConstant::GamePlay);
 }
 
 void MainMenu::AdsHert() {

@@ -30,6 +30,13 @@ void Loading::LoadingScene(std::string loadScene, bool isFadeInOut) {
     });
 }
 
+void Loading::GoToScene(const std::string& sceneName) {
+    if (Loading* loading = Instance())
+        loading->LoadingScene(sceneName, true);
+    else
+        host::SceneManager::LoadSceneAsync(sceneName);
+}
+
 void Loading::LoadingFake(std::function<void(bool)> isdone) {
     if (popLoading) popLoading->SetActive(true);
     if (!bg) return;

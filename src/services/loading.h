@@ -33,5 +33,9 @@ public:
     /// The load sequence: loads asynchronously, checking at each frame's end, then fades out.
     host::Sequence OnLoadScene(std::string LoadScenes);
 
+    /// Changes to sceneName through the loading screen's fade when the loading screen exists,
+    /// else loads it directly (asynchronously, so the caller's own scene outlives the call).
+    static void GoToScene(const std::string& sceneName);
+
     static constexpr float kFadeSeconds = 1.0f;
 };

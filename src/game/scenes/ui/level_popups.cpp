@@ -13,7 +13,6 @@
 #include "host/data/resources.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
-#include "host/engine/scene_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
@@ -154,12 +153,7 @@ void CloseButton(host::GameObject& panel, host::Vector2 panelSize, std::function
     Picture(icon, "UI/icons/close");
 }
 
-void GoToMainMenu() {
-    if (Loading* loading = Loading::Instance())
-        loading->LoadingScene(GameConstant::MainMenu, true);
-    else
-        host::SceneManager::LoadSceneAsync(GameConstant::MainMenu);
-}
+void GoToMainMenu() { Loading::GoToScene(GameConstant::MainMenu); }
 
 void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& out) {
     host::GameObject* pause = Child(canvas, "BtnPause");
