@@ -43,6 +43,7 @@
 #include "host/render/frame_pacer.h"
 #include "host/render/render_system.h"
 #include "host/render/svg_rasterizer.h"
+#include "host/services/vibrator_device.h"
 #include "host/ui/event_system.h"
 #include "host/ui/layout.h"
 #include "host/ui/selectable.h"
@@ -245,6 +246,9 @@ int Play(const Options& options, host::Stores& stores) {
         host::AudioMixer::Main()->SetObserver([](std::string_view parameter, float decibels) {
             std::cout << "mixer " << parameter << " " << decibels << std::endl;
         });
+        host::VibratorDevice::SetObserver([](std::int64_t milliseconds) {
+            std::cout << "vibrate " << milliseconds << std::endl;
+        });
     }
     if (options.level) {
         const int count = static_cast<int>(assets->design.levels->levels.size());
@@ -336,6 +340,7 @@ int Play(const Options& options, host::Stores& stores) {
     }
     host::LevelEventBus::SetObserver(nullptr);
     host::AudioMixer::Main()->SetObserver(nullptr);
+    host::VibratorDevice::SetObserver(nullptr);
     host::InputManager::Main().CloseGamepads();
     host::AudioBackend::Close();
     std::cout.flush();

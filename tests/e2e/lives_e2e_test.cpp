@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -38,8 +41,22 @@ protected:
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         return nlohmann::json::parse(dump.out).value("PlayerData", nlohmann::json::object());
     }
+    /// The vibration switch as the settings popup would have saved it before the run.
+    void SaveVibration(bool on) {
+        const host::Stores stores = host::OpenStores(folder.Path() / "data");
+        stores.preferences->SetString(
+            "SettingData", std::string("{\"isMusic\":true,\"isSound\":true,\"isVibration\":") +
+                               (on ? "true" : "false") + "}");
+    }
     test::TempFolder folder;
 };
+
+std::vector<std::string> Vibrations(const ProgramRun& run) {
+    std::vector<std::string> lines;
+    for (const auto& line : run.OutLines())
+        if (line.rfind("vibrate ", 0) == 0) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
@@ -59,4 +76,21 @@ TEST_F(LivesTest, HeartsRunOutThenGameOverComesAtOnce) {
     const std::vector<std::string> atOnce{"LevelStart", "PlayerDeath", "GameOver"};
     EXPECT_EQ(LevelEvents(again), atOnce) << again.out;
     EXPECT_EQ(SavedPlayer().value("live", -1), 0);
+}
+
+// Every death of the hero buzzes briefly while vibration is switched on, and nothing buzzes
+// while it is off.
+TEST_F(LivesTest, DeathsVibrateOnlyWhileVibrationIsOn) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "vibration on" : "vibration off");
+        std::filesystem::remove_all(folder.Path() / "data");
+        SaveVibration(on);
+        const ProgramRun run = Play(40);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        long deaths = 0;
+        for (const auto& event : LevelEvents(run)) deaths += event == "PlayerDeath";
+        ASSERT_EQ(deaths, 3) << run.out;
+        const std::vector<std::string> buzzes(on ? 3 : 0, "vibrate 25");
+        EXPECT_EQ(Vibrations(run), buzzes) << run.out;
+    }
 }

@@ -25,6 +25,7 @@
 #include "level/using_magnet.h"
 #include "level/vonk_character_skin.h"
 #include "level/vonk_character_weapon.h"
+#include "services/vibratable.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
     auto* health = hero.AddComponent<host::Health>();
     health->MaximumHealth = 1;
     health->InitialHealth = 1;
+    // A hit and a death buzz in the player's hands (when vibration is switched on).
+    auto* buzz = hero.AddComponent<Vibratable>();
+    host::Ref<Vibratable> buzzRef(buzz);
+    for (host::Responses<>* moment : {&health->OnHit, &health->OnDeath})
+        moment->Add([buzzRef] {
+            if (buzzRef) buzzRef->Vibrate();
+        });
 
     // The blade: a short swing in front of the hero that hurts enemies.
     host::GameObject* weaponObject = hero.scene()->CreateGameObject("Weapon", &hero);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -34,6 +35,8 @@ public:
     /// or be unset first.
     static void SetOutput(RumbleOutput* output);
     static RumbleOutput* Output();
+    /// Told of every vibration as it starts (--trace prints them); nullptr: nobody.
+    static void SetObserver(std::function<void(std::int64_t milliseconds)> observer);
 };
 
 }  // namespace host
