@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kHeroSortingLayer = 5;
-constexpr host::Vector2 kBodySize{0.7f, 1.5f};
 constexpr float kMagnetRadius = 4.5f;
 
 host::SpriteRenderer* RendererAt(host::GameObject& root, std::initializer_list<const char*> path) {
@@ -56,8 +55,8 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
 
     hero.AddComponent<host::Rigidbody2D>();
     auto* box = hero.AddComponent<host::BoxCollider2D>();
-    box->size = kBodySize;
-    box->offset = {0, kBodySize.y / 2};
+    box->size = kHeroBodySize;
+    box->offset = {0, kHeroBodySize.y / 2};
     hero.AddComponent<host::CharacterController>();
     auto* character = hero.AddComponent<host::Character>();
     character->CharacterType = host::Character::CharacterTypes::Player;
@@ -96,7 +95,7 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
     auto* circle = magnetObject->AddComponent<host::CircleCollider2D>();
     circle->isTrigger = true;
     circle->radius = kMagnetRadius;
-    circle->offset = {0, kBodySize.y / 2};
+    circle->offset = {0, kHeroBodySize.y / 2};
     auto* magnet = magnetObject->AddComponent<host::Magnet>();
     magnet->Collider = circle;
     auto* usingMagnet = hero.AddComponent<UsingMagnet>();

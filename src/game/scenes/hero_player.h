@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "host/engine/math.h"
 #include "host/engine/prefab.h"
 
 struct GameAssets;
+
+/// The hero's collision box in world units; its bottom edge is at the hero's feet (origin).
+inline constexpr host::Vector2 kHeroBodySize{0.7f, 1.5f};
 
 /// The playable hero of a level: a Player character tagged "Player" whose origin is at its
 /// feet, with the kinematic controller, walking, jumping (double jump), stomping, a melee

@@ -8,6 +8,7 @@
 #include "host/physics/box_collider2d.h"
 #include "host/physics/physics2d.h"
 #include "host/physics/rigidbody2d.h"
+#include "host/platformer/health.h"
 
 namespace host {
 
@@ -19,16 +20,20 @@ constexpr float kRestEpsilon = 1e-5f;
 // A platform that jumps further than this in one step was placed, not moved: don't follow.
 constexpr float kMaxFollow = 2.0f;
 
-/// The nearest solid (non-trigger) hit on the ray, ignoring the colliders of self.
+bool Within(const GameObject* o, const GameObject* root) {
+    for (const GameObject* p = o; p && root; p = p->transform.parent())
+        if (p == root) return true;
+    return false;
+}
+
+/// The nearest solid (non-trigger) hit on the ray, ignoring the colliders of self and of
+/// ignored (the platform being ridden, when its own move is followed).
 RaycastHit2D NearestSolid(Vector2 origin, Vector2 direction, float distance, std::uint32_t mask,
-                          const GameObject* self) {
+                          const GameObject* self, const GameObject* ignored = nullptr) {
     for (const RaycastHit2D& hit : Physics2D::RaycastAll(origin, direction, distance, mask)) {
         if (hit.collider->isTrigger) continue;
         const GameObject* o = hit.collider->gameObject();
-        bool own = false;
-        for (const GameObject* p = o; p; p = p->transform.parent())
-            if (p == self) own = true;
-        if (!own) return hit;
+        if (!Within(o, self) && !Within(o, ignored)) return hit;
     }
     return {};
 }
@@ -82,6 +87,7 @@ void CharacterController::FixedUpdate() { Step(Time::fixedDeltaTime); }
 
 void CharacterController::Step(float seconds) {
     wasGrounded_ = grounded_;
+    crushed_ = false;
     collidingBelow_ = collidingAbove_ = collidingLeft_ = collidingRight_ = false;
 
     const float startVy = speed_.y;
@@ -101,6 +107,9 @@ void CharacterController::Step(float seconds) {
     }
 
     FollowPlatform();
+    if (crushed_) {
+        if (Health* health = gameObject()->GetComponent<Health>()) health->Kill();
+    }
     position = transform().position();
     Box box = CurrentBox();
     dx = MoveHorizontally(dx, box);
@@ -125,13 +134,48 @@ void CharacterController::FollowPlatform() {
     const Vector3 delta = now - standingOnPosition_;
     if (delta.x == 0 && delta.y == 0) return;
     if (std::fabs(delta.x) > kMaxFollow || std::fabs(delta.y) > kMaxFollow) return;
-    const Box box = CurrentBox();
+    Box box = CurrentBox();
     const float savedSpeedX = speed_.x;
     const float dx = MoveHorizontally(delta.x, box);
     speed_.x = savedSpeedX;  // a wall stops the ride, not the walking
     collidingLeft_ = collidingRight_ = false;
+    box.left += dx;
+    box.right += dx;
+    const float dy = FollowVertically(delta.y, box, platform);
     const Vector3 p = transform().position();
-    transform().SetPosition({p.x + dx, p.y + delta.y, p.z});
+    transform().SetPosition({p.x + dx, p.y + dy, p.z});
+}
+
+float CharacterController::FollowVertically(float dy, const Box& box, GameObject* platform) {
+    if (dy == 0) return 0;
+    // The ride is cast like any move, the platform itself aside: a lift sinking past a wall's
+    // top leaves the rider standing on the wall, one rising under a ceiling crushes him.
+    const bool down = dy < 0;
+    const float dir = down ? -1.0f : 1.0f;
+    const float originY = down ? box.bottom + skinWidth : box.top - skinWidth;
+    const float length = std::fabs(dy) + skinWidth;
+    const int rays = std::max(2, verticalRays);
+    float allowed = std::fabs(dy);
+    GameObject* blocker = nullptr;
+    for (int i = 0; i < rays; ++i) {
+        const float x = Spread(box.left + skinWidth, box.right - skinWidth, i, rays);
+        const RaycastHit2D h =
+            NearestSolid({x, originY}, {0, dir}, length, platformMask, gameObject(), platform);
+        if (!h) continue;
+        const float free = std::max(0.0f, h.distance - skinWidth);
+        if (free < allowed) {
+            allowed = free;
+            blocker = h.collider->gameObject();
+        }
+    }
+    if (!blocker) return dy;
+    if (down) {
+        standingOn_ = blocker;  // what holds him now; the lift goes on without him
+    } else {
+        crushed_ = true;
+    }
+    if (allowed < kRestEpsilon) allowed = 0;
+    return allowed * dir;
 }
 
 float CharacterController::MoveHorizontally(float dx, const Box& box) {

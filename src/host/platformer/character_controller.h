@@ -60,6 +60,9 @@ public:
     void CollisionsOff() { collisions_ = false; }
     void CollisionsOn() { collisions_ = true; }
     bool CollisionsEnabled() const { return collisions_; }
+    /// A platform carried the character up into something solid during the last step: the
+    /// character stayed below it, and a Health on the object is killed.
+    bool WasCrushed() const { return crushed_; }
     /// The object under the feet after the last step, or nullptr.
     GameObject* StandingOn() const { return standingOn_.get(); }
     /// The box's world bounds now (from the collider's size and offset, the object's scale).
@@ -79,6 +82,8 @@ private:
     void FollowPlatform();
     float MoveHorizontally(float dx, const Box& box);
     float MoveVertically(float dy, const Box& box);
+    /// How far the rider of platform may follow its vertical move dy (signed).
+    float FollowVertically(float dy, const Box& box, GameObject* platform);
     void ProbeBelow(const Box& box);
 
     Ref<BoxCollider2D> box_;
@@ -91,6 +96,7 @@ private:
     bool collidingAbove_ = false;
     bool collidingLeft_ = false;
     bool collidingRight_ = false;
+    bool crushed_ = false;
     Ref<GameObject> standingOn_;
     Vector3 standingOnPosition_;  // where it was at the last step, to follow its moves
 };

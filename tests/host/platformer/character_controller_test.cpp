@@ -9,6 +9,7 @@
 #include "host/platformer/character_controller.h"
 #include "host/platformer/character_horizontal_movement.h"
 #include "host/platformer/character_scene.h"
+#include "host/platformer/health.h"
 #include "host/platformer/platformer_layers.h"
 
 using namespace host;
@@ -180,6 +181,41 @@ TEST_F(CharacterControllerTest, MovingPlatformCarriesWhatStandsOnIt) {
         EXPECT_TRUE(Mover(hero)->IsGrounded());
         EXPECT_EQ(Mover(hero)->StandingOn(), platform);
     }
+}
+
+// A rider must never end inside a wall: a lift sinking beside a wall's top leaves him on the
+// wall, and one rising under a ceiling crushes him instead of pressing him into it.
+TEST_F(CharacterControllerTest, RidingNeverEndsInsideSolidGround) {
+    GameObject* lift = Block(-1.5f, 4, 3, 0.5f, PlatformerLayers::MovingPlatforms, "Lift");
+    auto* body = lift->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    Block(1.2f, -2, 4, 6.4f, PlatformerLayers::Ground, "Wall");  // top at 4.4, under his toes
+    Character* hero = MakeCharacter(1.0f, 5.5f, false);
+    Seconds(0.4);
+    ASSERT_TRUE(Mover(hero)->IsGrounded());
+    body->SetVelocity({0, -2});
+    Seconds(1.5);
+    EXPECT_GT(lift->transform.position().y, -0.1f) << "the lift went down";
+    EXPECT_LT(lift->transform.position().y, 2);
+    const Rect box = Mover(hero)->Bounds();
+    EXPECT_NEAR(box.y, 4.4f, 0.05f) << "he stands on the wall's top, not inside it";
+    EXPECT_TRUE(Mover(hero)->IsGrounded());
+}
+
+TEST_F(CharacterControllerTest, ALiftPressingTheRiderIntoACeilingCrushesHim) {
+    GameObject* lift = Block(-1.5f, 1, 3, 0.5f, PlatformerLayers::MovingPlatforms, "Lift");
+    auto* body = lift->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    Block(-3, 4.5f, 6, 1, PlatformerLayers::Ground, "Ceiling");
+    Character* hero = MakeCharacter(0, 1.5f, false);
+    auto* health = hero->gameObject()->AddComponent<Health>();
+    Seconds(0.3);
+    ASSERT_TRUE(Mover(hero)->IsGrounded());
+    body->SetVelocity({0, 2});
+    Seconds(1.5);
+    const Rect box = Mover(hero)->Bounds();
+    EXPECT_LE(box.y + box.height, 4.5f + 1e-3f) << "never pressed into the ceiling";
+    EXPECT_TRUE(health->IsDead());
 }
 
 TEST_F(CharacterControllerTest, CollisionsOffFallsThroughTheFloor) {
