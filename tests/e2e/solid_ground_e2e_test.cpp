@@ -62,7 +62,8 @@ TEST_P(SolidGround, TheHeroNeverStandsInsideTheGround) {
     const ProgramRun run = RunVonk(
         "--headless --level " + std::to_string(level) + " --replay '" + LevelFile(level, "replay") +
             "' --seconds 300 --trace --trace-hero 0.001 --now 2026-12-23T10:00:00 --seed 7 "
-            "--data-dir '" + (folder.Path() / "data").string() + "'",
+            "--data-dir '" +
+            (folder.Path() / "data").string() + "'",
         folder.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
