@@ -66,6 +66,13 @@ void InputManager::HandleSdlEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
             OnPointer(event);
             break;
+        case SDL_MOUSEWHEEL:
+            if (events_ && event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                events_->Scroll(mousePixel_, {flip * static_cast<float>(event.wheel.x),
+                                              flip * static_cast<float>(event.wheel.y)});
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseAll();
@@ -161,6 +168,7 @@ void InputManager::OnPointer(const SDL_Event& event) {
             if (w > 0 && h > 0) pixel = {pixel.x * Screen::width / w, pixel.y * Screen::height / h};
         }
     }
+    if (!finger) mousePixel_ = pixel;  // where the wheel acts
     switch (event.type) {
         case SDL_FINGERDOWN:
         case SDL_MOUSEBUTTONDOWN:

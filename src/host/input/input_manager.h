@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "host/engine/math.h"
 #include "host/input/input_bindings.h"
 #include "host/services/vibrator_device.h"
 
@@ -16,7 +17,8 @@ class EventSystem;
 /// The one place gameplay reads input from: keyboard (by scancode), gamepads (SDL game
 /// controllers, hot-plugged), the on-screen controls and simulated presses, all through
 /// one binding table. Pointer events go on to the event system, and so do the arrow keys,
-/// Enter and Space (and the d-pad and A) for moving between buttons.
+/// Enter and Space (and the d-pad and A) for moving between buttons, and the mouse wheel
+/// (to the scroll area under the mouse).
 ///
 /// Edges are per frame: a change that arrives between frames (or during one) shows in
 /// WasPressed / WasReleased throughout the next frame the engine runs, and the frame after
@@ -108,6 +110,7 @@ private:
     EventSystem* events_;
     bool gamepadsOpen_ = false;
     bool horizontalOverridden_ = false;
+    Vector2 mousePixel_;  // the mouse's last position, screen pixels
     float horizontalOverride_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,10 @@ public:
     virtual void FillRect(Rect screenRect, Color color) = 0;
     /// Nothing is drawn without a font or for empty text.
     virtual void DrawText(const TextDraw& draw) = 0;
+    /// Keeps the draws that follow inside a rectangle in screen pixels (origin top-left,
+    /// rounded to whole pixels) until the next SetClip or Clear; nullopt lets them draw
+    /// everywhere again. A scrolling list sets its viewport this way.
+    virtual void SetClip(std::optional<Rect> screenRect) = 0;
     /// Ends the frame: lets caches drop what has not been used for a while.
     virtual void EndFrame() {}
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.

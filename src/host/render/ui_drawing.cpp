@@ -123,6 +123,8 @@ ScreenQuad InterfaceQuad(const GameObject& object) {
 }
 
 void DrawCanvases(DrawContext& context) {
+    std::optional<Rect> clip;
+    context.renderer.SetClip(clip);
     for (Canvas* canvas : UiLayout::CanvasesInDrawOrder()) {
         for (GameObject* object : UiLayout::ObjectsInDrawOrder(*canvas)) {
             const Image* image = object->GetComponent<Image>();
@@ -130,11 +132,21 @@ void DrawCanvases(DrawContext& context) {
             const bool drawsImage = image && image->enabled();
             const bool drawsText = text && text->enabled();
             if (!drawsImage && !drawsText) continue;
+            std::optional<Rect> objectClip = UiLayout::ClipRect(*object);
+            if (objectClip) {
+                if (objectClip->width <= 0 || objectClip->height <= 0) continue;
+                objectClip = UiLayout::ToScreenPixels(*objectClip);
+            }
+            if (objectClip != clip) {
+                clip = objectClip;
+                context.renderer.SetClip(clip);
+            }
             const ScreenQuad quad = InterfaceQuad(*object);
             if (drawsImage) DrawImage(context, *image, quad);
             if (drawsText) DrawLabel(context, *text, quad);
         }
     }
+    if (clip) context.renderer.SetClip(std::nullopt);
 }
 
 }  // namespace host

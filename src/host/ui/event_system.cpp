@@ -11,6 +11,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/layout.h"
+#include "host/ui/scroll_area.h"
 
 namespace host {
 namespace {
@@ -19,7 +20,17 @@ bool CatchesPointers(const GameObject& object) {
     if (const Image* image = object.GetComponent<Image>())
         return image->enabled() && image->raycastTarget;
     const Selectable* widget = object.GetComponent<Selectable>();
-    return widget && widget->enabled();
+    if (widget && widget->enabled()) return true;
+    const ScrollArea* area = object.GetComponent<ScrollArea>();
+    return area && area->enabled();
+}
+
+/// The nearest active, enabled scroll area on the object or above it.
+ScrollArea* AreaAbove(GameObject* object) {
+    for (GameObject* o = object; o; o = o->transform.parent())
+        for (ScrollArea* area : o->GetComponents<ScrollArea>())
+            if (area->isActiveAndEnabled()) return area;
+    return nullptr;
 }
 
 bool Contains(Rect r, Vector2 p) {
@@ -71,8 +82,10 @@ GameObject* EventSystem::Raycast(Vector2 screenPixel) const {
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<GameObject*> objects = UiLayout::ObjectsInDrawOrder(**canvas);
         for (auto object = objects.rbegin(); object != objects.rend(); ++object)
-            if (CatchesPointers(**object) && Contains(UiLayout::ResolveRect(**object), point))
-                return *object;
+            if (CatchesPointers(**object) && Contains(UiLayout::ResolveRect(**object), point)) {
+                const std::optional<Rect> clip = UiLayout::ClipRect(**object);
+                if (!clip || Contains(*clip, point)) return *object;
+            }
     }
     return nullptr;
 }
@@ -93,9 +106,19 @@ void EventSystem::PointerDown(std::int64_t pointerId, Vector2 screenPixel) {
     SetSelected(nullptr);
     if (FindPress(pointerId) != presses_.end())
         PointerUp(pointerId, {-1e9f, -1e9f});  // a lost release
-    Selectable* widget = WidgetAt(screenPixel);
-    if (!widget || !widget->IsInteractable()) return;
-    presses_.push_back({pointerId, widget});
+    GameObject* hit = Raycast(screenPixel);
+    Selectable* widget = nullptr;
+    for (GameObject* o = hit; o && !widget; o = o->transform.parent())
+        for (Selectable* w : o->GetComponents<Selectable>())
+            if (w->enabled()) {
+                widget = w;
+                break;
+            }
+    ScrollArea* area = widget && widget->KeepsDrags() ? nullptr : AreaAbove(hit);
+    if (widget && !widget->IsInteractable()) widget = nullptr;
+    if (!widget && !area) return;
+    presses_.push_back({pointerId, widget, area, screenPixel, false});
+    if (!widget) return;
     const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel), true};
     Guarded("a pointer press on \"" + widget->gameObject()->name + "\"",
             [&] { widget->PointerDown(event); });
@@ -104,39 +127,89 @@ void EventSystem::PointerDown(std::int64_t pointerId, Vector2 screenPixel) {
 void EventSystem::PointerMove(std::int64_t pointerId, Vector2 screenPixel) {
     auto press = FindPress(pointerId);
     if (press == presses_.end()) return;
-    Selectable* widget = press->widget.get();
-    if (!widget) {
-        presses_.erase(press);
+    const Vector2 canvas = UiLayout::ScreenToCanvas(screenPixel);
+    ScrollArea* area = press->area.get();
+    if (press->dragging) {
+        if (!area) {
+            presses_.erase(press);
+            return;
+        }
+        Guarded("a drag of \"" + area->gameObject()->name + "\"", [&] {
+            area->OnDrag({pointerId, canvas, true});
+        });
         return;
     }
-    const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel),
-                             WidgetAt(screenPixel) == widget};
+    Selectable* widget = press->widget.get();
+    if (area && area->isActiveAndEnabled()) {
+        const Vector2 from = UiLayout::ScreenToCanvas(press->pressPixel);
+        const float dx = canvas.x - from.x, dy = canvas.y - from.y;
+        if (dx * dx + dy * dy >= ScrollArea::kDragThreshold * ScrollArea::kDragThreshold) {
+            press->dragging = true;
+            press->widget.reset();
+            // The widget's press ends without a click: the finger meant to scroll.
+            if (widget)
+                Guarded("a pointer cancel", [&] { widget->PointerUp({pointerId, canvas, false}); });
+            Guarded("a drag of \"" + area->gameObject()->name + "\"", [&] {
+                area->OnBeginDrag({pointerId, canvas, true}, from);
+                area->OnDrag({pointerId, canvas, true});
+            });
+            return;
+        }
+    }
+    if (!widget) {
+        if (!area) presses_.erase(press);
+        return;
+    }
+    const PointerEvent event{pointerId, canvas, WidgetAt(screenPixel) == widget};
     Guarded("a pointer drag on \"" + widget->gameObject()->name + "\"",
             [&] { widget->PointerDrag(event); });
 }
 
 void EventSystem::PointerUp(std::int64_t pointerId, Vector2 screenPixel) {
-    auto press = FindPress(pointerId);
-    if (press == presses_.end()) return;
-    Selectable* widget = press->widget.get();
-    presses_.erase(press);
+    auto found = FindPress(pointerId);
+    if (found == presses_.end()) return;
+    const Press press = *found;
+    presses_.erase(found);
+    const Vector2 canvas = UiLayout::ScreenToCanvas(screenPixel);
+    if (press.dragging) {
+        if (ScrollArea* area = press.area.get())
+            Guarded("a drag's end on \"" + area->gameObject()->name + "\"", [&] {
+                area->OnEndDrag({pointerId, canvas, true});
+            });
+        return;
+    }
+    Selectable* widget = press.widget.get();
     if (!widget) return;
-    const PointerEvent event{pointerId, UiLayout::ScreenToCanvas(screenPixel),
-                             WidgetAt(screenPixel) == widget};
+    const PointerEvent event{pointerId, canvas, WidgetAt(screenPixel) == widget};
     Guarded("a click on \"" + widget->gameObject()->name + "\"", [&] { widget->PointerUp(event); });
 }
 
 void EventSystem::CancelPointers() {
     const std::vector<Press> presses = std::move(presses_);
     presses_.clear();
-    for (const Press& press : presses)
-        if (Selectable* widget = press.widget.get())
+    for (const Press& press : presses) {
+        if (press.dragging) {
+            if (ScrollArea* area = press.area.get())
+                Guarded("a drag's end", [&] { area->OnEndDrag({press.pointerId, {}, false}); });
+        } else if (Selectable* widget = press.widget.get()) {
             Guarded("a pointer cancel", [&] { widget->PointerUp({press.pointerId, {}, false}); });
+        }
+    }
+}
+
+void EventSystem::Scroll(Vector2 screenPixel, Vector2 notches) {
+    ScrollArea* area = AreaAbove(Raycast(screenPixel));
+    if (!area) return;
+    Guarded("the wheel over \"" + area->gameObject()->name + "\"",
+            [&] { area->OnScroll(notches); });
 }
 
 bool EventSystem::Reachable(Selectable* widget) const {
     const Vector2 centre = Centre(UiLayout::ResolveRect(*widget->gameObject()));
-    return WidgetAt(CanvasToScreen(centre)) == widget;
+    if (WidgetAt(CanvasToScreen(centre)) == widget) return true;
+    // On its way into view (a list gliding to it): reachable once it arrives.
+    const ScrollArea* area = AreaAbove(widget->gameObject());
+    return area && area->ScrollingIntoView(widget);
 }
 
 std::vector<Selectable*> EventSystem::NavigationCandidates() const {
@@ -207,6 +280,9 @@ void EventSystem::Navigate(MoveDirection direction) {
             bestScore = score;
         }
     }
+    if (ScrollArea* area = AreaAbove(current->gameObject()))
+        Guarded("a navigation inside \"" + area->gameObject()->name + "\"",
+                [&] { best = area->OnNavigateFrom(current, direction, best); });
     if (best) SetSelected(best);
 }
 
@@ -222,7 +298,11 @@ void EventSystem::SetSelected(Selectable* widget) {
     if (old == widget && (!widget || widget->isSelected())) return;
     if (old) old->SetSelectedLook(false);
     selected_ = widget;
-    if (widget) widget->SetSelectedLook(true);
+    if (!widget) return;
+    widget->SetSelectedLook(true);
+    if (ScrollArea* area = AreaAbove(widget->gameObject()))
+        Guarded("a selection inside \"" + area->gameObject()->name + "\"",
+                [&] { area->OnSelectedInside(widget); });
 }
 
 bool EventSystem::ClickObject(GameObject* object) {

@@ -11,6 +11,7 @@
 namespace host {
 
 class GameObject;
+class ScrollArea;
 
 /// Routes pointers, navigation keys and scripted clicks to the interface widgets.
 ///
@@ -21,7 +22,9 @@ class GameObject;
 /// hands it to the nearest widget on itself or above it in the hierarchy; if there is
 /// none (a popup's backdrop), or the widget is not interactable, nothing reacts and
 /// nothing below gets it. A click fires when the pointer is released over the widget it
-/// pressed. Screen positions are pixels, origin top-left (as SDL reports them).
+/// pressed. Objects under a RectMask catch pointers only inside it. A press on or inside
+/// a ScrollArea that travels ScrollArea::kDragThreshold becomes a drag of the area and
+/// clicks nothing. Screen positions are pixels, origin top-left (as SDL reports them).
 /// Main thread only.
 class EventSystem {
 public:
@@ -42,6 +45,9 @@ public:
     void PointerUp(std::int64_t pointerId, Vector2 screenPixel);
     /// Forgets every pointer without clicking (the window lost focus).
     void CancelPointers();
+    /// The mouse wheel turned by notches (x right, y away from the user) with the pointer
+    /// at that pixel: the nearest ScrollArea under it moves.
+    void Scroll(Vector2 screenPixel, Vector2 notches);
 
     /// Moves the selection to the nearest navigable, interactable widget in that direction
     /// that no other object covers (by screen rectangles). With nothing selected, selects
@@ -50,7 +56,8 @@ public:
     /// Presses the selected widget (Enter, Space, gamepad A), if it is still reachable.
     void Submit();
     Selectable* selected() const { return selected_.get(); }
-    /// Selects a widget (nullptr: none). A pointer press clears the selection.
+    /// Selects a widget (nullptr: none). A pointer press clears the selection. A widget
+    /// inside a ScrollArea is scrolled into view.
     void SetSelected(Selectable* widget);
 
     /// Presses and releases at the centre of the object's rectangle, through the same
@@ -66,7 +73,10 @@ public:
 private:
     struct Press {
         std::int64_t pointerId;
-        Ref<Selectable> widget;
+        Ref<Selectable> widget;  // unset once the press became a drag
+        Ref<ScrollArea> area;    // what a drag of this press would move
+        Vector2 pressPixel;
+        bool dragging = false;
     };
     std::vector<Press>::iterator FindPress(std::int64_t pointerId);
     /// Whether a pointer at the widget's centre would reach it.

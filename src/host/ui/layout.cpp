@@ -5,6 +5,7 @@
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/ui/canvas.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/screen.h"
 
@@ -48,6 +49,24 @@ Rect UiLayout::ResolveRect(const GameObject& object) {
     const Rect parentRect = parent ? ResolveRect(*parent) : CanvasRect();
     const RectTransform* rect = object.GetComponent<RectTransform>();
     return rect ? rect->Resolve(parentRect) : parentRect;
+}
+
+std::optional<Rect> UiLayout::ClipRect(const GameObject& object) {
+    std::optional<Rect> clip;
+    for (const GameObject* o = &object; o; o = o->transform.parent()) {
+        const RectMask* mask = o->GetComponent<RectMask>();
+        if (!mask || !mask->enabled()) continue;
+        const Rect r = ResolveRect(*o);
+        if (!clip) {
+            clip = r;
+            continue;
+        }
+        const float left = std::max(clip->x, r.x), bottom = std::max(clip->y, r.y);
+        const float right = std::min(clip->x + clip->width, r.x + r.width);
+        const float top = std::min(clip->y + clip->height, r.y + r.height);
+        clip = Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+    }
+    return clip;
 }
 
 Rect UiLayout::ToScreenPixels(Rect r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "host/engine/math.h"
@@ -25,6 +26,10 @@ public:
     /// The object's rectangle in reference units, through every RectTransform above it
     /// (objects without one pass their parent's rectangle on).
     static Rect ResolveRect(const GameObject& object);
+    /// The part of the canvas the object may be seen and touched in, in reference units:
+    /// the intersection of the rectangles of every enabled RectMask on it and above it
+    /// (nullopt when there is none). An empty rectangle hides it entirely.
+    static std::optional<Rect> ClipRect(const GameObject& object);
     /// A reference-unit rectangle in screen pixels, origin top-left, y down.
     static Rect ToScreenPixels(Rect canvasRect);
     /// A screen pixel (origin top-left) in reference units (origin lower-left).

@@ -62,6 +62,9 @@ protected:
     virtual bool OnNavigate(MoveDirection /*direction*/) { return false; }
     /// The pointers holding it were forgotten (hidden, disabled); default: nothing.
     virtual void OnPointerCancel() {}
+    /// Whether a drag that starts on it stays with it (a slider) instead of moving the
+    /// scroll area around it.
+    virtual bool KeepsDrags() const { return false; }
 
 private:
     friend class EventSystem;

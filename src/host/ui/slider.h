@@ -41,6 +41,7 @@ protected:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerDrag(const PointerEvent& event) override;
     bool OnNavigate(MoveDirection direction) override;
+    bool KeepsDrags() const override { return true; }
 
 private:
     float Clamp(float value) const;

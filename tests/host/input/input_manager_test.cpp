@@ -8,6 +8,7 @@
 #include "host/engine/scene_manager.h"
 #include "host/input/input_manager.h"
 #include "host/services/vibrator_device.h"
+#include "host/ui/scroll_area.h"
 #include "host/ui/ui_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -265,4 +266,48 @@ TEST_F(InputUiTest, PointerAndNavigationEventsReachTheWidgets) {
     input.HandleSdlEvent(PadButton(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
     input.HandleSdlEvent(PadButton(0, SDL_CONTROLLER_BUTTON_A, true));
     EXPECT_EQ(clicked, (Strings{"BtnLeft", "BtnRight", "BtnLeft", "BtnRight"}));
+}
+
+namespace {
+
+/// Records the wheel notches that reach it.
+class WheelCatcher : public ScrollArea {
+public:
+    std::vector<Vector2> notches;
+
+protected:
+    void OnScroll(Vector2 n) override { notches.push_back(n); }
+};
+
+SDL_Event Wheel(int x, int y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+SDL_Event MouseAt(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(InputUiTest, TheWheelTurnsTheScrollAreaUnderTheMouse) {
+    GameObject* menu = MakeCanvas("Menu", 0);
+    auto* area = Place("List", menu, 0, 0, 500, 1080)->AddComponent<WheelCatcher>();
+    input.HandleSdlEvent(MouseAt(100, 500));
+    input.HandleSdlEvent(Wheel(0, -2));
+    input.HandleSdlEvent(Wheel(1, 1, true));   // "natural" scrolling reports it turned over
+    input.HandleSdlEvent(MouseAt(1000, 500));  // off the area: nobody gets it
+    input.HandleSdlEvent(Wheel(0, 3));
+    ASSERT_EQ(area->notches.size(), 2u);
+    EXPECT_EQ(area->notches[0].y, -2);
+    EXPECT_EQ(area->notches[1].x, -1);
+    EXPECT_EQ(area->notches[1].y, -1);
 }

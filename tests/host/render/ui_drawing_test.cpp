@@ -7,6 +7,7 @@
 #include "host/render/render_fixture.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 
@@ -304,4 +305,50 @@ TEST_F(UiDrawingTest, TextIsDrawnInItsColourAlignedInItsBoxAndScaledWithTheScree
         }
         DestroyNow(canvas);
     }
+}
+
+TEST_F(UiDrawingTest, AMaskClipsWhatIsUnderItAndFollowsItFromFrameToFrame) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* viewport = CreateGameObject("Viewport", canvas);
+    auto* rect = viewport->AddComponent<RectTransform>();
+    rect->sizeDelta = {400, 200};  // centred: pixels 760..1160 × 440..640
+    viewport->AddComponent<RectMask>();
+    MakeImage(viewport, kRed, {0.5f, 0.5f}, {100, 1200}, "Tall");  // cut above and below
+    GameObject* label = CreateGameObject("Label", viewport);
+    label->AddComponent<RectTransform>()->sizeDelta = {1600, 300};  // cut left and right
+    auto* text = label->AddComponent<Text>();
+    text->text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    text->fontSize = 120;
+    text->color = kRed;
+    MakeImage(canvas, kBlue, {0, 0}, {50, 50}, "Outside");  // not under the mask
+
+    Lit box = LitBox(Draw());
+    EXPECT_EQ(box.minX, 0);  // the unmasked corner image
+    EXPECT_EQ(box.maxY, 1079);
+    MakeImage(canvas, kBlack, {0, 0}, {50, 50}, "Cover");
+    box = LitBox(Draw());
+    EXPECT_EQ(box.minX, 760);
+    EXPECT_EQ(box.maxX, 1159);
+    EXPECT_EQ(box.minY, 440);
+    EXPECT_EQ(box.maxY, 639);
+
+    // Moved: the next frame redraws both where it was and where it is.
+    rect->anchoredPosition = {300, 0};
+    box = LitBox(Draw());
+    EXPECT_EQ(box.minX, 1060);
+    EXPECT_EQ(box.maxX, 1459);
+
+    // Masks nest: inside both only.
+    GameObject* inner = CreateGameObject("Inner", viewport);
+    inner->AddComponent<RectTransform>()->sizeDelta = {100, 800};
+    inner->AddComponent<RectMask>();
+    MakeImage(inner, kGreen, {0.5f, 0.5f}, {800, 800}, "Big");
+    const PixelImage frame = Draw();
+    EXPECT_TRUE(Near(frame.At(1260, 445), kGreen));
+    EXPECT_TRUE(Near(frame.At(1260, 635), kGreen));
+    EXPECT_FALSE(Near(frame.At(1260, 430), kGreen));
+    EXPECT_FALSE(Near(frame.At(1200, 540), kGreen));
+    viewport->GetComponent<RectMask>()->SetEnabled(false);
+    inner->GetComponent<RectMask>()->SetEnabled(false);
+    EXPECT_EQ(LitBox(Draw()).minY, 0);  // the tall image, whole again
 }

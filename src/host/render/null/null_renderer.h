@@ -20,6 +20,7 @@ public:
     void DrawTexture(const TextureDraw&) override {}
     void FillRect(Rect, Color) override {}
     void DrawText(const TextDraw&) override {}
+    void SetClip(std::optional<Rect>) override {}
     void Present() override {}
     PixelImage ReadPixels() override { return {}; }
 

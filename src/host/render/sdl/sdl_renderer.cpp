@@ -199,6 +199,7 @@ bool CopiedUnscaled(const TextureDraw& draw, const Rect& at, int width, int heig
 
 void SdlRenderer::Clear(Color color) {
     clearColor_ = color;
+    clip_.reset();
     // On the CPU the frame's draws are kept and carried out at its end, so that only what
     // changed since the last frame is drawn again.
     if (CpuTarget()) {
@@ -207,9 +208,40 @@ void SdlRenderer::Clear(Color color) {
         return;
     }
     recording_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> screenRect) {
+    if (screenRect) {
+        const int left = static_cast<int>(std::lround(std::clamp(screenRect->x, -1e6f, 1e6f)));
+        const int top = static_cast<int>(std::lround(std::clamp(screenRect->y, -1e6f, 1e6f)));
+        const int right = static_cast<int>(
+            std::lround(std::clamp(screenRect->x + screenRect->width, -1e6f, 1e6f)));
+        const int bottom = static_cast<int>(
+            std::lround(std::clamp(screenRect->y + screenRect->height, -1e6f, 1e6f)));
+        clip_ = Clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    } else {
+        clip_.reset();
+    }
+    // Recorded frames carry the clip in each draw; direct draws through SDL use SDL's.
+    if (!recording_) ApplySdlClip(clip_);
+}
+
+void SdlRenderer::ApplySdlClip(const std::optional<Clip>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+Clip SdlRenderer::ClipNow(SDL_Surface* target) const {
+    if (!target) return {};
+    return clip_ ? Intersection(Clip::All(target), *clip_) : Clip::All(target);
 }
 
 void SdlRenderer::DrawTexture(const TextureDraw& draw) {
@@ -218,12 +250,14 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         command.kind = Command::Kind::Texture;
         command.texture = draw;
         command.reach = Reach(draw.destination, draw.rotationDegrees);
+        command.clip = clip_;
+        if (clip_) command.reach = Intersection(command.reach, *clip_);
         frame_.push_back(std::move(command));
         return;
     }
     shownValid_ = false;  // drawn outside a recorded frame
     SDL_Surface* target = CpuTarget();
-    DrawTextureNow(draw, target, target ? Clip::All(target) : Clip{});
+    DrawTextureNow(draw, target, ClipNow(target));
 }
 
 bool SdlRenderer::CoversClip(const Command& command, const Clip& clip) const {
@@ -232,6 +266,7 @@ bool SdlRenderer::CoversClip(const Command& command, const Clip& clip) const {
     auto it = textures_.find(draw.texture);
     if (it == textures_.end() || !it->second.cpu.opaque || draw.color.a < 1 || draw.fillAmount < 1)
         return false;
+    if (command.clip && !(Intersection(*command.clip, clip) == clip)) return false;
     const Texture& texture = it->second;
     const Rect at = WholePixels(draw.destination);
     // Only the unscaled copy is sure to paint every pixel of its rectangle.
@@ -295,12 +330,14 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
         command.rect = screenRect;
         command.color = color;
         command.reach = Reach(screenRect, 0);
+        command.clip = clip_;
+        if (clip_) command.reach = Intersection(command.reach, *clip_);
         frame_.push_back(std::move(command));
         return;
     }
     shownValid_ = false;
     SDL_Surface* target = CpuTarget();
-    FillRectNow(screenRect, color, target, target ? Clip::All(target) : Clip{});
+    FillRectNow(screenRect, color, target, ClipNow(target));
 }
 
 void SdlRenderer::FillRectNow(Rect screenRect, Color color, SDL_Surface* target, const Clip& clip) {
@@ -337,6 +374,8 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
             around = {cx - dx, cy - dy, 2 * dx, 2 * dy};
         }
         command.reach = Reach(around, draw.rotationDegrees);
+        command.clip = clip_;
+        if (clip_) command.reach = Intersection(command.reach, *clip_);
         frame_.push_back(std::move(command));
         return;
     }
@@ -344,7 +383,10 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     text_->Draw(draw);
 }
 
-void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Clip& clip) {
+void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Clip& area) {
+    // Without a target the draw goes through SDL, which clips by its own rectangle.
+    if (!target) ApplySdlClip(command.clip);
+    const Clip clip = target && command.clip ? Intersection(area, *command.clip) : area;
     switch (command.kind) {
         case Command::Kind::Texture:
             DrawTextureNow(command.texture, target, clip);
@@ -355,8 +397,7 @@ void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Cli
         case Command::Kind::Text: {
             TextDraw draw = command.text;
             draw.text = command.words;
-            const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
-            SDL_RenderSetClipRect(renderer_, &sdlClip);
+            if (target) ApplySdlClip(clip);
             text_->Draw(draw);
             return;
         }

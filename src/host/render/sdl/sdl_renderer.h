@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     void DrawTexture(const TextureDraw& draw) override;
     void FillRect(Rect screenRect, Color color) override;
     void DrawText(const TextDraw& draw) override;
+    void SetClip(std::optional<Rect> screenRect) override;
     void EndFrame() override;
     void Present() override;
     PixelImage ReadPixels() override;
@@ -80,7 +82,8 @@ private:
         Color color;          // Fill
         TextDraw text;        // Text, without its words (they are kept in `words`)
         std::string words;
-        software_blend::Clip reach;  ///< every pixel the draw can change
+        software_blend::Clip reach;                ///< every pixel the draw can change
+        std::optional<software_blend::Clip> clip;  ///< the clip it was drawn under
         friend bool operator==(const Command&, const Command&) = default;
     };
     /// Draws the frame's kept draws where they differ from the last frame's.
@@ -97,6 +100,10 @@ private:
                         const software_blend::Clip& clip);
     void FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
                      const software_blend::Clip& clip);
+    /// The clip of a draw made now: the target's whole surface within the set clip.
+    software_blend::Clip ClipNow(SDL_Surface* target) const;
+    /// SDL's own clip for draws through SDL: the command's, or none.
+    void ApplySdlClip(const std::optional<software_blend::Clip>& clip);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // owned; only for offscreen drawing
@@ -109,9 +116,10 @@ private:
     TextureId nextTexture_ = 1;
     std::unique_ptr<SdlText> text_;
     Color clearColor_;
-    bool recording_ = false;      // between Clear and the frame's end, on the CPU
-    std::vector<Command> frame_;  // this frame's draws, not drawn yet
-    std::vector<Command> shown_;  // the draws the target shows
+    std::optional<software_blend::Clip> clip_;  // set by SetClip, until the next Clear
+    bool recording_ = false;                    // between Clear and the frame's end, on the CPU
+    std::vector<Command> frame_;                // this frame's draws, not drawn yet
+    std::vector<Command> shown_;                // the draws the target shows
     SDL_Surface* shownTarget_ = nullptr;
     int shownWidth_ = 0;
     int shownHeight_ = 0;
