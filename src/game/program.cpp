@@ -51,6 +51,10 @@
 
 namespace {
 
+// How long a replay without --seconds goes on after its last line: long enough for a
+// finished level to reach the main menu and bank its coins.
+constexpr double kReplayEndGraceSeconds = 10;
+
 namespace fs = std::filesystem;
 
 enum class Command { Play, PrefsDump, Analytics, Notifications };
@@ -277,7 +281,10 @@ int Play(const Options& options, host::Stores& stores) {
         if (std::string error = options.replay->CheckScenes(scenes); !error.empty())
             return UsageError(error);
         // Before the first scene, so a wait on the splash scene sees it become active.
-        ReplayPlayer::Create(*options.replay);
+        ReplayPlayer* player = ReplayPlayer::Create(*options.replay);
+        // Without --seconds a replay ends a short while after its last line, so a replay
+        // that leaves the game on a popup still ends.
+        if (!options.seconds) player->endGraceSeconds = kReplayEndGraceSeconds;
     }
     if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
     host::SceneManager::LoadScene(GameConstant::SplashScene);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "host/engine/engine.h"
 #include "host/engine/log.h"
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
@@ -261,6 +262,15 @@ void ReplayPlayer::Update() {
         if (elapsed_ + kTimeEpsilon < instruction.seconds) return;
         ++next_;
         Run(instruction);
+    }
+    if (finished() && !finishedSeen_) {
+        finishedSeen_ = true;
+        finishedAt_ = elapsed_;
+    }
+    if (finished() && endGraceSeconds >= 0 && elapsed_ >= finishedAt_ + endGraceSeconds) {
+        host::Log::Debug("replay: the last line ran " + std::to_string(endGraceSeconds) +
+                         " s ago; ending");
+        host::Engine::Current().Quit();
     }
 }
 

@@ -70,10 +70,15 @@ struct ReplayParseResult {
 /// A `wait scene` line reached while that scene is active counts from that moment;
 /// otherwise it waits for that scene's next activation and counts from its end of frame.
 /// A click on a path that is not found logs an error naming the line and the replay goes
-/// on. After the last line nothing more happens (what is held stays held).
+/// on. After the last line nothing more happens (what is held stays held), and when
+/// endGraceSeconds is set the program ends that many replay seconds later.
 class ReplayPlayer : public host::Behaviour {
 public:
     explicit ReplayPlayer(Replay replay);
+
+    /// Seconds on the replay clock after the last line before the engine is asked to quit;
+    /// negative: never (a run bounded by --seconds instead).
+    double endGraceSeconds = -1;
 
     /// A new persistent object "Replay" playing this replay from the next frame. Needs a
     /// running engine.
@@ -96,6 +101,8 @@ private:
     std::size_t next_ = 0;
     double elapsed_ = 0;
     bool waiting_ = false;  // the next instruction is a wait that has been reached
+    bool finishedSeen_ = false;
+    double finishedAt_ = 0;  // the replay clock when the last line ran
 };
 
 /// What the final `state` line hashes. Equal runs give equal states.
