@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game_state/game_constant.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/platformer/level_event.h"
 #include "host/platformer/points_event.h"
+#include "level/level_completion.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void GameManager::GainLives(int count) {
 
 void GameManager::AddPoints(int count) {
     Points += count;
-    GameConstant::coinClaimLevelPlay = Points;
+    LevelCompletion::LevelCoins(Points, playerData.get(), dataSaver.get());
 }
 
 void GameManager::SetPoints(int count) { Points = count; }

@@ -18,6 +18,7 @@
 #include "host/platformer/level_event.h"
 #include "host/platformer/points_event.h"
 #include "level/game_manager.h"
+#include "level/level_completion.h"
 #include "services/ads_controller.h"
 #include "services/loading.h"
 
@@ -91,12 +92,10 @@ void LevelManager::Start() {
         fader->SetAlpha(1);
         fader->FadeOut(IntroFadeDuration);
     }
-    // The points total counts what this level will bank. An earlier level's coins that the
-    // main menu banked must not count again; those it had no time to bank (Play pressed
-    // before its count) are still owed and carry on, banked with this level's.
-    const int unbanked = GameConstant::isFinishLevel ? GameConstant::coinClaimLevelPlay : 0;
-    GameConstant::coinClaimLevelPlay = unbanked;
-    host::PointsEvent::Trigger(host::PointsMethods::Set, unbanked);
+    // The points total counts this level's coins only: an earlier level's were banked when
+    // it was finished.
+    LevelCompletion::BeginLevel();
+    host::PointsEvent::Trigger(host::PointsMethods::Set, 0);
     host::LevelEventBus::Trigger(host::LevelEventType::LevelStart);
 }
 

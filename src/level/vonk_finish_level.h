@@ -9,6 +9,10 @@
 
 struct PlayerData;
 
+namespace Harlune::Common::SaveLoadSystem {
+class DataSaver;
+}
+
 namespace host {
 class Animator;
 class Character;
@@ -21,6 +25,8 @@ class FeedbackPlayer;
 class Vonk_FinishLevel : public host::Behaviour {
 public:
     std::shared_ptr<PlayerData> playerData;
+    /// Saves the player record when the level is completed.
+    host::Ref<Harlune::Common::SaveLoadSystem::DataSaver> dataSaver;
     /// The gate's animator: triggers "OpenGate" and "CloseGate".
     host::Ref<host::Animator> animator;
     /// Scaled seconds between opening and the next steps.
@@ -35,10 +41,10 @@ public:
     host::Ref<host::FeedbackPlayer> victoryFeedback;
     /// The character of the last collider that entered the gate's area.
     host::Ref<host::Character> character;
-    /// When set, a collider tagged "Player" entering the gate's area opens it (once).
+    /// When set, a collider tagged "Player" entering the gate's area opens it.
     bool openOnPlayerEnter = false;
 
-    /// Completes the level; every call repeats the whole completion.
+    /// Completes the level (LevelCompletion) and opens the gate; once per level run.
     void OpenDoor();
     /// "Victory" on the remembered character's animator, then the victory feedback.
     void Victory();
@@ -53,6 +59,4 @@ private:
     host::Sequence OpenSequence();
     host::Sequence CloseSequence();
     host::Sequence CountDown();
-
-    bool openedByTrigger_ = false;
 };

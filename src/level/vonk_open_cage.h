@@ -9,6 +9,10 @@
 struct PlayerData;
 struct RealTimeCostumeData;
 
+namespace Harlune::Common::SaveLoadSystem {
+class DataSaver;
+}
+
 namespace host {
 class Animator;
 class Collider2D;
@@ -23,6 +27,8 @@ public:
     std::shared_ptr<PlayerData> playerData;
     /// The run-time skin table; the prisoner wears the skin whose levelUnlock is this level.
     std::shared_ptr<RealTimeCostumeData> costumes;
+    /// Saves the player record when the level is completed.
+    host::Ref<Harlune::Common::SaveLoadSystem::DataSaver> dataSaver;
     /// The cage's animator: trigger "openCage".
     host::Ref<host::Animator> animator;
     /// Scaled seconds of the count-down before the hand-over.
@@ -31,12 +37,12 @@ public:
     host::Ref<host::FeedbackPlayer> victoryFeedback;
     /// The prisoner's skinning component.
     host::Ref<host::SpriteLibrary> prisonerSkin;
-    /// When set, a collider tagged "Player" entering the cage's area opens it (once),
+    /// When set, a collider tagged "Player" entering the cage's area opens it,
     /// provided the key was collected when requiresKey is set.
     bool openOnPlayerEnter = false;
     bool requiresKey = false;
 
-    /// Completes the level; every call repeats every step.
+    /// Completes the level (LevelCompletion) and opens the cage; once per level run.
     void OpenDoor();
     /// The hand-over: the reward popup while the rescue skin is unclaimed, else "Main Menu".
     void CheckReward();
@@ -56,5 +62,4 @@ private:
 
     bool hasKey_ = false;
     bool playerInside_ = false;
-    bool openedByTrigger_ = false;
 };

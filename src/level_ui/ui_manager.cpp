@@ -1,5 +1,6 @@
 #include "level_ui/ui_manager.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "level/game_manager.h"
+#include "level/level_completion.h"
 #include "services/ads_controller.h"
 #include "services/loading.h"
 
@@ -48,10 +50,10 @@ bool UIManager::InScene(const char* sceneName) const {
 }
 
 void UIManager::Start() {
+    if (InScene(GameConstant::MainMenu)) unshownCoins_ = LevelCompletion::CoinsToShow().value_or(0);
     showPlayerData();
     CheckDailyReward();
-    if (InScene(GameConstant::MainMenu) && GameConstant::isFinishLevel)
-        PlayeCoinEffect(GameConstant::coinClaimLevelPlay);
+    if (InScene(GameConstant::MainMenu)) ShowFinishedLevel();
     if (InScene(GameConstant::GamePlay)) {
         SetRewardData();
         Show(objKey, false);
@@ -80,7 +82,7 @@ void UIManager::showPlayerData() {
     if (!playerData) return;
     if (txtHealth) txtHealth->text = std::to_string(playerData->live);
     if (txtCoin && InScene(GameConstant::MainMenu))
-        txtCoin->text = std::to_string(playerData->coin);
+        txtCoin->text = std::to_string(playerData->coin - unshownCoins_);
     if (txtLevel) {
         const int level = GameConstant::idCurrentLevel > 0 ? GameConstant::idCurrentLevel
                                                            : playerData->levelUnlock;
@@ -97,14 +99,45 @@ void UIManager::PlayeCoinEffect(int coin) {
         SaveCoin();
         return;
     }
-    StartSequence(CoinEffectSequence(coin));
+    StartSequence(CoinEffectSequence(coin, false));
 }
 
-host::Sequence UIManager::CoinEffectSequence(int coin) {
+void UIManager::ShowFinishedLevel() {
+    const std::optional<int> coins = LevelCompletion::CoinsToShow();
+    if (!coins) return;
+    if (*coins <= 0) {
+        LevelCompletion::Shown();
+        return;
+    }
+    StartSequence(CoinEffectSequence(*coins, true));
+}
+
+host::Sequence UIManager::CoinEffectSequence(int coin, bool banked) {
     co_await host::Wait(kCoinEffectDelaySeconds);
-    if (!coinEffect) co_return;
+    if (!coinEffect || !playCoinEffect) {
+        // Coins already banked are still counted up, with or without the burst.
+        if (banked) RevealCoins(coin);
+        co_return;
+    }
     coinEffect->gameObject()->SetActive(true);
-    if (playCoinEffect) playCoinEffect(*coinEffect, coin);
+    std::function<void(int)> announce;
+    if (banked) {
+        host::Ref<UIManager> self(this);
+        announce = [self](int coins) {
+            if (self) self->RevealCoins(coins);
+        };
+    }
+    playCoinEffect(*coinEffect, coin, std::move(announce));
+}
+
+int UIManager::ShownCoins() const {
+    return (playerData ? playerData->coin : 0) - unshownCoins_ + countingCoins_;
+}
+
+void UIManager::RevealCoins(int coins) {
+    const int from = ShownCoins();
+    unshownCoins_ -= coins;
+    Count(txtCoin.get(), from, from + coins, [] { LevelCompletion::Shown(); });
 }
 
 void UIManager::Count(host::Text* label, int from, int to, std::function<void()> done) {
@@ -124,7 +157,7 @@ void UIManager::Count(host::Text* label, int from, int to, std::function<void()>
 void UIManager::CoinUpdate(int numbercoin) {
     coinNumber = numbercoin;
     if (numbercoin == 0 || !playerData) return;
-    const int from = playerData->coin + countingCoins_;
+    const int from = ShownCoins();
     countingCoins_ += numbercoin;
     Count(txtCoin.get(), from, from + numbercoin, [this, numbercoin] {
         countingCoins_ -= numbercoin;
@@ -136,10 +169,6 @@ void UIManager::CoinUpdate(int numbercoin) {
 void UIManager::SaveCoin() {
     if (!playerData) return;
     playerData->coin += coinNumber;
-    // Cleared before the save: the coins are already in the record, so a save that fails
-    // must not leave them to be banked a second time by the next main menu.
-    GameConstant::isFinishLevel = false;
-    GameConstant::coinClaimLevelPlay = 0;
     if (dataSaver) dataSaver->Save<PlayerData>(playerData.get(), [](bool) {});
 }
 

@@ -61,9 +61,12 @@ public:
     /// The main menu's daily-reward popup; the hub never touches it.
     host::Ref<host::GameObject> DailyReward;
     /// The coin fly-and-count effect, and how to play it: the effect lives in a layer above
-    /// this one, so the scene hands over the call (effect, coins) → effect.PlayEffect(coins).
+    /// this one, so the scene hands over the call (effect, coins, announce) →
+    /// effect.PlayEffect(coins, announce). An empty announce means the effect's coin-change
+    /// channel; otherwise the amount goes to announce.
     host::Ref<host::Behaviour> coinEffect;
-    std::function<void(host::Behaviour& effect, int coin)> playCoinEffect;
+    std::function<void(host::Behaviour& effect, int coin, std::function<void(int)> announce)>
+        playCoinEffect;
     /// The heart fly effect and its play call; the call must run flydone(true) once, on arrival.
     host::Ref<host::Behaviour> heartFlyEffect;
     std::function<void(host::Behaviour& effect, int reward, std::function<void(bool)> flydone)>
@@ -87,7 +90,7 @@ public:
     void PlayeCoinEffect(int coin);
     /// Counts the coin label by numbercoin over 1 s, then SaveCoin(); 0 does nothing more.
     void CoinUpdate(int numbercoin);
-    /// Banks coinNumber into the player record, saves it and clears the finished level's coins.
+    /// Banks coinNumber into the player record and saves it.
     void SaveCoin();
     /// Plays the heart effect; on arrival HeartUpdate(reward).
     void PlayHeartEffect(int reward);
@@ -137,7 +140,13 @@ private:
     bool InScene(const char* sceneName) const;
     void CheckDailyReward();
     void ShowRatingOnce();
-    host::Sequence CoinEffectSequence(int coin);
+    /// "Main Menu": the finished level's coins, banked at its finish, counted up on screen.
+    void ShowFinishedLevel();
+    host::Sequence CoinEffectSequence(int coin, bool banked);
+    /// Counts coins already in the record up on the label; then the finished level is shown.
+    void RevealCoins(int coins);
+    /// What the coin label reaches once every count in progress has ended.
+    int ShownCoins() const;
     host::Sequence ShowContinueSequence();
     /// Counts label from→to over kCountSeconds, then done (also without a label).
     void Count(host::Text* label, int from, int to, std::function<void()> done);
@@ -148,4 +157,7 @@ private:
     // what the label will reach, and each count banks its own amount when it ends.
     int countingCoins_ = 0;
     int countingHearts_ = 0;
+    // Coins in the record that the label does not show yet: the finished level's, until
+    // its payout counts them up.
+    int unshownCoins_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "menus/counter_coin_effect.h"
 
 #include <string>
+#include <utility>
 
 #include "common/events/typed_events.h"
 #include "host/engine/prefab.h"
@@ -28,17 +29,22 @@ void CounterCoinEffect::PrepareCoins() {
     }
 }
 
-void CounterCoinEffect::PlayEffect(int coinNumber) {
+void CounterCoinEffect::PlayEffect(int coinNumber, std::function<void(int)> announce) {
     if (txtCoin) txtCoin->text = std::to_string(coinNumber);
     reward = coinNumber;
-    StartSequence(PlaySequence(++latestPlay_));
+    StartSequence(PlaySequence(++latestPlay_, coinNumber, std::move(announce)));
 }
 
-host::Sequence CounterCoinEffect::PlaySequence(int playId) {
+host::Sequence CounterCoinEffect::PlaySequence(int playId, int coins,
+                                               std::function<void(int)> announce) {
     co_await host::Wait(kLaunchDelaySeconds);
     Launch();
     // Announced as the coins leave, not when they land: the counter counts while they fly.
-    if (updateCoin) updateCoin->RaiseEvent(reward);
+    // Each payout announces its own amount, also when a second one started meanwhile.
+    if (announce)
+        announce(coins);
+    else if (updateCoin)
+        updateCoin->RaiseEvent(coins);
     StartSequence(HideSequence(playId));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "common/events/fwd.h"
@@ -51,7 +52,9 @@ public:
     void PrepareCoins();
     /// Shows coinNumber, and after 1 s launches the coins and announces coinNumber on
     /// updateCoin; the effect switches off 2 s after that. Call it while the effect is active.
-    void PlayEffect(int coinNumber);
+    /// With announce set, the amount goes to it instead of the channel: coins that are in the
+    /// record already only want counting on screen, not banking again.
+    void PlayEffect(int coinNumber, std::function<void(int)> announce = {});
 
     static constexpr float kIconPopSeconds = 0.5f;
     static constexpr float kIconStartScale = 0.1f;
@@ -59,7 +62,7 @@ public:
     static constexpr float kHideDelaySeconds = 2.0f;
 
 private:
-    host::Sequence PlaySequence(int playId);
+    host::Sequence PlaySequence(int playId, int coins, std::function<void(int)> announce);
     host::Sequence HideSequence(int playId);
     void Launch();
     void Land(host::GameObject* coin);

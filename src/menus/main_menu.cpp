@@ -9,6 +9,7 @@
 #include "game_state/player_data.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
+#include "level/level_completion.h"
 #include "level_ui/ui_manager.h"
 #include "services/loading.h"
 #include "services/rewarded_video_gate.h"
@@ -31,8 +32,8 @@ void MainMenu::Init() {
     if (txtLevel && playerData)
         txtLevel->text =
             std::to_string(playerData->levelUnlock) + "/" + std::to_string(LevelCount());
-    if (GameConstant::isFinishLevel && GameConstant::coinClaimLevelPlay >= 1) {
-        coinReward = 2 * GameConstant::coinClaimLevelPlay;
+    if (const int offer = LevelCompletion::DoublingOffer(); offer > 0) {
+        coinReward = offer;
         if (btnX2Reward)
             if (auto* label = btnX2Reward->gameObject()->GetComponentInChildren<host::Text>(true))
                 label->text = "+ " + std::to_string(coinReward);
@@ -72,6 +73,7 @@ void MainMenu::X2Reward() {
     RewardedVideoGate::Run([self](bool ok) {
         UIManager* hub = UIManager::Instance();
         if (!ok || !self || !hub) return;
+        LevelCompletion::DoublingPaid();
         hub->PlayeCoinEffect(self->coinReward);
         Show(self->btnX2Reward.get(), false);
     });

@@ -31,9 +31,10 @@ public:
     // Run time.
     int coinReward = 0;  ///< what the doubling button pays, fixed at creation
 
-    /// Runs Init: the offer must be read before the hub banks and clears the level's coins.
+    /// Runs Init.
     void Awake() override;
-    /// Fills the progress label and sets up the doubling offer from the finished level.
+    /// Fills the progress label and sets up the doubling offer of the finished level
+    /// (LevelCompletion::DoublingOffer).
     void Init();
     /// Starts the newest unlocked level (the last one again once all are finished).
     void PlayNextLevel();

@@ -8,9 +8,11 @@
 #include "host/animation/animator.h"
 #include "host/data/resources.h"
 #include "host/physics/box_collider2d.h"
+#include "host/platform/player_prefs.h"
 #include "host/platformer/character.h"
 #include "host/platformer/gui_manager.h"
 #include "host/render/sprite_skin.h"
+#include "level/level_completion.h"
 #include "level/level_fixture.h"
 #include "level/vonk_finish_level.h"
 #include "level/vonk_open_cage.h"
@@ -43,6 +45,7 @@ protected:
         host::GameObject* go = host::CreateGameObject("FinishGate");
         auto* gate = go->AddComponent<Vonk_FinishLevel>();
         gate->playerData = player;
+        gate->dataSaver = Saver(go);
         if (withAnimator) gate->animator = go->AddComponent<host::Animator>();
         gate->character = hero->GetComponent<host::Character>();
         gate->feedBack.Add([this] { feedbackTimes.push_back(host::Time::time); });
@@ -55,12 +58,18 @@ protected:
         go->SetActive(false);
         auto* cage = go->AddComponent<Vonk_OpenCage>();
         cage->playerData = player;
+        cage->dataSaver = Saver(go);
         cage->animator = go->AddComponent<host::Animator>();
         cage->costumes = costumes;
         cage->prisonerSkin =
             host::CreateGameObject("Prisoner", go)->AddComponent<host::SpriteLibrary>();
         go->SetActive(true);
         return cage;
+    }
+    Harlune::Common::SaveLoadSystem::DataSaver* Saver(host::GameObject* go) {
+        auto* saver = test::AddPrefsSaver(go);
+        if (failingSaves) saver->provider = std::make_shared<test::FailingProvider>();
+        return saver;
     }
     std::shared_ptr<EquipmentModelRealTime> Skin(int levelUnlock, const std::string& asset) {
         auto skin = std::make_shared<EquipmentModelRealTime>();
@@ -74,6 +83,17 @@ protected:
     std::shared_ptr<RealTimeCostumeData> costumes = std::make_shared<RealTimeCostumeData>();
     std::vector<std::string> activated;
     std::vector<double> feedbackTimes;
+    bool failingSaves = false;
+};
+
+/// Notes the saved player record at the moment LevelComplete is heard.
+class RecordAtLevelComplete : public host::LevelEventListener {
+public:
+    std::vector<std::string> seen;
+    void OnLevelEvent(const host::LevelEvent& event) override {
+        if (event.EventType == host::LevelEventType::LevelComplete)
+            seen.push_back(host::PlayerPrefs::GetString("PlayerData", ""));
+    }
 };
 
 }  // namespace
@@ -102,24 +122,80 @@ TEST_F(FinishTest, GateHidesTheHeroAfterOneAndAHalfTenthsAndHandsOverAtTwoSecond
     EXPECT_NEAR(hub.callTimes[0] - opened, 2.0, 0.04);
 }
 
-TEST_F(FinishTest, FinishingUnlocksTheNextLevelOnlyFromTheFrontier) {
+// Gate or cage: the unlock and the level's coins are on disk when LevelComplete is heard.
+TEST_F(FinishTest, FinishingSavesTheUnlockAndTheCoinsBeforeLevelCompleteIsRaised) {
     struct Case {
+        bool cage;
         int level;
         int unlocked;
-        int after;
+        int coins;
+        const char* saved;
         const char* logged;
     };
-    for (const Case c : {Case{5, 5, 6, "LevelCompleted CurrentLevel=4"},
-                         Case{3, 6, 6, "LevelCompleted CurrentLevel=2"},
-                         Case{1, 1, 2, "LevelCompleted CurrentLevel=0"}}) {
-        SCOPED_TRACE(c.level);
-        GameConstant::isFinishLevel = false;
+    const Case cases[] = {
+        {false, 5, 5, 12, R"({"levelUnlock":6,"live":0,"coin":112})",
+         "LevelCompleted CurrentLevel=4"},
+        {false, 3, 6, 0, R"({"levelUnlock":6,"live":0,"coin":100})",
+         "LevelCompleted CurrentLevel=2"},
+        {false, 1, 1, 3, R"({"levelUnlock":2,"live":0,"coin":103})",
+         "LevelCompleted CurrentLevel=0"},
+        {true, 4, 4, 7, R"({"levelUnlock":5,"live":0,"coin":107})",
+         "LevelCompleted CurrentLevel=3"},
+        {true, 2, 9, 7, R"({"levelUnlock":9,"live":0,"coin":107})",
+         "LevelCompleted CurrentLevel=1"},
+    };
+    auto* listener = host::CreateGameObject("Listener")->AddComponent<RecordAtLevelComplete>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cage ? "cage " : "gate ") + std::to_string(c.level));
+        LevelCompletion::BeginLevel();
+        host::PlayerPrefs::DeleteKey("PlayerData");
+        listener->seen.clear();
         analytics->events.clear();
-        MakeGate(c.level, c.unlocked)->OpenDoor();
-        EXPECT_EQ(player->levelUnlock, c.after);
+        player->coin = 100;
+        GameConstant::coinClaimLevelPlay = c.coins;
+        if (c.cage)
+            MakeCage(c.level, c.unlocked)->OpenDoor();
+        else
+            MakeGate(c.level, c.unlocked)->OpenDoor();
+        EXPECT_EQ(listener->seen, std::vector<std::string>{c.saved});
         EXPECT_TRUE(GameConstant::isFinishLevel);
+        EXPECT_EQ(GameConstant::coinClaimLevelPlay, c.coins);
         EXPECT_EQ(analytics->events, std::vector<std::string>{c.logged});
+        ASSERT_TRUE(LevelCompletion::Finished());
+        EXPECT_EQ(LevelCompletion::Finished()->coins, c.coins);
     }
+}
+
+// The gate and the cage of one level, each opened twice: the level completes once.
+TEST_F(FinishTest, ALevelCompletesOnceWhateverOpensAgain) {
+    player->coin = 100;
+    GameConstant::coinClaimLevelPlay = 10;
+    Vonk_FinishLevel* gate = MakeGate(4, 4);
+    Vonk_OpenCage* cage = MakeCage(4, 4);
+    Frames(1);
+    gate->OpenDoor();
+    gate->OpenDoor();
+    cage->OpenDoor();
+    Seconds(2.1);
+    gate->OpenDoor();
+    EXPECT_EQ(Count("LevelComplete"), 1);
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"LevelCompleted CurrentLevel=3"});
+    EXPECT_EQ(player->levelUnlock, 5);
+    EXPECT_EQ(player->coin, 110);
+    EXPECT_EQ(Stored("PlayerData"), R"({"levelUnlock":5,"live":0,"coin":110})");
+    Seconds(2.1);
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"CheckLotery"}) << "one hand-over";
+}
+
+// A store that refuses the write does not stop the level: it ends and hands over.
+TEST_F(FinishTest, AFailedSaveIsLoggedAndTheLevelStillEnds) {
+    failingSaves = true;
+    MakeGate(2, 2)->OpenDoor();
+    EXPECT_EQ(log.Count(host::LogLevel::Error, "disk full"), 1);
+    EXPECT_EQ(events, std::vector<std::string>{"LevelComplete"});
+    EXPECT_EQ(player->levelUnlock, 3);
+    Seconds(2.1);
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"CheckLotery"});
 }
 
 TEST_F(FinishTest, WithoutAnAnimatorTheGateRaisesNoLevelComplete) {
@@ -154,6 +230,7 @@ TEST_F(FinishTest, HandOverStaysOnALotteryLevelAndOtherwiseLoadsTheMenuThroughTh
         Loading* loading = c.loadingScreen ? test::MakeStandInLoading() : nullptr;
         hero = host::CreateGameObject("Hero");
         hero->AddComponent<host::Character>();
+        LevelCompletion::BeginLevel();
         MakeGate(4, 4)->OpenDoor();
 
         Seconds(2.1);
@@ -221,6 +298,7 @@ TEST_F(FinishTest, OpeningTheCageCompletesTheLevelAndHandsOverAfterOneSecond) {
         hub.calls.clear();
         hub.callTimes.clear();
         hub.reward = c.reward;
+        LevelCompletion::BeginLevel();
         Vonk_OpenCage* cage = MakeCage(4, 4);
         Frames(1);
         const double opened = host::Time::time;

@@ -8,6 +8,7 @@
 #include "host/engine/time.h"
 #include "host/platformer/level_event.h"
 #include "level/game_manager.h"
+#include "level/level_completion.h"
 #include "support/game_manager_setup.h"
 #include "support/saved_data_fixture.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         SavedDataTest::SetUp();
         GameConstant::ResetRunState();
+        LevelCompletion::Reset();
     }
     GameManager* Make(int hearts) {
         player->levelUnlock = 4;

@@ -10,6 +10,7 @@
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "level/game_manager.h"
+#include "level/level_completion.h"
 #include "level/ui_hub.h"
 #include "support/game_manager_setup.h"
 #include "support/game_stand_ins.h"
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         SavedDataTest::SetUp();
         GameConstant::ResetRunState();
+        LevelCompletion::Reset();
         UIHub::Set(&hub);
         RecordLevelEvents();
         analytics = host::CreateGameObject("Analytics")->AddComponent<RecordingAnalytics>();

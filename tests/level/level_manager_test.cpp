@@ -14,6 +14,7 @@
 #include "host/platformer/points_event.h"
 #include "host/render/camera.h"
 #include "host/ui/text.h"
+#include "level/level_completion.h"
 #include "level/level_fixture.h"
 #include "level/level_manager.h"
 
@@ -132,18 +133,30 @@ TEST_F(LevelManagerTest, OpeningSpawnsTheHeroAtTheStartTitlesTheLevelAndAimsTheC
     EXPECT_EQ(Count("LevelStart"), 1);
 }
 
-// A finished level whose coins the main menu had no time to bank (Play pressed during the
-// count) still owes them: they carry into the next level and are banked with its coins.
-TEST_F(LevelManagerTest, UnbankedCoinsOfAFinishedLevelCarryIntoTheNext) {
+// A finished level's coins are in the record from its finish on, with coins still picked
+// up after it (the magnet); the next level counts from none, whether or not the main menu
+// had time to show them (Play pressed during its count).
+TEST_F(LevelManagerTest, AFinishedLevelBanksItsCoinsAtOnceAndTheNextLevelCountsFromNone) {
     GameManager* game = MakeGameManager(3);
+    LevelManager* finished = MakeLevel(4);
     Frames(1);
     game->AddPoints(53);
-    GameConstant::isFinishLevel = true;
-    MakeLevel(2);
-    Frames(1);
-    EXPECT_EQ(game->Points, 53);
+    ASSERT_TRUE(LevelCompletion::Complete(player.get(), game->dataSaver.get(), true));
+    EXPECT_EQ(Stored("PlayerData"), R"({"levelUnlock":5,"live":3,"coin":53})");
     game->AddPoints(4);
+    EXPECT_EQ(Stored("PlayerData"), R"({"levelUnlock":5,"live":3,"coin":57})");
     EXPECT_EQ(GameConstant::coinClaimLevelPlay, 57);
+
+    host::DestroyNow(finished->gameObject());
+    MakeLevel(5);
+    Frames(1);
+    EXPECT_EQ(game->Points, 0);
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
+    EXPECT_FALSE(GameConstant::isFinishLevel);
+    EXPECT_EQ(LevelCompletion::Finished(), nullptr);
+    game->AddPoints(2);
+    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 2);
+    EXPECT_EQ(player->coin, 57);
 }
 
 TEST_F(LevelManagerTest, DyingLosesASavedHeartAndRespawnsOnlyWhileHeartsRemain) {

@@ -18,6 +18,7 @@
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "level/game_manager.h"
+#include "level/level_completion.h"
 #include "level_ui/ui_manager.h"
 #include "services/ads_controller.h"
 #include "support/game_manager_setup.h"
@@ -37,18 +38,7 @@ public:
     void OnEnable() override { ++opened; }
 };
 
-/// A store that refuses every write, the way a full disk would.
-class FailingProvider : public Harlune::Common::SaveLoadSystem::SerializeProvider {
-public:
-    void Write(std::string_view, std::string_view, std::function<void(bool)> isWriteDone) override {
-        if (isWriteDone) isWriteDone(true);
-        throw std::runtime_error("disk full");
-    }
-    std::string Read(std::string_view) override { return ""; }
-    std::string KeepAside(std::string_view name, std::string_view) override {
-        return std::string(name);
-    }
-};
+using test::FailingProvider;
 
 /// A headless engine over real saves with the three scene names in the build list (each
 /// counts its builds), recording analytics and a log of level events.
@@ -57,6 +47,7 @@ protected:
     void SetUp() override {
         SavedDataTest::SetUp();
         GameConstant::ResetRunState();
+        LevelCompletion::Reset();
         host::AdSdk::Reset();
         host::ReviewPrompt::Reset();
         host::Reachability::ForceOffline(false);
@@ -73,6 +64,7 @@ protected:
         host::Reachability::Simulate(std::nullopt);
         host::AdSdk::Reset();
         GameConstant::ResetRunState();
+        LevelCompletion::Reset();
     }
 
     /// Opens that scene at once (its build counts as the first).

@@ -5,6 +5,7 @@
 #include "host/input/input_manager.h"
 #include "host/platform/player_prefs.h"
 #include "host/ui/canvas.h"
+#include "level/level_completion.h"
 #include "level_ui/hub_fixture.h"
 #include "level_ui/ui_ads_unavailable.h"
 #include "level_ui/ui_continue.h"
@@ -58,12 +59,10 @@ TEST_F(UIManagerTest, RegistersAsTheLevelsHubWhileItLives) {
     EXPECT_EQ(UIManager::Instance(), nullptr);
 }
 
-TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanksAndClearsTheFinishedLevel) {
+TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanks) {
     Open(GameConstant::MainMenu);
     UIManager* hub = MakeHub();
     Frames(1);
-    GameConstant::isFinishLevel = true;
-    GameConstant::coinClaimLevelPlay = 250;
     hub->CoinUpdate(250);
     Seconds(0.5);
     EXPECT_EQ(SavedPlayer(), "");
@@ -71,8 +70,6 @@ TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanksAndClearsTheFinishedLevel) 
     Seconds(0.6);
     EXPECT_EQ(hub->txtCoin->text, "1,250");
     EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1250})");
-    EXPECT_FALSE(GameConstant::isFinishLevel);
-    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
     EXPECT_EQ(hub->coinNumber, 250);  // kept after the save
 
     hub->CoinUpdate(-300);  // a purchase counts down and saves the same way
@@ -130,52 +127,68 @@ TEST_F(UIManagerTest, SavedHeartsReachTheGameManagersLives) {
     EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":4,"coin":1000})");
 }
 
-TEST_F(UIManagerTest, FinishedLevelIsBankedWhenTheMainMenuOpens) {
+// The level's coins are in the record from the finish on; the main menu only counts them
+// up on its label, through the burst (announced to the hub, not to the banking channel).
+TEST_F(UIManagerTest, FinishedLevelsCoinsAreShownNotBankedAgainWhenTheMainMenuOpens) {
     struct Case {
         int coins;
-        double savedBy;  // seconds after the first frame
+        bool withEffect;
     };
-    for (const Case c : {Case{0, 0}, Case{30, 1.0 + UIManager::kCountSeconds}}) {
-        SCOPED_TRACE(c.coins);
-        Open(GameConstant::MainMenu);
+    for (const Case c : {Case{0, true}, Case{30, true}, Case{30, false}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + (c.withEffect ? " with" : " without") + " effect");
+        LevelCompletion::Reset();
         host::PlayerPrefs::DeleteKey("PlayerData");
         player->coin = 1000;
-        GameConstant::isFinishLevel = true;
+        GameConstant::idCurrentLevel = 3;
         GameConstant::coinClaimLevelPlay = c.coins;
+        LevelCompletion::Complete(player.get(), MakeSaver(host::CreateGameObject("Gate")), false);
+        const std::string finished =
+            R"({"levelUnlock":4,"live":2,"coin":)" + std::to_string(1000 + c.coins) + "}";
+        ASSERT_EQ(SavedPlayer(), finished);
+
+        Open(GameConstant::MainMenu);
         auto channel = std::make_shared<Harlune::Common::EventsSystem::IntegerEvent>();
         UIManager* hub = MakeHub();
-        // The effect: shown by the hub, then (like the real one) it announces the coins.
         auto* effect = Hidden("CoinEffect")->AddComponent<OpenCounter>();
-        hub->coinEffect = effect;
         std::vector<int> played;
-        hub->playCoinEffect = [&](host::Behaviour&, int coin) {
-            played.push_back(coin);
-            channel->RaiseEvent(coin);
-        };
+        if (c.withEffect) {
+            hub->coinEffect = effect;
+            // Like the real effect: the amount goes to announce when given, else the channel.
+            hub->playCoinEffect = [&](host::Behaviour&, int coin,
+                                      std::function<void(int)> announce) {
+                played.push_back(coin);
+                if (announce)
+                    announce(coin);
+                else
+                    channel->RaiseEvent(coin);
+            };
+        }
         auto* listener =
             hub->gameObject()->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(
                 channel);
         listener->responseEvent.Add([hub](int coin) { hub->CoinUpdate(coin); });
         Frames(1);
-        if (c.coins == 0) {
-            EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1000})");
-            EXPECT_EQ(effect->opened, 0);
-        } else {
+        EXPECT_EQ(hub->txtCoin->text, "1000");
+        if (c.coins > 0) {
+            EXPECT_TRUE(GameConstant::isFinishLevel);
             Seconds(0.9);
             EXPECT_TRUE(played.empty());
             Seconds(0.2);
-            EXPECT_EQ(played, std::vector<int>{30});
-            EXPECT_EQ(effect->opened, 1);
-            EXPECT_TRUE(GameConstant::isFinishLevel);
-            Seconds(c.savedBy);
-            EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1030})");
+            EXPECT_EQ(played, c.withEffect ? std::vector<int>{30} : std::vector<int>{});
+            EXPECT_EQ(effect->opened, c.withEffect ? 1 : 0);
+            Seconds(UIManager::kCountSeconds);
         }
+        // The count writes thousands separators; a label set at once does not.
+        EXPECT_EQ(hub->txtCoin->text, c.coins > 0 ? "1,030" : "1000");
+        EXPECT_EQ(player->coin, 1000 + c.coins);
+        EXPECT_EQ(SavedPlayer(), finished);
         EXPECT_FALSE(GameConstant::isFinishLevel);
         EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
+        EXPECT_FALSE(LevelCompletion::CoinsToShow());
     }
 }
 
-TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollowAndNeverBanksTheLevelTwice) {
+TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollow) {
     Open(GameConstant::GamePlay);
     GameManager* manager = MakeGameManager();
     UIManager* hub = MakeHub(/*failingSaves=*/true);
@@ -183,15 +196,6 @@ TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollowAndNeverBanksTheLevelTwice) 
     hub->heartNumber = 1;
     EXPECT_THROW(hub->SaveHeart(), std::runtime_error);
     EXPECT_EQ(manager->CurrentLives, 3);  // the callback ran before the error
-
-    GameConstant::isFinishLevel = true;
-    GameConstant::coinClaimLevelPlay = 70;
-    hub->coinNumber = 70;
-    EXPECT_THROW(hub->SaveCoin(), std::runtime_error);
-    EXPECT_EQ(player->coin, 1070);
-    // The coins are in the record now; the next main menu must not pay them again.
-    EXPECT_FALSE(GameConstant::isFinishLevel);
-    EXPECT_EQ(GameConstant::coinClaimLevelPlay, 0);
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
+#include "level/level_completion.h"
 #include "level_ui/ui_manager.h"
 #include "menus/counter_coin_effect.h"
 #include "menus/fly_effect.h"
@@ -81,13 +82,21 @@ protected:
     }
     void TearDown() override {
         StopRecordingLevelEvents();
+        LevelCompletion::Reset();
         ServicesTest::TearDown();
     }
 
     /// Opens the menu after a level finished with that many coins (-1: no level finished).
+    /// The level finished is the one before the newest, so it unlocks nothing.
     void OpenMenu(int levelCoins) {
-        GameConstant::isFinishLevel = levelCoins >= 0;
-        GameConstant::coinClaimLevelPlay = levelCoins < 0 ? 0 : levelCoins;
+        LevelCompletion::Reset();
+        if (levelCoins >= 0) {
+            GameConstant::idCurrentLevel = player->levelUnlock - 1;
+            GameConstant::coinClaimLevelPlay = levelCoins;
+            LevelCompletion::Complete(
+                player.get(), test::AddPrefsSaver(host::CreateGameObject("LevelSaver")), false);
+            analytics->events.clear();
+        }
         host::SceneManager::LoadScene(GameConstant::MainMenu);
         Frames(1);
     }
@@ -166,8 +175,9 @@ protected:
         hub->UIAdsUnavailable = adsNotice;
         hub->UiRating = host::CreateGameObject("UiRating", canvas);
         hub->coinEffect = coinEffect;
-        hub->playCoinEffect = [](host::Behaviour& effect, int coin) {
-            static_cast<CounterCoinEffect&>(effect).PlayEffect(coin);
+        hub->playCoinEffect = [](host::Behaviour& effect, int coin,
+                                 std::function<void(int)> announce) {
+            static_cast<CounterCoinEffect&>(effect).PlayEffect(coin, std::move(announce));
         };
         hub->heartFlyEffect = heartEffect;
         hub->playHeartEffect = [](host::Behaviour& effect, int reward,
@@ -237,11 +247,16 @@ TEST_F(MainMenuTest, SetUpShowsProgressAndOffersTwiceTheCoinsOfAJustFinishedLeve
     }
 }
 
-TEST_F(MainMenuTest, DoublingPaysOnceAfterTheLevelCoinsAreBankedAndHidesItsButton) {
+TEST_F(MainMenuTest, DoublingPaysOnceAfterTheLevelCoinsAreShownAndHidesItsButton) {
     OpenMenu(15);
-    // The hub banks the level's coins: 1 s wait, 1 s before the coins leave, a 1 s count.
+    // The level's coins are in the record since the finish; the counter shows them after
+    // a 1 s wait, 1 s before the coins leave and a 1 s count.
+    EXPECT_EQ(Saved()["coin"], 115);
+    EXPECT_EQ(txtCoin->text, "100");
+    EXPECT_TRUE(GameConstant::isFinishLevel);
     Seconds(3.2);
     EXPECT_EQ(player->coin, 115);
+    EXPECT_EQ(txtCoin->text, "115");
     EXPECT_EQ(Saved()["coin"], 115);
     EXPECT_FALSE(GameConstant::isFinishLevel);
     ASSERT_TRUE(Shown(btnX2Reward));
@@ -256,6 +271,32 @@ TEST_F(MainMenuTest, DoublingPaysOnceAfterTheLevelCoinsAreBankedAndHidesItsButto
     EXPECT_EQ(Saved()["coin"], 145);
     EXPECT_EQ(Count("AdsUnavailble"), 0);
     EXPECT_TRUE(analytics->events.empty()) << "doubling logs nothing";
+
+    // The next main menu of the same finished level shows and offers nothing again.
+    host::SceneManager::LoadScene(GameConstant::MainMenu);
+    Frames(1);
+    EXPECT_FALSE(Shown(btnX2Reward));
+    EXPECT_EQ(txtCoin->text, "145");
+    Seconds(4);
+    EXPECT_EQ(player->coin, 145);
+    EXPECT_EQ(txtCoin->text, "145");
+}
+
+// Doubling pressed before, during or after the level's own payout: the counter ends on the
+// record, which holds the level's coins once and the doubling once.
+TEST_F(MainMenuTest, DoublingAtAnyMomentOfTheLevelsPayoutEndsOnTheRecord) {
+    for (const double pressAt : {0.2, 1.5, 2.5, 3.5}) {
+        SCOPED_TRACE(pressAt);
+        player->coin = 100;
+        OpenMenu(15);
+        Seconds(pressAt);
+        btnX2Reward->onClick.Invoke();
+        Seconds(6);
+        EXPECT_EQ(player->coin, 145);
+        EXPECT_EQ(Saved()["coin"], 145);
+        EXPECT_EQ(txtCoin->text, "145");
+        EXPECT_FALSE(GameConstant::isFinishLevel);
+    }
 }
 
 TEST_F(MainMenuTest, NoVideoRaisesAdsUnavailableAndPaysNothing) {
@@ -312,9 +353,9 @@ TEST_F(MainMenuTest, WithoutAHubAVideoPaysNothingButTheHeartVideoIsStillLogged) 
     btnX2Reward->onClick.Invoke();
     menu->AdsHert();
     Seconds(4);
-    EXPECT_EQ(player->coin, 100);
+    EXPECT_EQ(player->coin, 115);  // banked at the finish
     EXPECT_EQ(player->live, 3);
-    EXPECT_TRUE(Saved().is_null());
+    EXPECT_EQ(Saved()["coin"], 115);
     EXPECT_TRUE(Shown(btnX2Reward));
     EXPECT_EQ(analytics->events,
               std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/save_load/data_saver.h"
@@ -12,6 +16,19 @@
 #include "level/game_manager.h"
 
 namespace test {
+
+/// A store that refuses every write, the way a full disk would.
+class FailingProvider : public Harlune::Common::SaveLoadSystem::SerializeProvider {
+public:
+    void Write(std::string_view, std::string_view, std::function<void(bool)> isWriteDone) override {
+        if (isWriteDone) isWriteDone(true);
+        throw std::runtime_error("disk full");
+    }
+    std::string Read(std::string_view) override { return ""; }
+    std::string KeepAside(std::string_view name, std::string_view) override {
+        return std::string(name);
+    }
+};
 
 /// A saver writing JSON records into the preferences store, as the scenes wire it.
 inline Harlune::Common::SaveLoadSystem::DataSaver* AddPrefsSaver(host::GameObject* go) {

@@ -34,9 +34,13 @@ struct PayoutHub {
         hub->coinEffect = host::CreateGameObject("CoinEffect", go)->AddComponent<host::Behaviour>();
         hub->heartFlyEffect =
             host::CreateGameObject("HeartEffect", go)->AddComponent<host::Behaviour>();
-        hub->playCoinEffect = [coins = coinFlights](host::Behaviour&, int coin) {
+        hub->playCoinEffect = [coins = coinFlights](host::Behaviour&, int coin,
+                                                    std::function<void(int)> announce) {
             coins->push_back(coin);
-            if (UIManager* self = UIManager::Instance()) self->CoinUpdate(coin);
+            if (announce)
+                announce(coin);
+            else if (UIManager* self = UIManager::Instance())
+                self->CoinUpdate(coin);
         };
         hub->playHeartEffect = [hearts = heartFlights](host::Behaviour&, int reward,
                                                        std::function<void(bool)> flydone) {

@@ -8,6 +8,7 @@
 
 #include "common/events/game_event.h"
 #include "common/events/game_event_listener.h"
+#include "common/save_load/data_saver.h"
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
@@ -125,6 +126,13 @@ struct Build {
         host::GameObject* go = Child("Art", &parent, offset, parent.layer);
         Sprite(*go, art, order);
         return go;
+    }
+    /// A saver of the shared records on go, with the game's format and store.
+    Harlune::Common::SaveLoadSystem::DataSaver* Saver(host::GameObject& go) {
+        auto* saver = go.AddComponent<Harlune::Common::SaveLoadSystem::DataSaver>();
+        saver->settings = assets.jsonSettings;
+        saver->provider = assets.prefsProvider;
+        return saver;
     }
     host::BoxCollider2D* Box(host::GameObject& go, host::Vector2 size, host::Vector2 offset,
                              bool trigger) {
@@ -385,6 +393,7 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
         b.Sprite(*art, "gate/gate_closed", kPropOrder);
         auto* finish = go.AddComponent<Vonk_FinishLevel>();
         finish->playerData = b.assets.playerData;
+        finish->dataSaver = b.Saver(go);
         finish->animator = art->GetComponent<host::Animator>();
         finish->openOnPlayerEnter = true;
         return;
@@ -404,6 +413,7 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
     BuildHeroRig(*prisoner, look);
     auto* cage = go.AddComponent<Vonk_OpenCage>();
     cage->playerData = b.assets.playerData;
+    cage->dataSaver = b.Saver(go);
     cage->costumes = b.assets.realTimeCostumeData;
     cage->animator = art->GetComponent<host::Animator>();
     cage->prisonerSkin = prisoner->GetComponent<host::SpriteLibrary>();

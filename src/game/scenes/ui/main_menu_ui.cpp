@@ -335,8 +335,9 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
 
 void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
     hub.coinEffect = ui.coinEffect;
-    hub.playCoinEffect = [](host::Behaviour& effect, int coin) {
-        if (auto* burst = dynamic_cast<CounterCoinEffect*>(&effect)) burst->PlayEffect(coin);
+    hub.playCoinEffect = [](host::Behaviour& effect, int coin, std::function<void(int)> announce) {
+        if (auto* burst = dynamic_cast<CounterCoinEffect*>(&effect))
+            burst->PlayEffect(coin, std::move(announce));
     };
     hub.heartFlyEffect = ui.heartFlyEffect;
     hub.playHeartEffect = [](host::Behaviour& effect, int reward,
