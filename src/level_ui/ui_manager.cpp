@@ -13,6 +13,7 @@
 #include "host/platform/player_prefs.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "level/game_manager.h"
@@ -313,6 +314,23 @@ void UIManager::PopupPause(bool isActive) {
             manager->UnPause();
     }
     host::InputManager::Main().uiNavigation = isActive;
+}
+
+void UIManager::PauseKey() {
+    if (!objPause) return;
+    if (objPause->activeSelf()) {
+        PopupPause(false);
+        return;
+    }
+    // Only when a finger could press the button: not after the finish, not under a popup.
+    host::Button* button = btnPause.get();
+    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable() &&
+        host::EventSystem::Main().Reachable(button))
+        PopupPause(true);
+}
+
+void UIManager::Update() {
+    if (host::InputManager::Main().WasPressed(host::InputAction::Pause)) PauseKey();
 }
 
 void UIManager::PopupContinue(bool isActive) {

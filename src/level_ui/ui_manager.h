@@ -126,10 +126,16 @@ public:
     /// Opens or closes the continue popup; closing brings the pause button back.
     void PopupContinue(bool isActive);
 
+    /// The pause key (Escape, a gamepad's Start, a replay's pause) does what the pause
+    /// popup's buttons do: opens it while the pause button could be pressed, closes it again.
+    void PauseKey();
+
     void OnLevelEvent(const host::LevelEvent& event) override;
 
     void Awake() override;
     void Start() override;
+    /// Reads the pause key.
+    void Update() override;
     void OnDestroy() override;
 
     static constexpr float kCountSeconds = 1.0f;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,12 +68,13 @@ double HeroXAt(const ProgramRun& run, double seconds) {
 class CoreLoopTest : public testing::Test {
 protected:
     ProgramRun Play(const std::string& replay, const std::string& options,
-                    const std::string& data = "data") {
+                    const std::string& data = "data", bool inAWindow = false) {
         const auto file = folder.Path() / ("r" + std::to_string(++runs) + ".replay");
         std::ofstream(file) << replay;
-        return RunVonk("--headless --trace " + std::string(kFixed) + " " + options + " --replay '" +
-                           file.string() + "' --data-dir '" + (folder.Path() / data).string() + "'",
-                       folder.Path());
+        return RunVonk(std::string(inAWindow ? "" : "--headless ") + "--trace " + kFixed + " " +
+                           options + " --replay '" + file.string() + "' --data-dir '" +
+                           (folder.Path() / data).string() + "'",
+                       folder.Path(), inAWindow ? "xvfb-run -a" : "");
     }
     /// A player record as earlier play would have saved it, written before the first run.
     void SavePlayer(int levelUnlock, int live, const std::string& data = "data") {
@@ -228,6 +230,35 @@ TEST_F(CoreLoopTest, PauseStopsTheLevelAndItsSwitchesSave) {
     EXPECT_EQ(Lines(run, "scene ").back(), "scene Main Menu") << run.out;
     EXPECT_EQ(Saved("SettingData").value("isMusic", true), false);
     EXPECT_EQ(Saved("PlayerData").value("coin", 0), 0);
+}
+
+// The pause key opens the pause popup as its button does (the hero stands still, the level
+// event Pause is raised) and closes it again; under the continue popup it does nothing.
+TEST_F(CoreLoopTest, PauseKeyOpensAndClosesThePausePopup) {
+    const bool canOpenAWindow = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    for (const bool inAWindow : {false, true}) {
+        if (inAWindow && !canOpenAWindow) continue;
+        SCOPED_TRACE(inAWindow ? "in a window" : "headless");
+        const ProgramRun run = Play(
+            "wait scene Game Play\n0.50 press right\n1.50 press pause\n1.60 release pause\n"
+            "3.50 press pause\n3.60 release pause\n",
+            "--level 1 --seconds 5 --trace-hero 0.25", inAWindow ? "window" : "data", inAWindow);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run, "level-event Pause").size(), 1u) << run.out;
+        const double atPause = HeroXAt(run, 2.0);
+        EXPECT_LT(atPause, 1e8) << run.out;
+        EXPECT_EQ(HeroXAt(run, 3.25), atPause) << run.out;
+        EXPECT_GT(HeroXAt(run, 4.75), atPause + 1) << run.out;
+    }
+
+    SavePlayer(1, 0);
+    const ProgramRun over =
+        Play("wait scene Game Play\n0.50 press right\n8.00 press pause\n8.10 release pause\n",
+             "--level 2 --seconds 10");
+    ASSERT_EQ(over.exitCode, 0) << over.err;
+    EXPECT_EQ(Lines(over, "level-event GameOver").size(), 1u) << over.out;
+    EXPECT_EQ(Lines(over, "analytics LevelFail").size(), 1u) << over.out;
+    EXPECT_TRUE(Lines(over, "level-event Pause").empty()) << over.out;
 }
 
 // Replay from the continue popup loads the same level again through the level's go-to-level

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "common/events/typed_event_listeners.h"
@@ -5,6 +6,8 @@
 #include "host/input/input_manager.h"
 #include "host/platform/player_prefs.h"
 #include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
 #include "level/level_completion.h"
 #include "level_ui/hub_fixture.h"
 #include "level_ui/ui_ads_unavailable.h"
@@ -14,6 +17,21 @@
 using namespace hubtest;
 
 namespace {
+
+SDL_Event KeyEvent(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event PadButtonEvent(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
 
 class UIManagerTest : public HubTest {
 protected:
@@ -354,6 +372,52 @@ TEST_F(UIManagerTest, PausePopupStopsGameTimeUntilItCloses) {
     host::Destroy(hub->gameObject());
     Frames(1);
     EXPECT_TRUE(host::InputManager::Main().uiNavigation);  // the next scene navigates again
+}
+
+// Escape on the keyboard and Start on a gamepad reach the hub as the pause key: it opens
+// the pause popup only while its button could be pressed, and closes it again.
+TEST_F(UIManagerTest, PauseKeyOpensThePopupOnlyWhileItsButtonIsReachable) {
+    Open(GameConstant::GamePlay);
+    GameManager* manager = MakeGameManager();
+    UIManager* hub = MakeHub();
+    host::GameObject* canvas = host::CreateGameObject("GamePlayCanvas");
+    canvas->AddComponent<host::Canvas>();
+    canvas->AddComponent<host::RectTransform>()->Stretch();
+    hub->btnPause->gameObject()->transform.SetParent(canvas);
+    hub->btnPause->gameObject()->AddComponent<host::RectTransform>();
+    hub->btnPause->gameObject()->AddComponent<host::Image>()->raycastTarget = true;
+    host::GameObject* cover = host::CreateGameObject("PopupContinue", canvas);
+    cover->AddComponent<host::RectTransform>()->Stretch();
+    cover->AddComponent<host::Image>()->raycastTarget = true;
+    cover->SetActive(false);
+    Frames(1);
+
+    host::InputManager& input = host::InputManager::Main();
+    auto press = [&](const SDL_Event& down, const SDL_Event& up) {
+        input.HandleSdlEvent(down);
+        Frames(1);
+        input.HandleSdlEvent(up);
+        Frames(1);
+    };
+    auto escape = [&] {
+        press(KeyEvent(SDL_SCANCODE_ESCAPE, true), KeyEvent(SDL_SCANCODE_ESCAPE, false));
+    };
+    escape();
+    EXPECT_TRUE(hub->objPause->activeSelf());
+    EXPECT_TRUE(manager->Paused);
+    press(PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true),
+          PadButtonEvent(SDL_CONTROLLER_BUTTON_START, false));
+    EXPECT_FALSE(hub->objPause->activeSelf());
+    EXPECT_FALSE(manager->Paused);
+
+    cover->SetActive(true);  // a popup over the button: no finger could press it
+    escape();
+    EXPECT_FALSE(hub->objPause->activeSelf());
+    cover->SetActive(false);
+    host::LevelEventBus::Trigger(host::LevelEventType::LevelComplete);  // the button goes
+    escape();
+    EXPECT_FALSE(hub->objPause->activeSelf());
+    EXPECT_FALSE(manager->Paused);
 }
 
 TEST_F(UIManagerTest, RatingPromptShowsOnceAtTheFirstMainMenuOnAMultipleOfFour) {

@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "host/engine/scene_manager.h"
+#include "host/input/input_manager.h"
 #include "host/platform/player_prefs.h"
 #include "services/services_fixture.h"
 #include "services/ui_rating.h"
@@ -46,6 +48,48 @@ TEST_F(RatingVibrationTest, VibrationFollowsTheSetting) {
     Vibrator::Cancel();
     EXPECT_EQ(host::VibratorDevice::Calls().cancels, 1);
     EXPECT_TRUE(Vibrator::IsDevice());
+}
+
+/// What SDL asked a virtual gamepad's motors to do.
+struct Motors {
+    std::vector<std::pair<Uint16, Uint16>> rumbles;
+    static int Rumble(void* self, Uint16 low, Uint16 high) {
+        static_cast<Motors*>(self)->rumbles.emplace_back(low, high);
+        return 0;
+    }
+};
+
+// A gamepad plugged in while the game runs in a window shakes at each vibration, and stays
+// still while vibration is switched off.
+TEST_F(RatingVibrationTest, VibrationsShakeAPluggedInGamepadWhileSwitchedOn) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    Motors motors;
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.name = "test pad";
+    pad.userdata = &motors;
+    pad.Rumble = &Motors::Rumble;
+    const int index = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    {
+        host::InputManager input;  // as a window's: it opens the pads and takes the vibrations
+        ASSERT_TRUE(input.OpenGamepads());
+        ASSERT_EQ(input.gamepadCount(), 1);
+        auto* vibratable = host::CreateGameObject("Hero")->AddComponent<Vibratable>();
+        GameConstant::isVibrate = false;
+        vibratable->Vibrate();
+        EXPECT_TRUE(motors.rumbles.empty());
+        GameConstant::isVibrate = true;
+        vibratable->Vibrate();
+        ASSERT_EQ(motors.rumbles.size(), 1u);
+        EXPECT_GT(motors.rumbles[0].first + motors.rumbles[0].second, 0);
+        input.CloseGamepads();
+    }
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ struct ProgramRun {
 };
 
 /// Runs `vonk` with the arguments (already shell-quoted where needed); output goes
-/// through files in scratch.
-inline ProgramRun RunVonk(const std::string& args, const std::filesystem::path& scratch) {
+/// through files in scratch. A launcher (e.g. "xvfb-run -a") goes in front of the program.
+inline ProgramRun RunVonk(const std::string& args, const std::filesystem::path& scratch,
+                          const std::string& launcher = "") {
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
-    const std::string command = std::string("'") + VONK_BINARY + "' " + args + " >'" +
+    const std::string command = launcher + " '" + VONK_BINARY + "' " + args + " >'" +
                                 outFile.string() + "' 2>'" + errFile.string() + "'";
     const int status = std::system(command.c_str());
     auto read = [](const std::filesystem::path& p) {

@@ -69,6 +69,8 @@ public:
 
     /// Forgets pointers and the selection (tests).
     void Reset();
+    /// Whether a pointer at the widget's centre would reach it (nothing covers it).
+    bool Reachable(Selectable* widget) const;
 
 private:
     struct Press {
@@ -79,8 +81,6 @@ private:
         bool dragging = false;
     };
     std::vector<Press>::iterator FindPress(std::int64_t pointerId);
-    /// Whether a pointer at the widget's centre would reach it.
-    bool Reachable(Selectable* widget) const;
     std::vector<Selectable*> NavigationCandidates() const;
 
     std::vector<Press> presses_;
