@@ -224,6 +224,7 @@ int Play(const Options& options, host::Stores& stores) {
     const bool windowed = display->kind() == host::DisplayKind::Window;
 
     host::Engine engine;
+    host::Clock::FollowFrames(engine);
     host::RenderSystem render(display->renderer());
     if (display->kind() != host::DisplayKind::Null) {
         display->renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");

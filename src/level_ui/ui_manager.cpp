@@ -16,6 +16,7 @@
 #include "host/ui/event_system.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
+#include "host/ui/widget_tweens.h"
 #include "level/game_manager.h"
 #include "level/level_completion.h"
 #include "services/ads_controller.h"
@@ -147,7 +148,7 @@ void UIManager::Count(host::Text* label, int from, int to, std::function<void()>
         if (self && done) done();
     };
     if (label) {
-        host::Tween::Counter(label, from, to, kCountSeconds).OnComplete(std::move(finish));
+        host::CounterTween(label, from, to, kCountSeconds).OnComplete(std::move(finish));
     } else {
         // No label to count on: the payout still lands after the same second.
         host::Tween::Float(host::Ref<host::Object>(this), 0, 1, kCountSeconds, [](float) {

@@ -2,8 +2,8 @@
 
 #include "game_state/game_constant.h"
 #include "host/engine/scene_manager.h"
-#include "host/engine/tween.h"
 #include "host/ui/image.h"
+#include "host/ui/widget_tweens.h"
 #include "services/ads_controller.h"
 
 void Loading::Start() {
@@ -25,7 +25,7 @@ void Loading::LoadingScene(std::string loadScene, bool isFadeInOut) {
     }
     bg->fillAmount = 0;
     host::Ref<Loading> self(this);
-    host::Tween::Fade(bg.get(), 1, kFadeSeconds).OnComplete([self, loadScene] {
+    host::FadeTween(bg.get(), 1, kFadeSeconds).OnComplete([self, loadScene] {
         if (self) self->LoadScene(loadScene);
     });
 }
@@ -42,11 +42,11 @@ void Loading::LoadingFake(std::function<void(bool)> isdone) {
     if (!bg) return;
     bg->raycastTarget = true;
     host::Ref<Loading> self(this);
-    host::Tween::Fade(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone] {
+    host::FadeTween(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone] {
         if (isdone) isdone(true);
         if (!self || !self->bg) return;
         self->bg->raycastTarget = false;
-        host::Tween::Fade(self->bg.get(), 0, kFadeSeconds).OnComplete([self] {
+        host::FadeTween(self->bg.get(), 0, kFadeSeconds).OnComplete([self] {
             if (self && self->popLoading) self->popLoading->SetActive(false);
         });
     });
@@ -63,7 +63,7 @@ host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
     if (!bg) co_return;
     bg->raycastTarget = false;
     host::Ref<Loading> self(this);
-    host::Tween::Fade(bg.get(), 0, kFadeSeconds).OnComplete([self] {
+    host::FadeTween(bg.get(), 0, kFadeSeconds).OnComplete([self] {
         if (self && self->popLoading) self->popLoading->SetActive(false);
     });
 }

@@ -39,6 +39,7 @@ protected:
         CloseStores();
         OpenStores();
         engine = std::make_unique<host::Engine>();
+        host::Clock::FollowFrames(*engine);
         host::SceneManager::AddToBuild("Test", [](host::Scene&) {});
         host::SceneManager::LoadScene("Test");
     }

@@ -5,7 +5,6 @@
 #include "host/engine/log.h"
 #include "host/engine/object.h"
 #include "host/engine/time.h"
-#include "host/platform/clock.h"
 
 namespace host {
 namespace {
@@ -78,7 +77,7 @@ void Engine::Frame(double unscaledSeconds) {
     Time::unscaledTime += unscaledSeconds;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
-    Clock::Advance(unscaledSeconds);  // dates follow the game in repeatable runs
+    Guarded("a frame-start hook", [&] { frameStart_.Invoke(unscaledSeconds); });
 
     fixedAccumulator_ += Time::deltaTime;
     for (int steps = 0;

@@ -16,9 +16,9 @@ class Component;
 class GameObject;
 
 /// The frame loop. One engine runs at a time (Engine::Current); tests make one each.
-/// A frame runs: fixed steps (physics hooks, FixedUpdate) → Start of new components →
-/// Update → due sequences → tweens → LateUpdate → render hooks → end-of-frame sequences →
-/// destruction of marked objects → scene loading.
+/// A frame runs: frame-start hooks → fixed steps (physics hooks, FixedUpdate) → Start of new
+/// components → Update → due sequences → tweens → LateUpdate → render hooks → end-of-frame
+/// sequences → destruction of marked objects → scene loading.
 class Engine {
 public:
     Engine();
@@ -44,6 +44,9 @@ public:
     SceneManager& scenes() { return scenes_; }
     SequenceScheduler& sequences() { return sequences_; }
     TweenManager& tweens() { return tweens_; }
+    /// Called first in each frame with its unscaled seconds (the date clock follows the
+    /// game there: Clock::FollowFrames).
+    Responses<double>& frameStartHooks() { return frameStart_; }
     /// Called once per fixed step with the step length, before FixedUpdate (physics).
     Responses<float>& fixedStepHooks() { return fixedStep_; }
     /// Called once per frame after LateUpdate (drawing).
@@ -60,6 +63,7 @@ private:
     SceneManager scenes_;
     SequenceScheduler sequences_;
     TweenManager tweens_;
+    Responses<double> frameStart_;
     Responses<float> fixedStep_;
     Responses<> render_;
     std::vector<Ref<GameObject>> doomedObjects_;

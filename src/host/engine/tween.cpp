@@ -6,8 +6,6 @@
 
 #include "host/engine/engine.h"
 #include "host/engine/object.h"
-#include "host/ui/image.h"
-#include "host/ui/text.h"
 
 namespace host {
 namespace {
@@ -231,22 +229,6 @@ Tween& Tween::Rotate(GameObject* object, float toDegreesZ, float seconds) {
                  [ref](float v) {
                      if (GameObject* o = ref.get()) o->transform.localRotationZ = v;
                  });
-}
-
-Tween& Tween::Fade(Image* image, float toAlpha, float seconds) {
-    Ref<Image> ref(image);
-    return Float(Ref<Object>(image), image->color.a, toAlpha, seconds, [ref](float a) {
-        if (Image* i = ref.get()) i->color.a = a;
-    });
-}
-
-Tween& Tween::Counter(Text* text, int from, int to, float seconds) {
-    Ref<Text> ref(text);
-    return Float(Ref<Object>(text), 0, 1, seconds, [ref, from, to](float f) {
-        if (Text* t = ref.get())
-            t->text = WithThousandsSeparators(
-                std::llround(static_cast<double>(from) + (static_cast<double>(to) - from) * f));
-    });
 }
 
 }  // namespace host

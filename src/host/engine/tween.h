@@ -11,9 +11,7 @@
 namespace host {
 
 class GameObject;
-class Image;
 class Object;
-class Text;
 
 /// The standard easing curves.
 enum class Ease {
@@ -92,10 +90,6 @@ public:
     static Tween& LocalMove(GameObject* object, Vector3 to, float durationSeconds);
     static Tween& Rotate(GameObject* object, float toDegreesZ, float durationSeconds);
     static Tween& Scale(GameObject* object, Vector3 to, float durationSeconds);
-    /// Fades the image colour's opacity from its current value.
-    static Tween& Fade(Image* image, float toAlpha, float durationSeconds);
-    /// Counts an integer on a text label, written with thousands separators ("12,345").
-    static Tween& Counter(Text* text, int from, int to, float durationSeconds);
 
     // Engine side.
     /// Advances by dt seconds (the manager passes scaled or real time); false when done.

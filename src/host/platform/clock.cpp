@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "host/engine/engine.h"
+
 namespace host {
 namespace {
 
@@ -278,6 +280,10 @@ void Clock::Advance(double seconds) {
     }
     g_override.localNow = g_override.localNow.AddTicks(static_cast<std::int64_t>(whole));
     g_override.pendingTicks -= whole;
+}
+
+void Clock::FollowFrames(Engine& engine) {
+    engine.frameStartHooks().Add([](double seconds) { Advance(seconds); });
 }
 
 void Clock::ClearOverride() { g_override = {}; }

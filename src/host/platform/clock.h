@@ -8,6 +8,8 @@
 
 namespace host {
 
+class Engine;
+
 /// A length of time in 100-ns ticks (may be negative).
 class TimeSpan {
 public:
@@ -100,6 +102,9 @@ public:
     /// Moves an override forward by seconds (the engine's unscaled frame delta); nothing
     /// without an override or for a delta that is not positive.
     static void Advance(double seconds);
+    /// From now on each frame of the engine calls Advance with its unscaled seconds, so dates
+    /// follow the game in repeatable runs. Call once per engine.
+    static void FollowFrames(Engine& engine);
     static void ClearOverride();
     static bool HasOverride();
 

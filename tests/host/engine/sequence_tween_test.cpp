@@ -6,8 +6,6 @@
 #include "host/engine/sequence.h"
 #include "host/engine/time.h"
 #include "host/engine/tween.h"
-#include "host/ui/image.h"
-#include "host/ui/text.h"
 #include "support/engine_fixture.h"
 
 using namespace host;
@@ -91,20 +89,6 @@ TEST_F(SequenceTest, ExceptionEndsTheSequenceWithAnErrorLine) {
 
 using TweenTest = EngineTest;
 
-TEST_F(TweenTest, FadeReachesItsValueAfterItsDurationAndCompletesOnce) {
-    auto* image = CreateGameObject("bg")->AddComponent<Image>();
-    image->color.a = 0;
-    int completions = 0;
-    Tween::Fade(image, 1, 1.0f).OnComplete([&] { ++completions; });
-    Seconds(0.5);
-    EXPECT_GT(image->color.a, 0.5f);  // OutQuad is past half way at half time
-    EXPECT_LT(image->color.a, 1.0f);
-    Seconds(0.6);
-    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
-    Seconds(1);
-    EXPECT_EQ(completions, 1);
-}
-
 TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
     GameObject* o = CreateGameObject("o");
     bool completed = false;
@@ -123,13 +107,6 @@ TEST_F(TweenTest, YoyoLoopsReturnToTheStart) {
     EXPECT_NEAR(o->transform.localScale.x, 2, 0.05);
     Seconds(0.6);
     EXPECT_FLOAT_EQ(o->transform.localScale.x, 1);
-}
-
-TEST_F(TweenTest, CounterWritesThousandsSeparators) {
-    auto* text = CreateGameObject("TxtCoin")->AddComponent<Text>();
-    Tween::Counter(text, 0, 12345, 1);
-    Seconds(1.1);
-    EXPECT_EQ(text->text, "12,345");
 }
 
 TEST(ThousandsSeparators, GroupsByThree) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include "host/engine/engine.h"
+#include "host/engine/time.h"
 #include "host/platform/clock.h"
 #include "support/temp_folder.h"
 
@@ -274,6 +276,23 @@ TEST_F(ClockTest, OverrideFixesLocalTimeAndAdvanceMovesIt) {
     EXPECT_NEAR(static_cast<double>(Clock::UtcTicksSinceUnixEpoch() / TimeSpan::kTicksPerSecond),
                 static_cast<double>(wallSeconds), 5.0);
     EXPECT_NEAR((Clock::Now() - Clock::UtcNow()).TotalSeconds(), -5 * 3600.0, 3600.0 + 5.0);
+}
+
+TEST_F(ClockTest, AnOverrideMovesWithTheFramesOfTheEngineItFollows) {
+    const DateTime start = DateTime::FromCivil(2026, 12, 23, 10);
+    Clock::SetOverride(start);
+    {
+        Engine unfollowed;
+        unfollowed.RunSeconds(2);
+        EXPECT_EQ(Clock::Now(), start);
+    }
+    Engine engine;
+    Clock::FollowFrames(engine);
+    engine.RunSeconds(90);  // 5400 frames of 1/60 s add up to exactly 90 s
+    EXPECT_EQ(Clock::Now(), start.AddSeconds(90));
+    Time::timeScale = 0;  // a paused game still moves the date
+    engine.RunSeconds(1);
+    EXPECT_EQ(Clock::Now(), start.AddSeconds(91));
 }
 
 TEST_F(ClockTest, LocalAndUtcFollowTheZoneRules) {
