@@ -56,6 +56,9 @@ class SolidGround : public testing::TestWithParam<int> {};
 // his box stays out of the map's ground tiles (within the rounding of the trace and the
 // controller's skin).
 TEST_P(SolidGround, TheHeroNeverStandsInsideTheGround) {
+#ifdef VONK_SANITIZED
+    GTEST_SKIP() << "the same replays run under the sanitizers in LevelReplay";
+#endif
     const int level = GetParam();
     const SolidTiles tiles(level);
     test::TempFolder folder;
