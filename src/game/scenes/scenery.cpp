@@ -1,5 +1,6 @@
 #include "game/scenes/scenery.h"
 
+#include "common/ui/safe_area.h"
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
@@ -161,6 +162,8 @@ host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sor
     host::GameObject* go = scene.CreateGameObject(name);
     go->AddComponent<host::Canvas>()->sortingOrder = sortingOrder;
     go->AddComponent<host::RectTransform>()->Stretch();
+    // Everything on it keeps clear of notches and system bars; backdrops reach past it.
+    go->AddComponent<Harlune::Common::UI::SafeArea>();
     return go;
 }
 

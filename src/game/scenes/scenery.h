@@ -29,7 +29,7 @@ void AddProp(host::Scene& scene, const std::string& art, host::Vector3 position)
 /// The hero in the selected skin and weapon, feet at `feet`, idling.
 host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet,
                           float scale);
-/// An interface canvas covering the screen, drawn in that order.
+/// An interface canvas fitted to the screen's safe area, drawn in that order.
 host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sortingOrder);
 /// The top bar: coins, hearts and the level, as the player record holds them.
 host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets,

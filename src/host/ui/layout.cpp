@@ -43,9 +43,12 @@ Rect UiLayout::CanvasRect() {
 
 Rect UiLayout::ResolveRect(const GameObject& object) {
     const GameObject* parent = object.transform.parent();
-    // A canvas is the root of its layout: it spans the screen.
-    if (object.GetComponent<Canvas>() && (!parent || !parent->GetComponent<RectTransform>()))
-        return CanvasRect();
+    // A canvas is the root of its layout: its rectangle is laid out on the screen (stretched
+    // over it, or fitted to the safe area by a panel component).
+    if (object.GetComponent<Canvas>() && (!parent || !parent->GetComponent<RectTransform>())) {
+        const RectTransform* own = object.GetComponent<RectTransform>();
+        return own ? own->Resolve(CanvasRect()) : CanvasRect();
+    }
     const Rect parentRect = parent ? ResolveRect(*parent) : CanvasRect();
     const RectTransform* rect = object.GetComponent<RectTransform>();
     return rect ? rect->Resolve(parentRect) : parentRect;

@@ -24,7 +24,8 @@ public:
     /// The whole screen in reference units.
     static Rect CanvasRect();
     /// The object's rectangle in reference units, through every RectTransform above it
-    /// (objects without one pass their parent's rectangle on).
+    /// (objects without one pass their parent's rectangle on). A root canvas's own
+    /// RectTransform is laid out on the whole screen.
     static Rect ResolveRect(const GameObject& object);
     /// The part of the canvas the object may be seen and touched in, in reference units:
     /// the intersection of the rectangles of every enabled RectMask on it and above it

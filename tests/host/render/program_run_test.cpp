@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/screenshot.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -25,20 +26,11 @@ struct Picture {
 };
 
 std::optional<Picture> ReadPng(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    Picture picture{rgba->w, rgba->h, true};
-    const auto* first = static_cast<const Uint32*>(rgba->pixels);
-    for (int y = 0; y < rgba->h && picture.uniform; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
-                                                          y * rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x)
-            if (row[x] != *first) picture.uniform = false;
-    }
-    SDL_FreeSurface(rgba);
+    const std::optional<test::Shot> shot = test::ReadShot(file);
+    if (!shot) return std::nullopt;
+    Picture picture{shot->width, shot->height, true};
+    for (const std::uint32_t pixel : shot->pixels)
+        if (pixel != shot->pixels.front()) picture.uniform = false;
     return picture;
 }
 

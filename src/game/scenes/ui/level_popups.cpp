@@ -33,7 +33,6 @@ using Harlune::Common::SaveLoadSystem::DataSaver;
 namespace {
 
 constexpr host::Vector2 kCentre{0.5f, 0.5f};
-const host::Color kDim{0, 0, 0, 0.62f};
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 
 using UiKit::Child;
@@ -42,12 +41,12 @@ using UiKit::Picture;
 using UiKit::Place;
 using UiKit::SlicedPicture;
 
-/// A hidden full-screen popup root whose dim backdrop takes every touch off the level.
+/// A hidden popup root over the canvas whose dim backdrop takes every touch off the level.
 host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
     host::GameObject* popup = Child(canvas, name);
     popup->SetActive(false);  // hidden before its components wake
     popup->AddComponent<host::RectTransform>()->Stretch();
-    Picture(popup, "", true)->color = kDim;
+    UiKit::Backdrop(*popup);
     return popup;
 }
 

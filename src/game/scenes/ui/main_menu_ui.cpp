@@ -39,7 +39,6 @@ constexpr float kLeftColumnX = 120;    // from the left edge
 constexpr float kRightColumnX = -336;  // from the right edge: 480 wide, 96 margin
 constexpr float kWideWidth = 440;
 constexpr float kWideHeight = 120;
-const host::Color kDim{0, 0, 0, 0.62f};
 const host::Color kTitle{1, 0.92f, 0.55f, 1};
 const host::Color kInk{0.17f, 0.18f, 0.26f, 1};  // dark text on the yellow title plate
 const host::Color kGold{1, 0.84f, 0.25f, 1};
@@ -116,7 +115,7 @@ void BuildComingSoon(host::GameObject& canvas, MainMenuUi& out) {
     host::GameObject* popup = Child(canvas, "PopupComingSoon");
     popup->SetActive(false);
     popup->AddComponent<host::RectTransform>()->Stretch();
-    Picture(popup, "", true)->color = kDim;
+    UiKit::Backdrop(*popup);
 
     const host::Vector2 size{900, 480};
     host::GameObject* panel = Child(*popup, "Panel");

@@ -1,5 +1,6 @@
 #include "game/scenes/ui/ui_kit.h"
 
+#include "common/ui/screen_cover.h"
 #include "host/data/resources.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
@@ -33,6 +34,15 @@ host::Image* Picture(host::GameObject* go, const std::string& path, bool catches
 host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool catchesPointers) {
     host::Image* image = Picture(go, path, catchesPointers);
     image->type = host::Image::Type::Sliced;
+    return image;
+}
+
+host::Image* Backdrop(host::GameObject& popup) {
+    host::GameObject* dim = Child(popup, "Dim");
+    dim->AddComponent<host::RectTransform>()->Stretch();
+    dim->AddComponent<Harlune::Common::UI::ScreenCover>();
+    host::Image* image = Picture(dim, "", true);
+    image->color = kDim;
     return image;
 }
 

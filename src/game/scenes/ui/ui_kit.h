@@ -15,6 +15,8 @@ class Text;
 namespace UiKit {
 
 inline constexpr host::Vector2 kCentre{0.5f, 0.5f};
+/// The dim behind a popup's panel.
+inline constexpr host::Color kDim{0, 0, 0, 0.62f};
 
 /// A new child object of parent.
 host::GameObject* Child(host::GameObject& parent, const std::string& name);
@@ -27,6 +29,10 @@ host::Image* Picture(host::GameObject* go, const std::string& path, bool catches
 /// their size on a rect of any shape (art without a slice border is stretched as usual).
 host::Image* SlicedPicture(host::GameObject* go, const std::string& path,
                            bool catchesPointers = false);
+/// A popup's dim backdrop, the first child of popup: it covers the whole screen (also what
+/// lies outside the safe area the popup's panel keeps to) and takes every touch off the
+/// screens below.
+host::Image* Backdrop(host::GameObject& popup);
 /// A centred text child.
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, host::Vector2 position, host::Vector2 size);

@@ -1,0 +1,89 @@
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using test::Shot;
+
+class SafeAreaTest : public testing::Test {
+protected:
+    /// The last frame of a headless run at 2400x1080 with that cut ("" for none).
+    Shot Screenshot(const std::string& options, const std::string& cut, const std::string& replay) {
+        const auto file = folder.Path() / ("shot" + std::to_string(++shots) + ".png");
+        const auto replayFile = folder.Path() / ("r" + std::to_string(shots) + ".replay");
+        std::ofstream(replayFile) << replay;
+        const ProgramRun run = RunVonk(
+            "--headless --now 2026-12-23T10:00:00 --seed 7 --resolution 2400x1080 " + options +
+                (cut.empty() ? "" : " --safe-area " + cut) + " --replay '" + replayFile.string() +
+                "' --screenshot '" + file.string() + "' --data-dir '" +
+                (folder.Path() / ("data" + std::to_string(shots))).string() + "'",
+            folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::optional<Shot> shot = test::ReadShot(file);
+        EXPECT_TRUE(shot) << file;
+        return shot ? *shot : Shot{};
+    }
+    test::TempFolder folder;
+    int shots = 0;
+};
+
+}  // namespace
+
+// With a notch cut from the screen's edges the interface of both scenes (top bar, side
+// buttons, a popup's panel) moves inside the safe area: what is drawn under the notch is the
+// same whatever the safe area beyond it, and it is not what the uncut screen shows there.
+// A popup's dim still covers the notch.
+TEST_F(SafeAreaTest, NothingOfTheInterfaceSitsUnderANotch) {
+    struct Scene {
+        const char* name;
+        const char* options;
+        const char* replay;
+    };
+    const Scene scenes[] = {
+        {"main menu", "--seconds 2", "wait scene Main Menu\n"},
+        {"level", "--level 1 --seconds 3", "wait scene Game Play\n"},
+        {"level paused", "--level 1 --seconds 3",
+         "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n"},
+    };
+    struct Cut {
+        const char* notch;
+        const char* deeper;  // the same notch edges cut twice as deep
+        int x0, x1, y0, y1;  // the strips under the notch: left, and right from x2 to x3
+        int x2, x3;
+    };
+    const Cut cuts[] = {{"120,0,120,0", "240,0,240,0", 0, 120, 0, 1080, 2280, 2400}};
+    std::vector<std::vector<std::uint32_t>> underNotch;  // per scene, per cut, per strip
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const Shot uncut = Screenshot(scene.options, "", scene.replay);
+        ASSERT_EQ(uncut.width, 2400);
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.notch);
+            const Shot notched = Screenshot(scene.options, cut.notch, scene.replay);
+            const Shot deeper = Screenshot(scene.options, cut.deeper, scene.replay);
+            ASSERT_EQ(notched.width, 2400);
+            ASSERT_EQ(deeper.width, 2400);
+            for (const auto& [x0, x1] : {std::pair{cut.x0, cut.x1}, std::pair{cut.x2, cut.x3}}) {
+                if (x0 == x1) continue;
+                underNotch.push_back(notched.Strip(x0, x1, cut.y0, cut.y1));
+                EXPECT_TRUE(underNotch.back() == deeper.Strip(x0, x1, cut.y0, cut.y1))
+                    << "the interface reaches under the notch at x " << x0;
+                EXPECT_TRUE(underNotch.back() != uncut.Strip(x0, x1, cut.y0, cut.y1))
+                    << "the uncut screen has interface there at x " << x0;
+            }
+        }
+    }
+    // The pause popup's dim darkens the level under the notch as well.
+    const size_t strips = underNotch.size() / 3;
+    for (size_t i = 0; i < strips; ++i)
+        EXPECT_TRUE(underNotch[2 * strips + i] != underNotch[strips + i]) << "strip " << i;
+}
