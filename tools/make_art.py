@@ -1370,6 +1370,7 @@ def main():
     gate_and_cage()
     ui_icons()
     ui_panels()
+    __import__("art_chests").draw(write)
     total = sum(os.path.getsize(os.path.join(ROOT, p)) for p in written)
     print(f"make_art: {len(written)} files, {total // 1024} KiB")
 

@@ -252,6 +252,19 @@ def reward():
     return mix(*parts)
 
 
+def chest_open():
+    # A wooden creak as the lid lifts, a latch knock, then a bright rising sparkle.
+    creak = tone(0.22, 180, 260, square, duty=0.3, decay=0.24, vibrato=0.08, vibrato_rate=34, volume=0.35)
+    knock = mix((0, tone(0.08, 150, 70, sine, decay=0.08)),
+                (0, noise(0.05, 81, decay=0.05, volume=0.45, smooth=0.8)))
+    parts = [(0, creak), (0.2, knock)]
+    for i, name in enumerate(["G5", "C6", "E6", "G6", "C7"]):
+        parts.append((0.26 + i * 0.045, tone(0.28, note_freq(name), None, sine, decay=0.28, volume=0.45)))
+        parts.append((0.26 + i * 0.045, tone(0.16, note_freq(name), None, square, duty=0.125, decay=0.12,
+                                             volume=0.12)))
+    return mix(*parts)
+
+
 # ---------------------------------------------------------------- music
 
 
@@ -377,6 +390,7 @@ EFFECTS = {
     "cage": cage,
     "click": click,
     "reward": reward,
+    "chest_open": chest_open,
 }
 MUSIC = {
     "music_menu": music_menu,

@@ -98,6 +98,8 @@ public:
     void HeartUpdate(int reward) override;
     /// Adds heartNumber to the saved hearts and lets the game manager's lives follow.
     void SaveHeart();
+    /// A coin or heart count is still running: its amount is not saved yet.
+    bool IsCounting() const { return countingCoins_ != 0 || countingHearts_ != 0; }
 
     // After a level.
     /// "Game Play" only: the rescue skin of this level, not yet unlocked, becomes the reward.

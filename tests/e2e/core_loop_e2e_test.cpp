@@ -34,7 +34,7 @@ std::string LevelMoves(int level) {
 /// Level 1's shipped replay without its own wait line, to run after a wait of ours.
 std::string LevelOneMoves() { return LevelMoves(1); }
 
-/// Level 2's moves, then Continue on the lottery that follows it (pressed a few times, as
+/// Level 2's moves, then Continue on the lottery chests that follow it (pressed a few times, as
 /// the popup comes after the gate's count-down).
 std::string LevelTwoToItsLottery() {
     std::string moves = LevelMoves(2);
@@ -42,8 +42,7 @@ std::string LevelTwoToItsLottery() {
     std::istringstream lines(moves);
     for (std::string line; std::getline(lines, line);) last = std::stod(line);
     for (int i = 1; i <= 4; ++i)
-        moves +=
-            std::to_string(last + 5 * i) + " click GamePlayCanvas/PopupLotery/Panel/BtnContinue\n";
+        moves += std::to_string(last + 5 * i) + " click GamePlayCanvas/PopupLotery/Panel/BtnBack\n";
     return moves;
 }
 

@@ -7,6 +7,7 @@
 #include "common/events/typed_event_listeners.h"
 #include "common/save_load/data_saver.h"
 #include "game/game_assets.h"
+#include "game/scenes/ui/chests_ui.h"
 #include "game/scenes/ui/ui_kit.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
@@ -219,8 +220,8 @@ void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
     });
 }
 
-/// The new-skin reward and lottery stand-ins: a note and the way to the main menu, which
-/// banks the finished level.
+/// The new-skin reward stand-in: a note and the way to the main menu, which banks the
+/// finished level.
 host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& name,
                                    const std::string& title) {
     host::GameObject* popup = PopupRoot(canvas, name);
@@ -274,7 +275,7 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
     BuildPause(canvas, assets, out);
     BuildContinue(canvas, out);
     out.objSkinReward = BuildPlaceholder(canvas, "PopupSkinReward", "New Skin");
-    out.objLotery = BuildPlaceholder(canvas, "PopupLotery", "Lottery");
+    out.objLotery = BuildChestsPopup(canvas, topBar, assets);
     out.adsUnavailable = BuildAdsUnavailableNotice(canvas);
     out.adsUnavailableNotice = out.adsUnavailable->GetComponent<UIAdsUnavailable>();
     return out;

@@ -30,7 +30,7 @@ struct LevelPopups {
     host::GameObject* adsUnavailable = nullptr;  ///< drawn above every popup
     UIAdsUnavailable* adsUnavailableNotice = nullptr;
     host::GameObject* objSkinReward = nullptr;  ///< placeholder: back to the main menu
-    host::GameObject* objLotery = nullptr;      ///< placeholder: back to the main menu
+    host::GameObject* objLotery = nullptr;      ///< the lottery chests
 };
 
 /// Builds, on canvas (stretched over the screen, 1920×1080 reference), the pause button,
