@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "host/engine/guarded.h"
@@ -148,10 +149,10 @@ void DataManager::CheckRetention(int currentLevel) {
         return;
     }
     const std::int64_t d = (today - first->Date()).Days();
-    const char* logName = d == 1    ? "d1Retention"
-                          : d == 3  ? "d3Retention"
-                          : d == 7  ? "d7Retention"
-                          : d == 14 ? "d14Retention"
+    const char* logName = d == 1    ? AnalyticsEvents::D1Retention
+                          : d == 3  ? AnalyticsEvents::D3Retention
+                          : d == 7  ? AnalyticsEvents::D7Retention
+                          : d == 14 ? AnalyticsEvents::D14Retention
                                     : nullptr;
     if (logName) AnalyticsTracking::TrackRetention(logName, std::to_string(currentLevel));
 }

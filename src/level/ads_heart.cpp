@@ -1,5 +1,6 @@
 #include "level/ads_heart.h"
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "host/physics/collider2d.h"
@@ -13,7 +14,8 @@ void AdsHeart::WatchAds() {
         LevelManager::StopHorizontalMovement();
         if (!granted) return;
         if (IUIHub* hub = UIHub::Instance()) hub->HeartUpdate(GameConstant::HeartReward);
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "add_heart_game_play");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::AddHeartGamePlay);
         if (self) self->gameObject()->SetActive(false);
     });
 }

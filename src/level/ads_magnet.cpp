@@ -1,6 +1,7 @@
 #include "level/ads_magnet.h"
 
 #include "common/events/game_event.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "host/physics/collider2d.h"
 #include "level/level_manager.h"
@@ -12,7 +13,8 @@ void AdsMagnet::WatchAds() {
         LevelManager::StopHorizontalMovement();
         if (!granted || !self) return;
         if (self->eventMagnet) self->eventMagnet->RaiseEvent();
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "using_coin_magnet_game_play");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::UsingCoinMagnetGamePlay);
         if (self) self->gameObject()->SetActive(false);
     });
 }

@@ -1,6 +1,7 @@
 #include "level/ads_try_skin.h"
 
 #include "common/events/typed_events.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/equipment.h"
 #include "host/physics/collider2d.h"
@@ -26,7 +27,8 @@ void AdsTrySkin::WatchAds() {
         LevelManager::StopHorizontalMovement();
         if (!granted || !self) return;
         if (self->skinEvent) self->skinEvent->RaiseEvent(self->model);
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "try_skin_game_play");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::TrySkinGamePlay);
         if (self) self->gameObject()->SetActive(false);
     });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/save_load/data_saver.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
@@ -13,7 +14,6 @@
 #include "level/level_manager.h"
 #include "level/ui_hub.h"
 #include "services/ads_controller.h"
-#include "services/analytics_events.h"
 #include "services/loading.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "host/animation/animator.h"
@@ -124,7 +125,8 @@ void LevelManager::InstantiateMapLevel() {
     map->transform.SetPosition({0, 0, 0});
     map->transform.localRotationZ = 0;
     m_Map = map;
-    AnalyticsTracking::TrackEvent("LevelStart", "CurrentLevel", std::to_string(index));
+    AnalyticsTracking::TrackEvent(AnalyticsEvents::LevelStart, AnalyticsParams::CurrentLevel,
+                                  std::to_string(index));
 }
 
 void LevelManager::SpawnPlayer() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "host/engine/scene.h"
@@ -19,7 +20,8 @@ std::string ShownLevel() { return std::to_string(GameConstant::idCurrentLevel - 
 }  // namespace
 
 void UIContinue::OnEnable() {
-    AnalyticsTracking::TrackEvent("LevelFail", "CurrentLevel", ShownLevel());
+    AnalyticsTracking::TrackEvent(AnalyticsEvents::LevelFail, AnalyticsParams::CurrentLevel,
+                                  ShownLevel());
 }
 
 void UIContinue::Replay() {
@@ -43,6 +45,7 @@ void UIContinue::Revive() {
         if (self) self->gameObject()->SetActive(false);
         if (!game) return;
         if (LevelManager* level = LevelManager::Instance()) level->RevivePlayer();
-        AnalyticsTracking::TrackEvent("LevelRevive", "CurrentLevel", ShownLevel());
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::LevelRevive, AnalyticsParams::CurrentLevel,
+                                      ShownLevel());
     });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "host/engine/scene.h"
@@ -68,5 +69,6 @@ void UIPause::OnSkipRewarded() {
         GameConstant::idCurrentLevel = unlocked;
         GoTo(GameConstant::GamePlay, GameConstant::GamePlay);
     }
-    AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "skip_level");
+    AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                  RewardAdsPositions::SkipLevel);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/level_tables.h"
@@ -64,7 +65,8 @@ void MainMenu::AdsHert() {
     RewardedVideoGate::Run([](bool ok) {
         if (!ok) return;
         if (UIManager* hub = UIManager::Instance()) hub->PlayHeartEffect(GameConstant::HeartReward);
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "add_heart_main_menu");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::AddHeartMainMenu);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
@@ -70,7 +71,8 @@ void UICongratulation::X2RewardSpin() {
         if (!ok || !self) return;
         self->Pay(2 * self->totalreward);
         self->Close();
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "x2_reward_spin");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::X2RewardSpin);
     });
 }
 

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "game_state/analytics_events.h"
 #include "game_state/prefs.h"
 #include "host/engine/log.h"
 #include "host/platform/clock.h"
-#include "services/analytics_events.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "game_state/analytics_tracking.h"
 #include "host/engine/ref.h"
 #include "host/services/analytics_service.h"
+#include "host/services/remote_config.h"
 #include "services/remote_config_trigger.h"
 
 /// The game's entry point to the analytics and remote-config services; lives for the whole

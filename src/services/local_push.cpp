@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "game_state/analytics_events.h"
 #include "game_state/game_config.h"
 #include "host/engine/log.h"
 #include "host/platform/clock.h"
@@ -16,7 +17,6 @@
 #include "host/platform/player_prefs.h"
 #include "host/services/analytics_service.h"
 #include "host/services/notifications.h"
-#include "services/analytics_events.h"
 
 namespace {
 

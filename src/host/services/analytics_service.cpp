@@ -1,11 +1,7 @@
 #include "host/services/analytics_service.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,8 +9,11 @@
 #include <sqlite3.h>
 
 #include "host/engine/log.h"
+#include "host/platform/clock.h"
 #include "host/platform/database.h"
 #include "host/platform/preferences.h"
+#include "host/services/background_work.h"
+#include "host/services/remote_config.h"
 
 namespace host {
 namespace {
@@ -22,77 +21,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kTable = "analytics_events";
-
-// Background work of the service: one thread per operation, joined before anything a
-// completion writes into may go away.
-class Background {
-public:
-    ~Background() { JoinAll(); }
-
-    void Run(std::function<void()> job) {
-        Reap();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        std::thread thread([this, job = std::move(job), done] {
-            WaitWhilePaused();
-            try {
-                job();
-            } catch (...) {
-                // A worker has nowhere to report to; the main thread's log is not safe here.
-            }
-            done->store(true);
-        });
-        workers_.push_back({std::move(thread), std::move(done)});
-    }
-
-    void Pause() {
-        std::lock_guard lock(mutex_);
-        paused_ = true;
-    }
-
-    void Resume() {
-        {
-            std::lock_guard lock(mutex_);
-            paused_ = false;
-        }
-        resumed_.notify_all();
-    }
-
-    void JoinAll() {
-        Resume();
-        for (Worker& w : workers_) w.thread.join();
-        workers_.clear();
-    }
-
-private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
-    void WaitWhilePaused() {
-        std::unique_lock lock(mutex_);
-        resumed_.wait(lock, [this] { return !paused_; });
-    }
-
-    // Joins the workers that have finished, so a long run does not collect threads.
-    void Reap() {
-        std::erase_if(workers_, [](Worker& w) {
-            if (!w.done->load()) return false;
-            w.thread.join();
-            return true;
-        });
-    }
-
-    std::vector<Worker> workers_;  // main thread only
-    std::mutex mutex_;
-    std::condition_variable resumed_;
-    bool paused_ = false;
-};
-
-Background& Work() {
-    static Background background;
-    return background;
-}
 
 struct Analytics {
     Database* database = nullptr;
@@ -112,20 +40,6 @@ std::atomic<bool> g_collectionEnabled{false};
 AnalyticsApp& App() {
     static AnalyticsApp app;
     return app;
-}
-
-struct Remote {
-    std::mutex mutex;
-    std::map<std::string, std::string> defaults;
-    std::map<std::string, std::string> fetched;
-    std::map<std::string, std::string> active;
-    RemoteConfigInfo info;
-    std::optional<RemoteConfigInfo> simulatedNext;  // main thread only
-};
-
-Remote& RemoteState() {
-    static Remote state;
-    return state;
 }
 
 // Whether the event table of file can be read through a connection of this thread.
@@ -219,18 +133,11 @@ void Record(std::string_view name, std::vector<AnalyticsParameter> parameters) {
 
 }  // namespace
 
-AsyncTask::AsyncTask() : status_(std::make_shared<std::atomic<Status>>(Status::Running)) {}
-
-void AsyncTask::Finish(Status end) {
-    Status running = Status::Running;
-    status_->compare_exchange_strong(running, end);
-}
-
 void AnalyticsApp::Dispose() {
     if (disposed_.exchange(true)) {
         throw std::logic_error("the analytics application object was already disposed");
     }
-    Work().JoinAll();
+    BackgroundWork::Shared().JoinAll();
 }
 
 void AnalyticsService::Use(Database* database) {
@@ -255,7 +162,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(
     std::string file;
     if (s.database && s.database->File() != Database::kInMemory) file = s.database->File().string();
     ++s.checksStarted;
-    Work().Run([file = std::move(file), callback = std::move(callback)] {
+    BackgroundWork::Shared().Run([file = std::move(file), callback = std::move(callback)] {
         const bool ok = file.empty() || TableReadable(file);
         if (callback)
             callback(ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
@@ -334,81 +241,18 @@ std::vector<std::string> AnalyticsService::ReadAll(Database& database) {
     return lines;
 }
 
-void AnalyticsService::PauseCompletions() { Work().Pause(); }
+void AnalyticsService::PauseCompletions() { BackgroundWork::Shared().Pause(); }
 
-void AnalyticsService::ResumeCompletions() { Work().Resume(); }
+void AnalyticsService::ResumeCompletions() { BackgroundWork::Shared().Resume(); }
 
-void AnalyticsService::WaitForCompletions() { Work().JoinAll(); }
+void AnalyticsService::WaitForCompletions() { BackgroundWork::Shared().JoinAll(); }
 
 void AnalyticsService::Reset() {
-    Work().JoinAll();
+    BackgroundWork::Shared().JoinAll();
     Self() = Analytics{};
     g_collectionEnabled.store(false);
     App().disposed_.store(false);
-    Remote& r = RemoteState();
-    std::lock_guard lock(r.mutex);
-    r.defaults.clear();
-    r.fetched.clear();
-    r.active.clear();
-    r.info = RemoteConfigInfo{};
-    r.simulatedNext.reset();
-}
-
-void RemoteConfig::SetDefaults(std::map<std::string, std::string> defaults) {
-    Remote& r = RemoteState();
-    std::lock_guard lock(r.mutex);
-    r.defaults = std::move(defaults);
-}
-
-AsyncTask RemoteConfig::FetchAsync(TimeSpan /*cacheExpiration*/) {
-    // There is no server and so no cache to expire: every fetch "downloads" the defaults.
-    Remote& r = RemoteState();
-    AsyncTask task;
-    const DateTime now = Clock::Now();  // the clock is read on the main thread
-    std::optional<RemoteConfigInfo> outcome = std::exchange(r.simulatedNext, std::nullopt);
-    Work().Run([task, now, outcome]() mutable {
-        Remote& remote = RemoteState();
-        AsyncTask::Status end = AsyncTask::Status::RanToCompletion;
-        {
-            std::lock_guard lock(remote.mutex);
-            if (outcome) {
-                remote.info.lastFetchStatus = outcome->lastFetchStatus;
-                remote.info.lastFetchFailureReason = outcome->lastFetchFailureReason;
-                remote.info.throttledEndTime = outcome->throttledEndTime;
-                if (outcome->lastFetchStatus == LastFetchStatus::Failure) {
-                    end = AsyncTask::Status::Faulted;
-                }
-            } else {
-                remote.fetched = remote.defaults;
-                remote.info.lastFetchStatus = LastFetchStatus::Success;
-                remote.info.lastFetchFailureReason = FetchFailureReason::None;
-                remote.info.fetchTime = now;
-            }
-        }
-        task.Finish(end);
-    });
-    return task;
-}
-
-AsyncTask RemoteConfig::FetchAsync() { return FetchAsync(kDefaultCacheExpiration); }
-
-bool RemoteConfig::Activate() {
-    Remote& r = RemoteState();
-    std::lock_guard lock(r.mutex);
-    const bool changed = r.active != r.fetched;
-    r.active = r.fetched;
-    return changed;
-}
-
-RemoteConfigInfo RemoteConfig::Info() {
-    Remote& r = RemoteState();
-    std::lock_guard lock(r.mutex);
-    return r.info;
-}
-
-void RemoteConfig::SimulateNextFetch(LastFetchStatus status, FetchFailureReason reason,
-                                     DateTime throttledEndTime) {
-    RemoteState().simulatedNext = RemoteConfigInfo{status, reason, {}, throttledEndTime};
+    RemoteConfig::Reset();
 }
 
 }  // namespace host

@@ -3,14 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "host/platform/clock.h"
 
 namespace host {
 
@@ -49,27 +45,6 @@ struct AnalyticsEvent {
 
 /// The outcome of the service's dependency check.
 enum class DependencyStatus { Available, UnavailableOther };
-
-/// The end of a background operation, shared by the worker that ends it and the main
-/// thread that polls it. Copies refer to the same operation.
-class AsyncTask {
-public:
-    enum class Status { Running, RanToCompletion, Faulted, Canceled };
-
-    /// A running operation.
-    AsyncTask();
-
-    Status status() const { return status_->load(); }
-    bool IsDone() const { return status() != Status::Running; }
-    bool IsCompletedSuccessfully() const { return status() == Status::RanToCompletion; }
-    bool IsFaulted() const { return status() == Status::Faulted; }
-    bool IsCanceled() const { return status() == Status::Canceled; }
-    /// Ends the operation; any thread. Later calls are ignored.
-    void Finish(Status end);
-
-private:
-    std::shared_ptr<std::atomic<Status>> status_;
-};
 
 /// The service's application object, disposed when the game quits.
 class AnalyticsApp {
@@ -143,43 +118,6 @@ public:
     /// Back to a fresh start (tests): waits for background work, forgets the events in
     /// memory, the database, the trace, the counters and the remote config.
     static void Reset();
-};
-
-/// Status of the last remote-config fetch.
-enum class LastFetchStatus { Success, Failure, Pending };
-/// Why the last fetch failed.
-enum class FetchFailureReason { None, Error, Throttled };
-
-/// What the remote-config service knows of its last fetch.
-struct RemoteConfigInfo {
-    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
-    FetchFailureReason lastFetchFailureReason = FetchFailureReason::None;
-    /// Local time of the last successful fetch.
-    DateTime fetchTime;
-    /// Local time until which fetches are refused after a throttled one.
-    DateTime throttledEndTime;
-};
-
-/// Stand-in for the remote-config service: there is no server, so a fetch succeeds at once
-/// (on a worker thread) and its values are the defaults. Main thread only, except Info.
-class RemoteConfig {
-public:
-    /// The cache expiry used by FetchAsync without an argument.
-    static constexpr TimeSpan kDefaultCacheExpiration{12 * 3600 * TimeSpan::kTicksPerSecond};
-
-    static void SetDefaults(std::map<std::string, std::string> defaults);
-    /// Starts a fetch; the task ends once the last-fetch information describes it.
-    static AsyncTask FetchAsync(TimeSpan cacheExpiration);
-    static AsyncTask FetchAsync();
-    /// Makes the fetched values the active ones; true when that changed them.
-    static bool Activate();
-    /// Any thread.
-    static RemoteConfigInfo Info();
-
-    /// The next fetch ends with this status, reason and throttle end instead of succeeding
-    /// (a failed fetch's task is faulted). For tests of the failure paths.
-    static void SimulateNextFetch(LastFetchStatus status, FetchFailureReason reason,
-                                  DateTime throttledEndTime = {});
 };
 
 }  // namespace host

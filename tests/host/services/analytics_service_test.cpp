@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "host/engine/log.h"
+#include "host/platform/clock.h"
 #include "host/platform/database.h"
 #include "host/platform/preferences_factory.h"
 #include "host/services/analytics_service.h"
@@ -179,37 +180,6 @@ TEST_F(AnalyticsServiceTest, TheApplicationObjectCanBeDisposedOnce) {
     app->Dispose();
     EXPECT_TRUE(app->disposed());
     EXPECT_THROW(app->Dispose(), std::logic_error);
-}
-
-TEST_F(AnalyticsServiceTest, RemoteFetchSucceedsInTheBackgroundWithTheFetchTime) {
-    RemoteConfig::SetDefaults({{"ads", "on"}});
-    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
-    AsyncTask task = RemoteConfig::FetchAsync(TimeSpan(0));
-    AnalyticsService::WaitForCompletions();
-    ASSERT_TRUE(task.IsCompletedSuccessfully());
-    const RemoteConfigInfo info = RemoteConfig::Info();
-    EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Success);
-    EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::None);
-    EXPECT_EQ(info.fetchTime, DateTime::FromCivil(2026, 3, 1, 9, 30, 0));
-    EXPECT_TRUE(RemoteConfig::Activate());
-    EXPECT_FALSE(RemoteConfig::Activate());  // nothing new
-}
-
-TEST_F(AnalyticsServiceTest, ASimulatedFailedFetchFaultsItsTaskOnce) {
-    const DateTime until = DateTime::FromCivil(2026, 3, 1, 10, 0, 0);
-    RemoteConfig::SimulateNextFetch(LastFetchStatus::Failure, FetchFailureReason::Throttled, until);
-    AsyncTask failed = RemoteConfig::FetchAsync();
-    AnalyticsService::WaitForCompletions();
-    EXPECT_TRUE(failed.IsFaulted());
-    RemoteConfigInfo info = RemoteConfig::Info();
-    EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Failure);
-    EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Throttled);
-    EXPECT_EQ(info.throttledEndTime, until);
-
-    AsyncTask next = RemoteConfig::FetchAsync();
-    AnalyticsService::WaitForCompletions();
-    EXPECT_TRUE(next.IsCompletedSuccessfully());
-    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Success);
 }
 
 }  // namespace

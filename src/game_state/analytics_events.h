@@ -2,6 +2,7 @@
 
 /// Names of the analytics events the game logs, exactly as they reach the service.
 struct AnalyticsEvents {
+    static constexpr const char* LevelStart = "LevelStart";
     static constexpr const char* ShowRewardAds = "ShowRewardAds";
     static constexpr const char* BuySkin = "Buy_Skin";
     static constexpr const char* LevelCompleted = "LevelCompleted";

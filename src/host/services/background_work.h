@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace host {
+
+/// The services' background work: one thread per operation (a dependency check, a
+/// remote-config fetch), joined before anything a completion writes into may go away.
+/// Run, Pause, Resume and JoinAll are main-thread only.
+class BackgroundWork {
+public:
+    /// The work of every host service.
+    static BackgroundWork& Shared();
+
+    ~BackgroundWork() { JoinAll(); }
+
+    /// Starts job on a new thread; an exception it throws is swallowed (a worker has
+    /// nowhere to report to). Throws std::system_error when no thread can be started.
+    void Run(std::function<void()> job);
+    /// Started jobs wait before they begin until Resume (tests that need one in flight).
+    void Pause();
+    void Resume();
+    /// Lifts a pause and waits until every started job has ended.
+    void JoinAll();
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void WaitWhilePaused();
+    // Joins the workers that have finished, so a long run does not collect threads.
+    void Reap();
+
+    std::vector<Worker> workers_;  // main thread only
+    std::mutex mutex_;
+    std::condition_variable resumed_;
+    bool paused_ = false;
+};
+
+}  // namespace host
