@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "host/animation/animator.h"
 #include "host/engine/log.h"
@@ -10,7 +11,6 @@
 #include "host/ui/text.h"
 #include "level_ui/ui_manager.h"
 #include "menus/effect_placement.h"
-#include "services/analytics_events.h"
 #include "services/rewarded_video_gate.h"
 
 namespace {
