@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 
 #include "host/engine/math.h"
@@ -27,9 +28,12 @@ public:
 
     /// Shows the icon, remembers its home and pops it in, at every activation.
     void OnEnable() override;
+    /// Forgets flights still to come (the effect was switched off from outside).
+    void OnDisable() override;
     /// Shows reward, waits delayTime, flies the icon to target in 1 s (InExpo); on landing
     /// hides the icon, puts it home, switches the effect off and calls flydone(true), once.
-    /// Call it while the effect is active.
+    /// A play that comes while the icon is still on its way flies after it lands, so every
+    /// play reports exactly once. Call it while the effect is active.
     void PlayEffect(int reward, std::function<void(bool)> flydone);
 
     static constexpr float kIconPopSeconds = 0.5f;
@@ -37,6 +41,13 @@ public:
     static constexpr float kFlightSeconds = 1.0f;
 
 private:
-    host::Sequence FlySequence(std::function<void(bool)> flydone);
-    void Landed(const std::function<void(bool)>& flydone);
+    struct Flight {
+        int reward = 0;
+        std::function<void(bool)> flydone;
+    };
+    host::Sequence FlySequence();
+
+    std::deque<Flight> flights_;  // the one flying first, then those waiting for the icon
+    bool flying_ = false;         // FlySequence is running
+    bool landed_ = false;         // the current flight's tween has completed
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game_state/game_constant.h"
 #include "host/platform/preferences.h"
 #include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
@@ -258,6 +259,24 @@ TEST_F(CoreLoopTest, PauseKeyOpensAndClosesThePausePopup) {
     EXPECT_EQ(Lines(over, "level-event GameOver").size(), 1u) << over.out;
     EXPECT_EQ(Lines(over, "analytics LevelFail").size(), 1u) << over.out;
     EXPECT_TRUE(Lines(over, "level-event Pause").empty()) << over.out;
+}
+
+// Each press of the main menu's extra-hearts offer pays its two hearts once, however soon
+// after the one before (the first heart's landing must not swallow the second flight).
+TEST_F(CoreLoopTest, ExtraHeartsPayEachPressOnceWhateverTheInterval) {
+    for (const double interval : {0.1, 0.5, 1.0, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(interval);
+        const std::string data = "hearts" + std::to_string(runs);
+        const ProgramRun run =
+            Play("wait scene Main Menu\n3.00 click MainMenuCanvas/BtnAdsHeart\n" +
+                     std::to_string(3 + interval) + " click MainMenuCanvas/BtnAdsHeart\n",
+                 "--seconds 12", data);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run, "analytics ShowRewardAds position=add_heart_main_menu").size(), 2u)
+            << run.out;
+        EXPECT_EQ(Saved("PlayerData", data).value("live", -1), 3 + 2 * GameConstant::HeartReward)
+            << run.out;
+    }
 }
 
 // Replay from the continue popup loads the same level again through the level's go-to-level
