@@ -124,6 +124,10 @@ void LoadLevels(const fs::path& dir, DesignTables& out) {
         table.Fail("", "has no \"levels\" list");
     const Json& levels = table.json["levels"];
     if (levels.empty()) table.Fail("", "holds no level");
+    const Json maximum = table.json.value("maximumLives", Json());
+    if (!maximum.is_number_integer() || maximum.get<int>() < 1)
+        table.Fail("", "maximumLives must be a whole number of hearts, 1 or more");
+    out.maximumLives = maximum.get<int>();
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string entry = Entry("levels", i) + " (level " + std::to_string(i + 1) + ")";
         if (!levels[i].is_object()) table.Fail(entry, "must be an object");

@@ -26,6 +26,9 @@ struct DesignTables {
     std::shared_ptr<LoteryReward> loteryReward = std::make_shared<LoteryReward>();
     std::shared_ptr<SpinWheelData> wheel = std::make_shared<SpinWheelData>();
     std::vector<DailyRewardConfig> daily;
+    /// The most hearts a heart pickup in a level fills up to (levels.json "maximumLives");
+    /// hearts above it, from the menus' offers, are kept.
+    int maximumLives = 0;
     /// The folder the tables were read from (levels/ beside data/ holds the maps).
     std::filesystem::path assetsDir;
 };

@@ -77,7 +77,8 @@ void GameManager::AddLives(int count, bool grow) {
 }
 
 void GameManager::GainLives(int count) {
-    CurrentLives = std::min(CurrentLives + count, MaximumLives);
+    // The cap stops a gain; it never takes away hearts the player already has.
+    CurrentLives = std::max(CurrentLives, std::min(CurrentLives + count, MaximumLives));
 }
 
 void GameManager::AddPoints(int count) {

@@ -35,7 +35,8 @@ public:
     void LoseLife();
     /// The maximum grows by count; with grow the current lives too. Written back and saved.
     void AddLives(int count, bool grow);
-    /// Current lives + count, capped at the maximum; not saved by itself.
+    /// Current lives + count, capped at the maximum (lives already above it stay); not
+    /// saved by itself.
     void GainLives(int count);
     /// Adds to the points total and mirrors it into the level's coin counter.
     void AddPoints(int count);

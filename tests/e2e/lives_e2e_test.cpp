@@ -41,6 +41,12 @@ protected:
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         return nlohmann::json::parse(dump.out).value("PlayerData", nlohmann::json::object());
     }
+    /// A player record as earlier play would have saved it, with that many hearts.
+    void SaveHearts(int live) {
+        const host::Stores stores = host::OpenStores(folder.Path() / "data");
+        stores.preferences->SetString(
+            "PlayerData", "{\"levelUnlock\":2,\"live\":" + std::to_string(live) + ",\"coin\":0}");
+    }
     /// The vibration switch as the settings popup would have saved it before the run.
     void SaveVibration(bool on) {
         const host::Stores stores = host::OpenStores(folder.Path() / "data");
@@ -92,5 +98,32 @@ TEST_F(LivesTest, DeathsVibrateOnlyWhileVibrationIsOn) {
         ASSERT_EQ(deaths, 3) << run.out;
         const std::vector<std::string> buzzes(on ? 3 : 0, "vibrate 25");
         EXPECT_EQ(Vibrations(run), buzzes) << run.out;
+    }
+}
+
+// Level 2's heart gives one heart more at any count below the designers' maximum, and never
+// takes hearts away from a player who has more (from the menus' offers).
+TEST_F(LivesTest, HeartPickupAddsOneUpToTheMaximumAndNeverLowersTheHearts) {
+    nlohmann::json levels;
+    std::ifstream(std::string(VONK_ASSETS_DIR) + "/data/levels.json") >> levels;
+    const int maximum = levels.at("maximumLives").get<int>();
+    ASSERT_GT(maximum, 7 + 1);
+    const struct {
+        int hearts;
+        int expected;
+    } cases[] = {
+        {0, 1}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {maximum - 1, maximum}, {maximum, maximum}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hearts);
+        std::filesystem::remove_all(folder.Path() / "data");
+        SaveHearts(c.hearts);
+        // Level 2's own replay, the run cut off after the hero has passed the heart.
+        const ProgramRun run = RunVonk(
+            "--headless --level 2 --seconds 16 --trace --replay '" + std::string(VONK_ASSETS_DIR) +
+                "/levels/level02.replay' --data-dir '" + (folder.Path() / "data").string() + "'",
+            folder.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(LevelEvents(run) == std::vector<std::string>{"LevelStart"}) << run.out;
+        EXPECT_EQ(SavedPlayer().value("live", -1), c.expected);
     }
 }

@@ -115,6 +115,10 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
          "assets/data/lottery.json: levelShow[0]: level 99 is not a level"},
         {"levels.json", [](Json& j) { j = Json::array(); },
          "assets/data/levels.json: the top level must be an object"},
+        {"levels.json", [](Json& j) { j.erase("maximumLives"); },
+         "assets/data/levels.json: maximumLives must be a whole number of hearts, 1 or more"},
+        {"levels.json", [](Json& j) { j["maximumLives"] = 0; },
+         "assets/data/levels.json: maximumLives must be a whole number of hearts, 1 or more"},
     };
     for (const Case& c : cases) {
         fs::remove_all(copy.Path() / "assets");

@@ -70,6 +70,7 @@ void AddGameManager(host::Scene& scene, const std::shared_ptr<GameAssets>& asset
     const auto [loader, saver] = AddSaveLoad(*go, *assets);
     auto* manager = go->AddComponent<GameManager>();
     manager->playerData = assets->playerData;
+    manager->MaximumLives = assets->design.maximumLives;
     manager->dataSaver = saver;
     manager->dataLoader = loader;
     // The interface's heart counter follows every saved heart change.
