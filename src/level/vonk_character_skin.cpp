@@ -2,6 +2,7 @@
 
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
+#include "host/engine/log.h"
 #include "host/platform/player_prefs.h"
 #include "host/render/sprite_skin.h"
 
@@ -17,4 +18,5 @@ void Vonk_CharacterSkin::Start() {
 void Vonk_CharacterSkin::ReplaceSkin(const std::shared_ptr<EquipmentModelRealTime>& equipment) {
     if (!equipment || !spriteLibrary) return;
     spriteLibrary->SetLibrary(equipment->asset());
+    host::Log::Debug("hero wears skin " + equipment->assetName);
 }

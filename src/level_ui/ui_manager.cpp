@@ -268,6 +268,7 @@ void UIManager::SetIconPlayer(std::shared_ptr<host::Sprite> icon) {
     if (!iconPlayer) return;
     // An image without a sprite draws a plain square: without a head icon, show none.
     iconPlayer->SetEnabled(icon != nullptr);
+    host::Log::Debug("head icon " + (icon ? icon->name : std::string("none")));
     iconPlayer->sprite = std::move(icon);
 }
 

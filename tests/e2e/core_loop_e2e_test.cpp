@@ -279,6 +279,48 @@ TEST_F(CoreLoopTest, ExtraHeartsPayEachPressOnceWhateverTheInterval) {
     }
 }
 
+/// The skins the hero was dressed in ("hero wears skin <name>") and the head icons the top
+/// bar showed ("head icon <path>"), in order, from a --verbose run's log.
+std::vector<std::string> Looks(const ProgramRun& run) {
+    std::vector<std::string> looks;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);)
+        for (const char* what : {"hero wears skin ", "head icon "})
+            if (const auto at = line.find(what); at != std::string::npos)
+                looks.push_back(line.substr(at));
+    return looks;
+}
+
+// The in-level try-skin offer dresses the hero and the top bar's head icon in the offered
+// skin for the rest of the level; the next level wears the selected skin again.
+TEST_F(CoreLoopTest, TrySkinOfferDressesTheHeroForTheRestOfTheLevel) {
+    // Level 7's moves up to the offer, a jump into it, then a skip to level 8.
+    std::string moves;
+    std::istringstream lines(LevelMoves(7));
+    for (std::string line; std::getline(lines, line);)
+        if (std::stod(line) < 9.4) moves += line + "\n";
+    const ProgramRun run =
+        Play("wait scene Game Play\n" + moves + "9.45 press jump\n9.80 release jump\n" +
+                 PauseThenClick(12, "BtnSkip"),
+             "--level 7 --seconds 20 --verbose");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Lines(run, "analytics ShowRewardAds position=try_skin_game_play").size(), 1u)
+        << run.out;
+    EXPECT_EQ(StartedLevels(run), (std::vector<int>{7, 8})) << run.out;
+    const std::vector<std::string> looks = Looks(run);
+    ASSERT_EQ(looks.size(), 6u) << run.err;
+    // Level 7 opens in the selected skin.
+    const std::string selected = looks[1].substr(std::string("hero wears skin ").size());
+    EXPECT_EQ(looks[0], "head icon Equipment/Skin/ic_head/" + selected);
+    // The offer: another skin, on the hero and in the top bar.
+    const std::string offered = looks[2].substr(std::string("hero wears skin ").size());
+    EXPECT_NE(offered, selected);
+    EXPECT_EQ(looks[3], "head icon Equipment/Skin/ic_head/" + offered);
+    // Level 8: the selected skin again.
+    EXPECT_EQ(looks[4], looks[0]);
+    EXPECT_EQ(looks[5], looks[1]);
+}
+
 // Replay from the continue popup loads the same level again through the level's go-to-level
 // and the loading screen; the hearts stay at 0, so the first death there is game over again.
 TEST_F(CoreLoopTest, ReplayAfterGameOverRestartsTheLevelWithNoHearts) {

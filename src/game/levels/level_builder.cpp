@@ -8,6 +8,8 @@
 
 #include "common/events/game_event.h"
 #include "common/events/game_event_listener.h"
+#include "common/events/typed_event_listeners.h"
+#include "common/events/typed_events.h"
 #include "common/save_load/data_saver.h"
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
@@ -60,6 +62,7 @@
 #include "level/ui_hub.h"
 #include "level/using_magnet.h"
 #include "level/vonk_auto_movement_control_zone.h"
+#include "level/vonk_character_skin.h"
 #include "level/vonk_falling_boulder.h"
 #include "level/vonk_finish_level.h"
 #include "level/vonk_open_cage.h"
@@ -83,6 +86,8 @@ namespace {
 namespace Layers = host::PlatformerLayers;
 using Events = Harlune::Common::EventsSystem::GameEvent;
 using EventListener = Harlune::Common::EventsSystem::GameEventListener;
+using SkinEvents = Harlune::Common::EventsSystem::EquipmentEvent;
+using SkinEventListener = Harlune::Common::EventsSystem::EquipmentEventListener;
 
 // Sorting orders inside the level's sorting layer (the hero draws on layer 5, above all).
 constexpr int kLevelLayer = 0;
@@ -458,6 +463,17 @@ void SwitchOnPlayersMagnet() {
             if (auto* magnet = c->gameObject()->GetComponent<UsingMagnet>()) magnet->UsingMaget();
 }
 
+/// The offered skin for the rest of the level: on the hero (spawned after the map) and as
+/// the head icon in the top bar. Nothing is saved, so the next level wears the selected skin.
+void WearTrialSkin(const std::shared_ptr<EquipmentModelRealTime>& skin) {
+    if (!skin) return;
+    for (host::Character* c : host::Character::All())
+        if (c->CharacterType == host::Character::CharacterTypes::Player)
+            if (auto* look = c->gameObject()->GetComponent<Vonk_CharacterSkin>())
+                look->ReplaceSkin(skin);
+    if (IUIHub* hub = UIHub::Instance()) hub->SetIconPlayer(skin->iconHeadCharacter());
+}
+
 void BuildOffer(Build& b, host::GameObject& go, const LevelObject& o) {
     go.layer = Layers::Triggers;
     b.Box(go, {1, 1}, {0, 0}, true);
@@ -479,6 +495,9 @@ void BuildOffer(Build& b, host::GameObject& go, const LevelObject& o) {
             auto* offer = go.AddComponent<AdsTrySkin>();
             offer->costumes = b.assets.realTimeCostumeData;
             offer->icon = icon;
+            auto channel = std::make_shared<SkinEvents>();
+            offer->skinEvent = channel;
+            go.AddComponent<SkinEventListener>(channel)->responseEvent.Add(WearTrialSkin);
             break;
         }
     }
