@@ -16,7 +16,10 @@ import colorsys
 import json
 import math
 import os
+import sys
 import zlib
+
+import art_wheel
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -1371,6 +1374,7 @@ def main():
     ui_icons()
     ui_panels()
     __import__("art_chests").draw(write)
+    art_wheel.make(sys.modules[__name__])
     total = sum(os.path.getsize(os.path.join(ROOT, p)) for p in written)
     print(f"make_art: {len(written)} files, {total // 1024} KiB")
 
