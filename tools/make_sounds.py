@@ -238,6 +238,12 @@ def click():
                (0, noise(0.015, 61, attack=0.001, decay=0.015, volume=0.3, smooth=0.4)))
 
 
+def wheel_tick():
+    # A peg flicking the wheel's pointer: a dry wooden tock, shorter than the interface click.
+    return mix((0, tone(0.025, 1800, 1100, triangle, attack=0.001, decay=0.025, volume=0.6)),
+               (0, noise(0.012, 83, attack=0.0005, decay=0.012, volume=0.35, smooth=0.6)))
+
+
 def reward():
     # A sparkle: a quick high arpeggio with scattered glints over a soft shimmer.
     rng = random.Random(71)
@@ -391,6 +397,7 @@ EFFECTS = {
     "click": click,
     "reward": reward,
     "chest_open": chest_open,
+    "wheel_tick": wheel_tick,
 }
 MUSIC = {
     "music_menu": music_menu,

@@ -172,6 +172,10 @@ void LoadWheel(const fs::path& dir, DesignTables& out) {
             table.Fail(entry, "a coin sector needs coinNumber above 0");
         if (s.isHeart && s.heartNumber <= 0)
             table.Fail(entry, "a heart sector needs heartNumber above 0");
+        // An owned (or undrawable) skin or weapon pays its sector's hearts instead.
+        if ((s.isSkin || s.isWeapon) && s.heartNumber <= 0)
+            table.Fail(entry,
+                       "a skin or weapon sector needs heartNumber above 0 (paid once it is owned)");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game_state/equipment.h"
 #include "game_state/reward_tables.h"
 #include "game_state/weapon.h"
+#include "host/engine/log.h"
 #include "host/engine/time.h"
 #include "host/platform/clock.h"
 #include "host/platform/player_prefs.h"
@@ -241,6 +242,7 @@ int FortuneWheelManager::SectorAt(int restAngle) {
 
 void FortuneWheelManager::GiveAwardByAngle() {
     lastReward = SectorAt(static_cast<int>(_startAngle));
+    host::Log::Debug("fortune wheel stops on sector " + std::to_string(lastReward));
     if (lastReward >= 0) Reward(lastReward);
 }
 

@@ -20,6 +20,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kFixed = "--now 2026-12-23T10:00:00 --seed 7";
+/// A fresh player's first main menu opens the day's reward; closed unclaimed it stays shut
+/// for the rest of the run.
+constexpr const char* kCloseDailyReward =
+    "2.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
 
 /// The timed moves of level n's replay (its waits and comments left out).
 std::string LevelMoves(int level) {
@@ -126,8 +130,8 @@ long HiddenClicks(const ProgramRun& run, const std::string& button) {
 /// From a fresh start: Play on the menu, level 1 to its end, back on the menu the doubling
 /// offer pressed twice.
 std::string FinishLevelOneThenDouble() {
-    return "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n" +
-           LevelOneMoves() +
+    return "wait scene Main Menu\n" + std::string(kCloseDailyReward) +
+           "3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n" + LevelOneMoves() +
            "wait scene Main Menu\n5.00 click MainMenuCanvas/BtnX2Reward\n7.00 click "
            "MainMenuCanvas/BtnX2Reward\n";
 }
@@ -162,8 +166,8 @@ TEST_F(CoreLoopTest, FinishedLevelIsBankedAndDoubledOnce) {
 // keeps for the run starts again at every level, except for coins the menu had no time to
 // bank (Play pressed during the coin count), which are banked after the next level.
 TEST_F(CoreLoopTest, EachLevelOfARunBanksItsOwnCoinsOnce) {
-    const std::string toMenu =
-        "wait scene Main Menu\n3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
+    const std::string toMenu = "wait scene Main Menu\n" + std::string(kCloseDailyReward) +
+                               "3.00 click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";
     auto run = [&](const char* playAfter, const std::string& data) {
         const std::string again = std::string("wait scene Main Menu\n") + playAfter +
                                   " click MainMenuCanvas/BtnPlayNow\nwait scene Game Play\n";

@@ -109,6 +109,9 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
          "names no resource"},
         {"wheel.json", [](Json& j) { j["spinWheelModels"].erase(0); },
          "assets/data/wheel.json: the wheel needs 8 sectors, not 7"},
+        {"wheel.json", [](Json& j) { j["spinWheelModels"][3]["heartNumber"] = 0; },
+         "assets/data/wheel.json: spinWheelModels[3]: a skin or weapon sector needs heartNumber "
+         "above 0 (paid once it is owned)"},
         {"daily.json", [](Json& j) { j["days"][2]["coin"] = -5; },
          "assets/data/daily.json: days[2]: a day needs coins or hearts, none negative"},
         {"lottery.json", [](Json& j) { j["levelShow"][0]["level"] = 99; },

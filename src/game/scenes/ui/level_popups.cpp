@@ -42,7 +42,10 @@ using UiKit::Picture;
 using UiKit::Place;
 using UiKit::SlicedPicture;
 
-/// A hidden popup root over the canvas whose dim backdrop takes every touch off the level.
+}  // namespace
+
+namespace PopupKit {
+
 host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
     host::GameObject* popup = Child(canvas, name);
     popup->SetActive(false);  // hidden before its components wake
@@ -51,7 +54,6 @@ host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name) {
     return popup;
 }
 
-/// The centred panel with its title plate across the top edge.
 host::GameObject* Panel(host::GameObject& popup, const std::string& title, host::Vector2 size) {
     host::GameObject* panel = Child(popup, "Panel");
     Place(panel, kCentre, {0, 0}, size);
@@ -76,8 +78,6 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
     return button;
 }
 
-/// A wide button with a caption. The purple plate carries the video badge at its right
-/// end: the offers that pay after a video use it.
 host::Button* TextButton(host::GameObject& parent, const std::string& name,
                          const std::string& colour, const std::string& caption,
                          host::Vector2 position, std::function<void()> onClick) {
@@ -89,6 +89,27 @@ host::Button* TextButton(host::GameObject& parent, const std::string& name,
           {badge ? 220.0f : 290.0f, 90});
     return button;
 }
+
+host::Button* CloseButton(host::GameObject& panel, host::Vector2 panelSize,
+                          std::function<void()> onClick) {
+    host::Button* close =
+        AddButton(panel, "BtnClose", "UI/panels/button_round_red",
+                  {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
+    host::GameObject* icon = Child(*close->gameObject(), "Icon");
+    Place(icon, kCentre, {0, 0}, {64, 64});
+    Picture(icon, "UI/icons/close");
+    return close;
+}
+
+}  // namespace PopupKit
+
+namespace {
+
+using PopupKit::AddButton;
+using PopupKit::CloseButton;
+using PopupKit::Panel;
+using PopupKit::PopupRoot;
+using PopupKit::TextButton;
 
 /// A round on/off switch showing icon or iconOff, captioned below.
 host::Toggle* Switch(host::GameObject& parent, const std::string& name, const std::string& icon,
@@ -142,15 +163,6 @@ void AddSwitches(host::GameObject& panel, SettingSwitches& owner,
 
 void WithHub(const std::function<void(UIManager&)>& call) {
     if (UIManager* hub = UIManager::Instance()) call(*hub);
-}
-
-void CloseButton(host::GameObject& panel, host::Vector2 panelSize, std::function<void()> onClick) {
-    host::Button* close =
-        AddButton(panel, "BtnClose", "UI/panels/button_round_red",
-                  {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
-    host::GameObject* icon = Child(*close->gameObject(), "Icon");
-    Place(icon, kCentre, {0, 0}, {64, 64});
-    Picture(icon, "UI/icons/close");
 }
 
 void GoToMainMenu() { Loading::GoToScene(GameConstant::MainMenu); }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "common/events/fwd.h"
+#include "host/engine/math.h"
 
 namespace host {
 class Button;
@@ -16,6 +19,25 @@ class UIAdsUnavailable;
 class UIContinue;
 class UIManager;
 class UIPause;
+
+/// The popup pieces every screen of the game is made of (1920×1080 reference units).
+namespace PopupKit {
+/// A hidden full-screen popup root whose dim backdrop takes every touch off what is below.
+host::GameObject* PopupRoot(host::GameObject& canvas, const std::string& name);
+/// The centred panel ("Panel") with its title plate across the top edge.
+host::GameObject* Panel(host::GameObject& popup, const std::string& title, host::Vector2 size);
+/// A button of sliced art centred at position in parent that clicks, then runs onClick.
+host::Button* AddButton(host::GameObject& parent, const std::string& name, const std::string& art,
+                        host::Vector2 position, host::Vector2 size, std::function<void()> onClick);
+/// A wide button with a caption. The purple plate carries the video badge at its right
+/// end: the offers that pay after a video use it.
+host::Button* TextButton(host::GameObject& parent, const std::string& name,
+                         const std::string& colour, const std::string& caption,
+                         host::Vector2 position, std::function<void()> onClick);
+/// The round red close button ("BtnClose") on the panel's top-right corner.
+host::Button* CloseButton(host::GameObject& panel, host::Vector2 panelSize,
+                          std::function<void()> onClick);
+}  // namespace PopupKit
 
 /// The "Game Play" scene's own widgets beside the top bar and its popups, as built by
 /// BuildLevelPopups. Popups start hidden; the hub opens them.

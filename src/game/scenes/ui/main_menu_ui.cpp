@@ -6,8 +6,10 @@
 
 #include "common/events/typed_events.h"
 #include "game/game_assets.h"
+#include "game/scenes/ui/daily_ui.h"
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/ui_kit.h"
+#include "game/scenes/ui/wheel_ui.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
@@ -26,6 +28,7 @@
 #include "menus/main_menu.h"
 #include "menus/popup_effect.h"
 #include "menus/sacle_effect.h"
+#include "menus/ui_congratulation.h"
 
 namespace {
 
@@ -277,9 +280,9 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
         picture->sprite = head;
         picture->SetEnabled(head != nullptr);
     }
-    out.btnDailyReward = RoundButton(canvas, "BtnDailyReward", "green", "UI/icons/check", "Daily",
-                                     {0, 0}, {kLeftColumnX, 610});
-    out.btnSpin = RoundButton(canvas, "BtnSpin", "blue", "UI/icons/coin", "Wheel", {0, 0},
+    out.btnDailyReward = RoundButton(canvas, "BtnDailyReward", "green", "UI/icons/calendar",
+                                     "Daily", {0, 0}, {kLeftColumnX, 610});
+    out.btnSpin = RoundButton(canvas, "BtnSpin", "blue", "UI/icons/wheel", "Wheel", {0, 0},
                               {kLeftColumnX, 420});
     out.btnGift = RoundButton(canvas, "BtnGift", "red", "UI/icons/video_badge", "Gifts", {0, 0},
                               {kLeftColumnX, 230});
@@ -288,9 +291,14 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     BuildComingSoon(canvas, out);
     OpensComingSoon(out.btnSkin, out, "Wardrobe");
     OpensComingSoon(out.btnSelectLevels, out, "Levels");
-    OpensComingSoon(out.btnSpin, out, "Lucky Wheel");
+    const WheelUi wheel = BuildWheelUi(canvas, assets);
+    out.popupSpinWhell = wheel.popupSpinWhell;
+    out.congratulation = wheel.congratulation;
+    out.btnSpin->onClick.Add([] {
+        if (UIManager* hub = UIManager::Instance()) hub->PopupSpinWhell(true);
+    });
     OpensComingSoon(out.btnGift, out, "Gifts");
-    OpensComingSoon(out.btnDailyReward, out, "Daily Reward");
+    out.popupDailyReward = BuildDailyRewardUi(canvas, *out.btnDailyReward, assets).popup;
     out.popupSetting = BuildSettingPopup(canvas, assets);
     {
         host::Ref<host::GameObject> setting(out.popupSetting);
@@ -347,4 +355,7 @@ void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
     hub.popupSetting = ui.popupSetting;
     hub.UIAdsUnavailable = ui.adsUnavailable;
     hub.UiRating = ui.popupRating;
+    hub.popupSpinWhell = ui.popupSpinWhell;
+    hub.SetCongratulation(ui.congratulation);
+    hub.DailyReward = ui.popupDailyReward;
 }

@@ -14,6 +14,7 @@ struct GameAssets;
 class CounterCoinEffect;
 class FlyEffect;
 class MainMenu;
+class UICongratulation;
 class PopupEffect;
 class UIManager;
 
@@ -36,6 +37,9 @@ struct MainMenuUi {
     host::GameObject* popupComingSoon = nullptr;
     host::Text* txtComingSoonTitle = nullptr;
     host::GameObject* popupSetting = nullptr;
+    host::GameObject* popupSpinWhell = nullptr;  ///< the fortune wheel, opened by the hub
+    UICongratulation* congratulation = nullptr;  ///< the wheel's prizes
+    host::GameObject* popupDailyReward = nullptr;
     host::GameObject* popupRating = nullptr;     ///< shown once by the hub
     host::GameObject* adsUnavailable = nullptr;  ///< drawn above every popup
     host::GameObject* objCoinEffect = nullptr;   ///< inactive until the hub plays a payout

@@ -1,0 +1,92 @@
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kClaim = "MainMenuCanvas/PopupDailyReward/Panel/BtnClaim";
+
+class DailyRewardE2eTest : public testing::Test {
+protected:
+    /// One start of the game at that local time on the shared data folder, with a replay.
+    ProgramRun Start(const std::string& now, const std::string& replay, double seconds = 8) {
+        const auto file = folder.Path() / ("r" + std::to_string(++runs) + ".replay");
+        std::ofstream(file) << "wait scene Main Menu\n" << replay;
+        return RunVonk("--headless --trace --seed 3 --now " + now + " --seconds " +
+                           std::to_string(seconds) + " --replay '" + file.string() +
+                           "' --data-dir '" + (folder.Path() / "data").string() + "'",
+                       folder.Path());
+    }
+    Json Saved() {
+        const ProgramRun dump = RunVonk(
+            "prefs dump --data-dir '" + (folder.Path() / "data").string() + "'", folder.Path());
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        return Json::parse(dump.out);
+    }
+    test::TempFolder folder;
+    int runs = 0;
+};
+
+// Nine days of one player: each start opens the popup by itself when a day is due and a
+// claim pays that day (coins and hearts from assets/data/daily.json); day 1 follows day 7
+// and a skipped day; 00:01 after a claim at 23:59 is the next day; a second opening on the
+// same day shows the day claimed and pays nothing.
+TEST_F(DailyRewardE2eTest, NineDaysOfClaims) {
+    struct Day {
+        const char* now;
+        int paid;  // the day paid, 0: nothing
+        int coins;
+        int hearts;
+    };
+    const Day days[] = {
+        {"2026-12-01T09:00:00", 1, 100, 0}, {"2026-12-02T23:59:00", 2, 150, 0},
+        {"2026-12-03T00:01:00", 3, 0, 1},   {"2026-12-03T18:00:00", 0, 0, 0},
+        {"2026-12-04T12:00:00", 4, 250, 0}, {"2026-12-05T12:00:00", 5, 300, 0},
+        {"2026-12-06T12:00:00", 6, 0, 2},   {"2026-12-07T12:00:00", 7, 500, 1},
+        {"2026-12-08T12:00:00", 1, 100, 0}, {"2026-12-10T12:00:00", 1, 100, 0},
+    };
+    int coins = 0;
+    int hearts = 3;
+    int lastDay = 0;
+    for (const Day& d : days) {
+        SCOPED_TRACE(d.now);
+        // The second press comes after the popup has gone: it finds the button hidden.
+        const ProgramRun run =
+            Start(d.now, std::string("1.00 click ") + kClaim + "\n1.20 click " + kClaim + "\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("a click on \"BtnClaim\", which is hidden"), std::string::npos)
+            << "the second press must find no claim";
+        const Json saved = Saved();
+        coins += d.coins;
+        hearts += d.hearts;
+        if (d.paid > 0) lastDay = d.paid;
+        const Json player = saved.value("PlayerData", Json::object());
+        EXPECT_EQ(player.value("coin", -1), coins);
+        EXPECT_EQ(player.value("live", -1), hearts);
+        EXPECT_EQ(saved.value("last_idx", -1), lastDay);
+    }
+    EXPECT_EQ(Saved().value("next_time", ""), "12/10/2026 11:59:59 PM");
+}
+
+// Closed without claiming, the popup stays shut for the rest of the run; its button opens it
+// again with the day still to claim.
+TEST_F(DailyRewardE2eTest, ClosingLeavesTheDayToClaimFromTheButton) {
+    const ProgramRun run = Start("2026-12-01T09:00:00",
+                                 "1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n"
+                                 "2.00 click MainMenuCanvas/BtnDailyReward\n"
+                                 "3.00 click " +
+                                     std::string(kClaim) + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json saved = Saved();
+    EXPECT_EQ(saved.value("last_idx", -1), 1);
+    EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
+}
+
+}  // namespace
