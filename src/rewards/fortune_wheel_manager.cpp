@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/save_load/data_saver.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/equipment.h"
 #include "game_state/reward_tables.h"
@@ -173,7 +174,8 @@ void FortuneWheelManager::TurnWheel() {
     RewardedVideoGate::Run([self](bool ok) {
         if (!ok || !self) return;
         self->OnWheelSpun();
-        AnalyticsTracking::TrackEvent("ShowRewardAds", "position", "watch_ads_spin");
+        AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
+                                      RewardAdsPositions::WatchAdsSpin);
     });
 }
 
