@@ -272,8 +272,9 @@ TEST_F(CoreLoopTest, ExtraHeartsPayEachPressOnceWhateverTheInterval) {
         SCOPED_TRACE(interval);
         const std::string data = "hearts" + std::to_string(runs);
         const ProgramRun run =
-            Play("wait scene Main Menu\n3.00 click MainMenuCanvas/BtnAdsHeart\n" +
-                     std::to_string(3 + interval) + " click MainMenuCanvas/BtnAdsHeart\n",
+            Play("wait scene Main Menu\n" + std::string(kCloseDailyReward) +
+                     "3.00 click MainMenuCanvas/BtnAdsHeart\n" + std::to_string(3 + interval) +
+                     " click MainMenuCanvas/BtnAdsHeart\n",
                  "--seconds 12", data);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Lines(run, "analytics ShowRewardAds position=add_heart_main_menu").size(), 2u)
