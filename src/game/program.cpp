@@ -1,23 +1,31 @@
 #include "game/program.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include "common/save_load/save_load.h"
+#include "common/ui/player_notices.h"
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/hero_tracer.h"
 #include "game/levels/level_check.h"
 #include "game/replay.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/ui/notice_banner.h"
 #include "game/services_setup.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
@@ -25,6 +33,7 @@
 #include "host/audio/audio_backend.h"
 #include "host/audio/audio_clip.h"
 #include "host/audio/audio_mixer.h"
+#include "host/data/json_text.h"
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
 #include "host/engine/scene_manager.h"
@@ -37,6 +46,7 @@
 #include "host/platform/preferences_factory.h"
 #include "host/platform/random.h"
 #include "host/platform/reachability.h"
+#include "host/platform/sqlite_preferences.h"
 #include "host/platform/tamper_resistant_store.h"
 #include "host/platformer/level_event.h"
 #include "host/render/display.h"
@@ -93,7 +103,6 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 /// Ctrl-C or a polite kill ends the run at the next frame, through the normal shutdown.
 void RequestStop(int) { g_stopRequested = 1; }
 
-/// One line on stderr and exit code 2, for anything wrong on the command line.
 /// Whether a touch on the main menu's Play button would reach it now (nothing covers it).
 bool MenuIsInteractive() {
     const host::Scene* scene = host::SceneManager::GetActiveScene();
@@ -106,10 +115,12 @@ bool MenuIsInteractive() {
     return widget && widget->gameObject() == play && widget->IsInteractable();
 }
 
+/// One line on stderr and exit code 2, for anything wrong on the command line. The
+/// user's own text in it goes out escaped.
 int UsageError(std::string message) {
     for (char& c : message)
         if (c == '\n') c = ' ';
-    std::fprintf(stderr, "vonk: %s\n", message.c_str());
+    std::fprintf(stderr, "vonk: %s\n", host::EscapeBytes(message).c_str());
     return 2;
 }
 
@@ -133,7 +144,8 @@ std::optional<std::vector<int>> ParseNumbers(const std::string& text, char separ
     return numbers;
 }
 
-/// Checks and applies --resolution, --safe-area and --screenshot; an error message, or empty.
+/// Checks and applies --resolution and --safe-area, and takes --screenshot (checked on its
+/// own); an error message, or empty.
 std::string ApplyDisplayOptions(const std::string& resolution, const std::string& safeArea,
                                 const std::string& screenshot, Options& options) {
     if (!resolution.empty()) {
@@ -155,14 +167,7 @@ std::string ApplyDisplayOptions(const std::string& resolution, const std::string
                    std::to_string(options.width) + "x" + std::to_string(options.height) + " screen";
         }
     }
-    if (!screenshot.empty()) {
-        const fs::path file(screenshot);
-        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        std::error_code error;
-        if (!fs::is_directory(folder, error))
-            return "--screenshot: the folder " + folder.string() + " does not exist";
-        options.screenshot = file;
-    }
+    if (!screenshot.empty()) options.screenshot = fs::path(screenshot);
     return {};
 }
 
@@ -175,40 +180,56 @@ bool IsRecordKey(const std::string& key) {
     return false;
 }
 
+/// Every stored preference as one JSON object: saved records as their JSON when it reads,
+/// anything else as text, bytes that are not UTF-8 escaped. Rows past a damaged part of the
+/// file are still printed; 1 with one line on stderr when some could not be read.
 int DumpPrefs(host::PreferencesStore& store) {
+    std::string problem;
+    auto* sqlite = dynamic_cast<host::SqlitePreferences*>(&store);
+    const std::map<std::string, host::PrefValue> all = sqlite ? sqlite->All(problem) : store.All();
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : store.All()) {
+    for (const auto& [key, value] : all) {
+        const std::string name = host::EscapeBytes(key, /*controlsToo=*/false);
         if (const auto* number = std::get_if<std::int32_t>(&value)) {
-            out[key] = *number;
+            out[name] = *number;
             continue;
         }
         const std::string& text = std::get<std::string>(value);
-        auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-        out[key] =
-            IsRecordKey(key) && !parsed.is_discarded() ? parsed : nlohmann::ordered_json(text);
+        auto parsed = IsRecordKey(key) ? host::ParseJson<nlohmann::ordered_json>(text)
+                                       : nlohmann::ordered_json(nlohmann::json::value_t::discarded);
+        out[name] = !parsed.is_discarded() ? parsed
+                                           : nlohmann::ordered_json(host::EscapeBytes(text, false));
     }
-    std::cout << out.dump(2) << '\n';
-    return 0;
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (problem.empty()) return 0;
+    std::cout.flush();
+    std::fprintf(stderr, "vonk: %s\n", host::EscapeBytes(problem).c_str());
+    return 1;
 }
 
-int Play(const Options& options, host::Stores& stores) {
-    const fs::path assetsDir = AssetsDir();
+/// The design tables and the shipped art, or nullptr after one line on stderr.
+std::shared_ptr<GameAssets> LoadAssets(const fs::path& assetsDir) {
     RegisterResourceRoots(assetsDir);
-    std::shared_ptr<GameAssets> assets;
     try {
-        assets = GameAssets::Create(LoadDesignTables(assetsDir));
+        return GameAssets::Create(LoadDesignTables(assetsDir));
     } catch (const DesignError& error) {
-        std::fprintf(stderr, "vonk: %s\n", error.what());
-        return 1;
+        std::fprintf(stderr, "vonk: %s\n", host::EscapeBytes(error.what()).c_str());
+        return nullptr;
     }
+}
+
+/// The clock, the random numbers, the network and the stop signals of this run.
+void ApplyRunSettings(const Options& options) {
     if (options.now) host::Clock::SetOverride(*options.now);
     if (options.seed) host::Random::Seed(*options.seed);
     host::Reachability::ForceOffline(options.offline);
-
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    // A window when asked for and possible; headless runs draw offscreen only when a
-    // screenshot needs the pixels.
+}
+
+/// A window when asked for and possible; headless runs draw offscreen only when a
+/// screenshot needs the pixels.
+std::unique_ptr<host::Display> OpenDisplay(const Options& options) {
     host::DisplayOptions displayOptions;
     displayOptions.width = options.width;
     displayOptions.height = options.height;
@@ -220,174 +241,307 @@ int Play(const Options& options, host::Stores& stores) {
         !host::Display::WindowSystemAvailable()) {
         displayOptions.kind = host::DisplayKind::Null;
     }
-    std::unique_ptr<host::Display> display = host::Display::Create(displayOptions);
-    const bool windowed = display->kind() == host::DisplayKind::Window;
+    return host::Display::Create(displayOptions);
+}
 
-    host::Engine engine;
-    host::Clock::FollowFrames(engine);
-    host::RenderSystem render(display->renderer());
-    if (display->kind() != host::DisplayKind::Null) {
-        display->renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
+/// Drawing, the art cache and the player's input, for a display that shows something.
+void ConnectDisplay(host::Display& display, host::Engine& engine, host::RenderSystem& render,
+                    const fs::path& assetsDir) {
+    const bool windowed = display.kind() == host::DisplayKind::Window;
+    if (display.kind() != host::DisplayKind::Null) {
+        display.renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
         render.Attach(engine);
         // Art drawn in an earlier run is read back instead of drawn again.
         if (!host::DataFolder::Current().empty())
             host::SvgRasterizer::Shared().SetDiskCache(host::DataFolder::Current() / "art-cache");
     }
-    ServicesSetup services(assetsDir, stores,
-                           ServicesSetup::Options{options.trace, options.noRewardedVideo});
-    host::AudioClip::SetFolder(assetsDir / "audio");
     if (windowed) host::InputManager::Main().OpenGamepads();
     // Only a window has a player: an offscreen display's own events (focus, pointer) must
     // not reach the input, or a headless run would depend on when SDL sends them.
     if (windowed)
-        display->SetEventHook(
+        display.SetEventHook(
             [](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
-    if (options.trace) {
-        host::SceneManager::activeSceneChanged().Add(
-            [](const std::string& name) { std::cout << "scene " << name << std::endl; });
-        host::LevelEventBus::SetObserver([](host::LevelEventType type) {
-            std::cout << "level-event " << host::ToString(type) << std::endl;
-        });
-        host::AudioMixer::Main()->SetObserver([](std::string_view parameter, float decibels) {
-            std::cout << "mixer " << parameter << " " << decibels << std::endl;
-        });
-        host::VibratorDevice::SetObserver([](std::int64_t milliseconds) {
-            std::cout << "vibrate " << milliseconds << std::endl;
-        });
-    }
-    if (options.level) {
-        const int count = static_cast<int>(assets->design.levels->levels.size());
-        if (*options.level < 1 || *options.level > count) {
-            return UsageError("--level: " + std::to_string(*options.level) +
-                              " is not a level (1.." + std::to_string(count) + ")");
-        }
-        // After the normal start-up, the way Play would: once the menu is up, go to the level.
-        // Responses run copies of their calls: the flag lives outside the call.
-        auto started = std::make_shared<bool>(false);
-        host::SceneManager::activeSceneChanged().Add(
-            [level = *options.level, started](const std::string& name) {
-                if (*started || name != GameConstant::MainMenu) return;
-                *started = true;
-                GameConstant::idCurrentLevel = level;
-                if (Loading* loading = Loading::Instance())
-                    loading->LoadingScene(GameConstant::GamePlay, true);
-            });
-    }
-    AddScenesToBuild(assets);
-    if (options.replay) {
-        std::vector<std::string> scenes;
-        for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i) {
-            scenes.push_back(host::SceneManager::GetSceneNameByBuildIndex(i));
-        }
-        if (std::string error = options.replay->CheckScenes(scenes); !error.empty())
-            return UsageError(error);
-        // Before the first scene, so a wait on the splash scene sees it become active.
-        ReplayPlayer* player = ReplayPlayer::Create(*options.replay);
-        // Without --seconds a replay ends a short while after its last line, so a replay
-        // that leaves the game on a popup still ends.
-        if (!options.seconds) player->endGraceSeconds = kReplayEndGraceSeconds;
-    }
-    if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
-    host::SceneManager::LoadScene(GameConstant::SplashScene);
-    // After the other SDL subsystems have started: the device opens while the first frames draw.
-    host::AudioBackend::OpenInBackground(!windowed);
+}
 
-    // Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
-    // time, held to 60 a second by vsync or the pacer. A replay steps the fixed 1/60 s in a
-    // window too (still paced), so that it plays there exactly as headless: input timed in
-    // seconds lands on the same frames whatever the real frame times are.
+/// `--trace`: one stdout line per scene change, level event, mixer change, vibration and
+/// notice (analytics lines come from the service itself).
+void ConnectTrace() {
+    host::SceneManager::activeSceneChanged().Add(
+        [](const std::string& name) { std::cout << "scene " << name << std::endl; });
+    host::LevelEventBus::SetObserver([](host::LevelEventType type) {
+        std::cout << "level-event " << host::ToString(type) << std::endl;
+    });
+    host::AudioMixer::Main()->SetObserver([](std::string_view parameter, float decibels) {
+        std::cout << "mixer " << parameter << " " << decibels << std::endl;
+    });
+    host::VibratorDevice::SetObserver(
+        [](std::int64_t milliseconds) { std::cout << "vibrate " << milliseconds << std::endl; });
+    NoticeBanner::SetObserver(
+        [](const std::string& text) { std::cout << "notice " << text << std::endl; });
+}
+
+void DisconnectObservers() {
+    host::LevelEventBus::SetObserver(nullptr);
+    host::AudioMixer::Main()->SetObserver(nullptr);
+    host::VibratorDevice::SetObserver(nullptr);
+    NoticeBanner::SetObserver(nullptr);
+    SetLevelLoadFailedHandler(nullptr);
+}
+
+/// `--level N`: after the normal start-up, the way Play would: once the menu is up, go to
+/// the level. Headless, a level that cannot be loaded ends the run with exit code 1.
+void GoToLevelAfterStartUp(int level, bool headless, int& exitCode) {
+    // Responses run copies of their calls: the flag lives outside the call.
+    auto started = std::make_shared<bool>(false);
+    host::SceneManager::activeSceneChanged().Add([level, started](const std::string& name) {
+        if (*started || name != GameConstant::MainMenu) return;
+        *started = true;
+        GameConstant::idCurrentLevel = level;
+        if (Loading* loading = Loading::Instance())
+            loading->LoadingScene(GameConstant::GamePlay, true);
+    });
+    if (headless) {
+        SetLevelLoadFailedHandler([&exitCode](const std::string&) {
+            exitCode = 1;
+            g_stopRequested = 1;
+        });
+    }
+}
+
+/// `--replay`: its scene names checked against the build list, then played from the first
+/// frame. Without --seconds it ends a short while after its last line, so a replay that
+/// leaves the game on a popup still ends. An error message, or empty.
+std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
+    std::vector<std::string> scenes;
+    for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i)
+        scenes.push_back(host::SceneManager::GetSceneNameByBuildIndex(i));
+    if (std::string error = replay.CheckScenes(scenes); !error.empty()) return error;
+    // Before the first scene, so a wait on the splash scene sees it become active.
+    ReplayPlayer* player = ReplayPlayer::Create(replay);
+    if (endsOnItsOwn) player->endGraceSeconds = kReplayEndGraceSeconds;
+    return {};
+}
+
+/// Logs, once each, the first frame on screen and the first frame in which a touch on the
+/// main menu's Play would play (the start-up measures).
+class StartUpMeasure {
+public:
+    void AfterFrame(long long frame, bool windowed) {
+        if (frame == 0 && windowed) Report("display: first frame on screen");
+        if (!interactive_ && MenuIsInteractive()) {
+            interactive_ = true;
+            Report("main menu interactive");
+        }
+    }
+
+private:
+    static void Report(const std::string& what) {
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started);
+        host::Log::Debug(what + " " + std::to_string(static_cast<int>(ms.count())) +
+                         " ms after start");
+    }
+    bool interactive_ = false;
+};
+
+/// The frame loop until the run's seconds are played, the window closes or a stop is asked.
+/// Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
+/// time, held to 60 a second by vsync or the pacer. A replay steps the fixed 1/60 s in a
+/// window too (still paced), so that it plays there exactly as headless: input timed in
+/// seconds lands on the same frames whatever the real frame times are.
+void RunFrames(const Options& options, host::Engine& engine, host::Display& display) {
+    const bool windowed = display.kind() == host::DisplayKind::Window;
     const bool fixedSteps = !windowed || options.replay.has_value();
     constexpr double kFrameSeconds = 1.0 / 60.0;
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
     const long long frames =
         options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
     host::FramePacer pacer;
+    StartUpMeasure measure;
     double frameSeconds = kFrameSeconds;
     double played = 0;
-    bool interactive = false;
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
         if (windowed ? options.seconds && played >= *options.seconds - 1e-6
                      : frames >= 0 && i >= frames)
             break;
-        if (!display->PumpEvents()) break;
+        if (!display.PumpEvents()) break;
         host::AudioBackend::TakeOpenedDevice();
         engine.Frame(frameSeconds);
         played += frameSeconds;
-        display->Present();
-        if (i == 0 && windowed) {
-            const auto ms = std::chrono::duration<double, std::milli>(
-                std::chrono::steady_clock::now() - g_started);
-            host::Log::Debug("display: first frame on screen " +
-                             std::to_string(static_cast<int>(ms.count())) + " ms after start");
-        }
-        if (!interactive && MenuIsInteractive()) {
-            // The start-up measure: the first frame in which a touch on Play would play.
-            interactive = true;
-            const auto ms = std::chrono::duration<double, std::milli>(
-                std::chrono::steady_clock::now() - g_started);
-            host::Log::Debug("main menu interactive " +
-                             std::to_string(static_cast<int>(ms.count())) + " ms after start");
-        }
+        display.Present();
+        measure.AfterFrame(i, windowed);
         if (windowed) {
             const double real = pacer.EndFrame();
             if (!fixedSteps) frameSeconds = std::min(real, kLongestFrameSeconds);
         }
     }
+}
+
+/// The end of a run: the screenshot, the shutdown (records may save at quit), the state
+/// line. The exit code: 1 when the screenshot could not be written.
+int FinishRun(const Options& options, host::Engine& engine, host::Display& display,
+              host::RenderSystem& render, host::Stores& stores) {
     // Taken before shutdown destroys the scene; the records after it, which may save at quit.
     RunState state = options.trace ? CaptureRunState() : RunState{};
     int code = 0;
     if (options.screenshot) {
         // Drawn again rather than read after presenting: a window's back buffer is undefined then.
         render.DrawFrame();
-        if (!display->SaveScreenshot(*options.screenshot)) code = 1;
+        if (!display.SaveScreenshot(*options.screenshot)) code = 1;
     }
     engine.Shutdown();
     if (options.trace) {
         state.records = stores.preferences->All();
         std::cout << StateLine(StateHash(state)) << std::endl;
     }
-    host::LevelEventBus::SetObserver(nullptr);
-    host::AudioMixer::Main()->SetObserver(nullptr);
-    host::VibratorDevice::SetObserver(nullptr);
+    DisconnectObservers();
     host::InputManager::Main().CloseGamepads();
     host::AudioBackend::Close();
     std::cout.flush();
     return code;
 }
 
+/// Plays the game: the start-up, the frames, the end of the run.
+int Play(const Options& options, const std::shared_ptr<GameAssets>& assets, host::Stores& stores) {
+    const fs::path assetsDir = AssetsDir();
+    ApplyRunSettings(options);
+    std::unique_ptr<host::Display> display = OpenDisplay(options);
+    const bool windowed = display->kind() == host::DisplayKind::Window;
+    host::Engine engine;
+    host::Clock::FollowFrames(engine);
+    host::RenderSystem render(display->renderer());
+    ConnectDisplay(*display, engine, render, assetsDir);
+    ServicesSetup services(assetsDir, stores,
+                           ServicesSetup::Options{options.trace, options.noRewardedVideo});
+    host::AudioClip::SetFolder(assetsDir / "audio");
+    if (options.trace) ConnectTrace();
+    // What the saved game's opening found (a repaired file, progress that cannot be saved)
+    // is shown on the first screen.
+    for (const std::string& notice : stores.notices)
+        Harlune::Common::UI::PlayerNotices::Post("store", notice);
+    int levelExitCode = 0;
+    if (options.level) GoToLevelAfterStartUp(*options.level, !windowed, levelExitCode);
+    AddScenesToBuild(assets);
+    if (options.replay) {
+        if (std::string error = StartReplay(*options.replay, !options.seconds); !error.empty())
+            return UsageError(error);
+    }
+    if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
+    host::SceneManager::LoadScene(GameConstant::SplashScene);
+    // After the other SDL subsystems have started: the device opens while the first frames draw.
+    host::AudioBackend::OpenInBackground(!windowed);
+    RunFrames(options, engine, *display);
+    const int code = FinishRun(options, engine, *display, render, stores);
+    return levelExitCode != 0 ? levelExitCode : code;
+}
+
+/// `vonk prefs dump`, `analytics`, `notifications`: the store read as it is, never created
+/// or written. 1 with one line on stderr when there is no store or part of it cannot be
+/// read (what could be read is printed first).
+int RunTool(Command command, const fs::path& folder) {
+    std::string problem;
+    std::optional<host::Stores> stores = host::OpenStoresForReading(folder, problem);
+    if (!stores) {
+        std::fprintf(stderr, "vonk: %s\n", host::EscapeBytes(problem).c_str());
+        return 1;
+    }
+    try {
+        switch (command) {
+            case Command::PrefsDump:
+                return DumpPrefs(*stores->preferences);
+            case Command::Analytics:
+                return PrintAnalytics(*stores);
+            case Command::Notifications:
+                return PrintNotifications(*stores);
+            case Command::Play:
+                break;
+        }
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::fprintf(stderr, "vonk: %s\n", host::EscapeBytes(error.what()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
-    g_started = std::chrono::steady_clock::now();
-    Options options;
+/// The options as given on the command line, before they are checked.
+struct RawOptions {
+    std::string dataDir, now, screenshot, resolution, safeArea, replay, seconds, traceHero;
+};
+
+/// Seconds from the command line: a finite number above 0 and at most a day's worth of
+/// frames many times over; an error message naming the option, or empty.
+std::string ParseSecondsOption(const std::string& option, const std::string& text,
+                               std::optional<double>& out) {
+    constexpr double kMostSeconds = 1e6;
+    if (text.empty()) return {};
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || at != end || !std::isfinite(value) || value <= 0 ||
+        value > kMostSeconds) {
+        return option + ": \"" + text + "\" is not a number of seconds above 0 and at most 1000000";
+    }
+    out = value;
+    return {};
+}
+
+/// Whether the run can write its screenshot to file: a file name in a folder that exists
+/// and takes files. An error message, or empty.
+std::string CheckScreenshotPath(const fs::path& file) {
+    std::error_code error;
+    if (fs::is_directory(file, error))
+        return "--screenshot: " + file.string() + " is a folder; give a file name like shot.png";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, error))
+        return "--screenshot: the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "--screenshot: the folder " + folder.string() + " cannot be written";
+    return {};
+}
+
+/// An explicit --data-dir must be a folder the game can write, or one holding a saved game
+/// to read. An error message, or empty.
+std::string CheckDataDirOption(const fs::path& folder) {
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        return "--data-dir: " + folder.string() + " is not a folder";
+    if (host::DataFolder::Ensure(folder)) return {};
+    if (fs::is_regular_file(folder / host::kStoreFileName, error)) return {};  // read-only play
+    return "--data-dir: " + folder.string() + " cannot be created or written";
+}
+
+/// Reads the command line into options; an exit code when the program should stop here
+/// (2 with one line on stderr for anything wrong, 0 after --help).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, bool& levelsCheck) {
     CLI::App app{"Vonk: a side-scrolling action platformer", "vonk"};
     app.fallthrough();
-    std::string dataDir, now, screenshot, resolution, safeArea, replay;
-    app.add_option("--data-dir", dataDir, "where saves live");
+    RawOptions raw;
+    app.add_option("--data-dir", raw.dataDir, "where saves live");
     app.add_flag("--headless", options.headless, "run without a window, as fast as possible");
-    app.add_option("--seconds", options.seconds, "end after this many seconds of game time")
-        ->check(CLI::PositiveNumber);
+    app.add_option("--seconds", raw.seconds, "end after this many seconds of game time");
     app.add_option("--seed", options.seed, "seed the random numbers");
-    app.add_option("--now", now, "local date-time the clock starts at (2026-12-23T10:00:00)");
+    app.add_option("--now", raw.now, "local date-time the clock starts at (2026-12-23T10:00:00)");
     app.add_flag("--offline", options.offline, "the network reads as unreachable");
     app.add_flag("--no-rewarded-video", options.noRewardedVideo,
                  "the ad service has no rewarded video");
     app.add_flag("--trace", options.trace,
-                 "print scene changes, level events and analytics events on stdout, and a state "
-                 "hash at exit");
+                 "print scene changes, level events, analytics events and notices on stdout, "
+                 "and a state hash at exit");
     app.add_option(
-           "--trace-hero", options.traceHero,
-           "with --trace, print the hero's position every this many seconds (tuning replays)")
-        ->check(CLI::PositiveNumber);
+        "--trace-hero", raw.traceHero,
+        "with --trace, print the hero's position every this many seconds (tuning replays)");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
-    app.add_option("--replay", replay,
+    app.add_option("--replay", raw.replay,
                    "play the timed input of this file (see assets/levels/*.replay)");
-    app.add_option("--screenshot", screenshot,
+    app.add_option("--screenshot", raw.screenshot,
                    "write a PNG of the last frame to this file at the end");
-    app.add_option("--resolution", resolution,
+    app.add_option("--resolution", raw.resolution,
                    "window or offscreen size in pixels (default 1280x720)");
-    app.add_option("--safe-area", safeArea,
+    app.add_option("--safe-area", raw.safeArea,
                    "pixels cut from the left,top,right,bottom edges, like a notch");
     CLI::App* prefs = app.add_subcommand("prefs", "the stored preferences");
     CLI::App* dump = prefs->add_subcommand("dump", "every stored preference as one JSON object");
@@ -396,8 +550,7 @@ int RunProgram(int argc, char** argv) {
         app.add_subcommand("analytics", "the logged analytics events, one JSON object a line");
     CLI::App* notifications = app.add_subcommand("notifications", "the scheduled reminders");
     CLI::App* levels = app.add_subcommand("levels", "the shipped level maps");
-    CLI::App* levelsCheck =
-        levels->add_subcommand("check", "checks every level map, one line a level");
+    CLI::App* check = levels->add_subcommand("check", "checks every level map, one line a level");
     levels->require_subcommand(1);
     try {
         app.parse(argc, argv);
@@ -407,48 +560,75 @@ int RunProgram(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
-    if (!now.empty()) {
-        options.now = host::ParseIsoDateTime(now);
-        if (!options.now)
-            return UsageError("--now: \"" + now + "\" is not a date-time like 2026-12-23T10:00:00");
+    for (const auto& [option, text, out] :
+         {std::tuple{"--seconds", &raw.seconds, &options.seconds},
+          std::tuple{"--trace-hero", &raw.traceHero, &options.traceHero}}) {
+        if (std::string error = ParseSecondsOption(option, *text, *out); !error.empty())
+            return UsageError(error);
     }
-    if (std::string error = ApplyDisplayOptions(resolution, safeArea, screenshot, options);
+    if (!raw.now.empty()) {
+        options.now = host::ParseIsoDateTime(raw.now);
+        if (!options.now)
+            return UsageError("--now: \"" + raw.now +
+                              "\" is not a date-time like 2026-12-23T10:00:00");
+    }
+    if (std::string error =
+            ApplyDisplayOptions(raw.resolution, raw.safeArea, raw.screenshot, options);
         !error.empty()) {
         return UsageError(error);
     }
-    if (!replay.empty()) {
-        ReplayParseResult parsed = Replay::Load(replay);
+    if (options.screenshot) {
+        if (std::string error = CheckScreenshotPath(*options.screenshot); !error.empty())
+            return UsageError(error);
+    }
+    if (!raw.replay.empty()) {
+        ReplayParseResult parsed = Replay::Load(raw.replay);
         if (!parsed.replay) return UsageError(parsed.error);
         options.replay = std::move(parsed.replay);
     }
-    // Reads only the shipped assets: no data folder is opened.
-    if (levelsCheck->parsed()) return Levels::CheckAllLevels(std::cout, AssetsDir());
-    if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
+    if (!raw.dataDir.empty()) options.dataDir = fs::path(raw.dataDir);
+    levelsCheck = check->parsed();
     if (dump->parsed()) options.command = Command::PrefsDump;
     if (analytics->parsed()) options.command = Command::Analytics;
     if (notifications->parsed()) options.command = Command::Notifications;
+    return std::nullopt;
+}
 
+int RunProgram(int argc, char** argv) {
+    g_started = std::chrono::steady_clock::now();
+    Options options;
+    bool levelsCheck = false;
+    if (std::optional<int> code = ParseCommandLine(argc, argv, options, levelsCheck)) return *code;
+    // Reads only the shipped assets: no data folder is opened.
+    if (levelsCheck) return Levels::CheckAllLevels(std::cout, AssetsDir());
     host::Log::SetVerbose(options.verbose);
     const fs::path folder = host::DataFolder::Resolve(options.dataDir);
+    if (options.command != Command::Play) return RunTool(options.command, folder);
+
+    const std::shared_ptr<GameAssets> assets = LoadAssets(AssetsDir());
+    if (!assets) return 1;
+    if (options.level) {
+        const int count = static_cast<int>(assets->design.levels->levels.size());
+        if (*options.level < 1 || *options.level > count) {
+            return UsageError("--level: " + std::to_string(*options.level) +
+                              " is not a level (1.." + std::to_string(count) + ")");
+        }
+    }
+    if (options.dataDir) {
+        if (std::string error = CheckDataDirOption(*options.dataDir); !error.empty())
+            return UsageError(error);
+    }
     host::DataFolder::SetCurrent(folder);
     host::Stores stores = host::OpenStores(folder);
     host::PlayerPrefs::Use(stores.preferences.get());
     host::SecurePrefs::Use(stores.tamperResistant.get());
-    int code = 0;
-    switch (options.command) {
-        case Command::Play:
-            code = Play(options, stores);
-            break;
-        case Command::PrefsDump:
-            code = DumpPrefs(*stores.preferences);
-            break;
-        case Command::Analytics:
-            code = PrintAnalytics(stores);
-            break;
-        case Command::Notifications:
-            code = PrintNotifications(stores);
-            break;
-    }
+    // A plain preference the store refuses is reported like a record that was not saved,
+    // and the code that wrote it goes on.
+    host::PlayerPrefs::SetWriteFailureHandler(Harlune::Common::SaveLoadSystem::ReportSaveFailure);
+    host::SecurePrefs::SetWriteFailureHandler(Harlune::Common::SaveLoadSystem::ReportSaveFailure);
+    const int code = Play(options, assets, stores);
+    host::PlayerPrefs::SetWriteFailureHandler(nullptr);
+    host::SecurePrefs::SetWriteFailureHandler(nullptr);
     host::PlayerPrefs::Use(nullptr);
     host::SecurePrefs::Use(nullptr);
     return code;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "host/data/json_text.h"
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
 #include "host/engine/scene.h"
@@ -191,8 +192,11 @@ ReplayParseResult Replay::Parse(std::string_view text, std::string fileName) {
         const LineResult line = ParseLine(text.substr(0, end), lineNumber);
         text = end < text.size() ? text.substr(end + 1) : std::string_view{};
         if (!line.error.empty()) {
+            // The line's own words are quoted in the message: its bytes go out escaped, so a
+            // binary file or a terminal escape never reaches the terminal as it is.
             return {std::nullopt,
-                    replay.fileName + ":" + std::to_string(lineNumber) + ": " + line.error};
+                    host::EscapeBytes(replay.fileName + ":" + std::to_string(lineNumber) + ": " +
+                                      line.error)};
         }
         if (line.instruction) replay.instructions.push_back(*line.instruction);
     }
@@ -204,7 +208,7 @@ ReplayParseResult Replay::Load(const std::filesystem::path& file) {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad() || !std::filesystem::is_regular_file(file))
-        return {std::nullopt, file.string() + ": cannot be read"};
+        return {std::nullopt, host::EscapeBytes(file.string() + ": cannot be read")};
     return Parse(text.str(), file.string());
 }
 
@@ -213,7 +217,8 @@ std::string Replay::CheckScenes(const std::vector<std::string>& knownScenes) con
         if (instruction.kind != ReplayInstruction::Kind::WaitScene) continue;
         if (std::find(knownScenes.begin(), knownScenes.end(), instruction.target) ==
             knownScenes.end()) {
-            return Where(instruction) + "no scene named \"" + instruction.target + "\"";
+            return host::EscapeBytes(Where(instruction) + "no scene named \"" + instruction.target +
+                                     "\"");
         }
     }
     return {};
@@ -276,6 +281,7 @@ void ReplayPlayer::Update() {
 
 void ReplayPlayer::Run(const ReplayInstruction& instruction) const {
     const std::string where = replay_.Where(instruction);
+    const std::string target = host::EscapeBytes(instruction.target);
     switch (instruction.kind) {
         case ReplayInstruction::Kind::Press:
         case ReplayInstruction::Kind::Release: {
@@ -286,13 +292,12 @@ void ReplayPlayer::Run(const ReplayInstruction& instruction) const {
             break;
         }
         case ReplayInstruction::Kind::Click: {
-            host::Log::Debug("replay " + where + "click " + instruction.target);
+            host::Log::Debug("replay " + where + "click " + target);
             host::GameObject* object = host::FindObjectByPath(instruction.target);
             if (!object) {
-                host::Log::Error("replay " + where + "click on \"" + instruction.target +
-                                 "\": no such object");
+                host::Log::Error("replay " + where + "click on \"" + target + "\": no such object");
             } else if (!host::EventSystem::Main().ClickObject(object)) {
-                host::Log::Warning("replay " + where + "click on \"" + instruction.target +
+                host::Log::Warning("replay " + where + "click on \"" + target +
                                    "\" reached no button");
             }
             break;

@@ -12,9 +12,9 @@ ServicesSetup::ServicesSetup(const std::filesystem::path& assetsDir, host::Store
                              Options options) {
     host::AdSdk::SetSettingsFile(assetsDir / host::AdSdk::kSettingsAsset);
     host::AdSdk::SetRewardedVideoAvailable(!options.noRewardedVideo);
-    host::AnalyticsService::Use(stores.database.get());
+    host::AnalyticsService::Use(&stores.ServicesDatabase());
     host::AnalyticsService::SetTrace(options.trace);
-    host::LocalNotifications::Use(stores.database.get());
+    host::LocalNotifications::Use(&stores.ServicesDatabase());
 }
 
 ServicesSetup::~ServicesSetup() {

@@ -60,8 +60,10 @@ void GameManager::SaveLives() {
     if (CurrentLives < 0 || !playerData || !dataSaver || !dataLoader) return;
     playerData->live = CurrentLives;
     host::Ref<GameManager> self(this);
-    dataSaver->Save<PlayerData>(playerData.get(), [self](bool done) {
-        if (done && self) self->livesSaved.Invoke();
+    // The heart counter follows the record whether or not the store took it: a failed save
+    // is reported on its own, and the hearts of this run are the ones in play.
+    dataSaver->Save<PlayerData>(playerData.get(), [self](bool) {
+        if (self) self->livesSaved.Invoke();
     });
 }
 

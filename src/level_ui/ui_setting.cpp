@@ -24,7 +24,7 @@ void SettingSwitches::ChangeValueVibration(bool ischange) {
     settingData->isVibration = ischange;
     if (!dataSaver) return;
     std::shared_ptr<SettingData> data = settingData;
-    dataSaver->Save<SettingData>(data.get(), [data](bool done) {
-        if (done) GameConstant::isVibrate = data->isVibration;
-    });
+    // The switch holds for this run even when the store refuses it (that is reported apart).
+    dataSaver->Save<SettingData>(data.get(),
+                                 [data](bool) { GameConstant::isVibrate = data->isVibration; });
 }

@@ -113,12 +113,22 @@ TEST_F(StartupTest, WrongOptionsPrintOneLineAndExitWithTwo) {
     }
 }
 
-TEST_F(StartupTest, UnwritableDataFolderStillStartsAndSaysSoOnce) {
+TEST_F(StartupTest, UnwritableDataFolderStopsAnExplicitChoiceAndOnlyWarnsOnTheDefault) {
     std::ofstream(folder.Path() / "afile") << "x";
-    const std::string dir = "--data-dir '" + (folder.Path() / "afile" / "data").string() + "'";
-    const ProgramRun run = Run("--headless --seconds 3 --trace " + dir);
+    const std::string unusable = (folder.Path() / "afile" / "data").string();
+    // Asked for by name: refused before anything runs, in one line.
+    const ProgramRun asked = Run("--headless --seconds 3 --trace --data-dir '" + unusable + "'");
+    EXPECT_EQ(asked.exitCode, 2) << asked.err;
+    EXPECT_EQ(asked.out, "");
+    EXPECT_EQ(asked.err, "vonk: --data-dir: " + unusable + " cannot be created or written\n");
+
+    // The default folder: the game still starts, says so once in the log and once on screen.
+    const std::string command = "env XDG_DATA_HOME='" + unusable + "' HOME='" + unusable + "' ";
+    const ProgramRun run = RunVonk("--headless --seconds 3 --trace", folder.Path(), command);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("scene Main Menu"), std::string::npos);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("afile"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("notice Progress cannot be saved: the data folder "), std::string::npos)
+        << run.out;
 }

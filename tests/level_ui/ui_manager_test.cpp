@@ -212,8 +212,8 @@ TEST_F(UIManagerTest, FailedSaveStillLetsLivesFollow) {
     UIManager* hub = MakeHub(/*failingSaves=*/true);
     Frames(1);
     hub->heartNumber = 1;
-    EXPECT_THROW(hub->SaveHeart(), std::runtime_error);
-    EXPECT_EQ(manager->CurrentLives, 3);  // the callback ran before the error
+    EXPECT_NO_THROW(hub->SaveHeart());
+    EXPECT_EQ(manager->CurrentLives, 3);  // the callback ran on the failed save too
 }
 
 namespace {

@@ -225,6 +225,6 @@ TEST_F(SettingTest, VibrationFollowsTheSwitchEvenWhenTheSaveFails) {
     setting->dataSaver = MakeSaver(go, /*failing=*/true);
     setting->settingData = settings;
     GameConstant::isVibrate = true;
-    EXPECT_THROW(setting->ChangeValueVibration(false), std::runtime_error);
+    EXPECT_NO_THROW(setting->ChangeValueVibration(false));
     EXPECT_FALSE(GameConstant::isVibrate);
 }

@@ -14,8 +14,9 @@ public:
     std::shared_ptr<SerializeSettings> settings;
     std::shared_ptr<SerializeProvider> provider;
 
-    /// Stores data under the class name of T; action(true) has run when this returns,
-    /// whether the write succeeded or not. A failed write then throws.
+    /// Stores data under the class name of T; action has run when this returns, with true
+    /// when the record is stored and false when the store refused it (logged, and the
+    /// player told once per run). A failed save does not throw: the caller's work goes on.
     template <class T>
     void Save(const BaseData* data, std::function<void(bool)> action) {
         SaveRecord<T>(settings.get(), provider.get(), data, std::move(action));

@@ -32,7 +32,7 @@ std::filesystem::path FileSerializeProvider::Path(std::string_view fileName) {
 void FileSerializeProvider::Write(std::string_view data, std::string_view fileName,
                                   std::function<void(bool)> isWriteDone) {
     const std::optional<std::string> failure = Replace(fileName, data);
-    if (isWriteDone) isWriteDone(true);
+    if (isWriteDone) isWriteDone(!failure);
     if (failure) throw std::runtime_error(*failure);
 }
 

@@ -15,8 +15,8 @@ namespace Harlune::Common::SaveLoadSystem {
 /// host::DataFolder has a current folder every call fails.
 class FileSerializeProvider : public SerializeProvider {
 public:
-    /// Success and failure both report true; a failure then throws std::runtime_error
-    /// with the failure's message.
+    /// Success reports true. Failure reports false, then throws std::runtime_error with the
+    /// failure's message.
     void Write(std::string_view data, std::string_view fileName,
                std::function<void(bool)> isWriteDone) override;
     /// The whole file. Throws std::runtime_error when it is missing or unreadable.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/save_load/base_data.h"
+#include "host/data/json_text.h"
 
 namespace Harlune::Common::SaveLoadSystem {
 
@@ -17,12 +18,9 @@ std::string JsonSerializeSettings::Convert(const BaseData* data) {
 host::JsonReadResult JsonSerializeSettings::Serialize(std::string_view text,
                                                       BaseData* serializedObject) {
     if (serializedObject == nullptr || text.empty()) return {};
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& error) {
-        return {false, std::string("the text is not JSON: ") + error.what()};
-    }
+    std::string problem;
+    const auto json = host::ParseJson<nlohmann::ordered_json>(text, &problem);
+    if (json.is_discarded()) return {false, "the text " + problem};
     return serializedObject->FromJson(json);
 }
 

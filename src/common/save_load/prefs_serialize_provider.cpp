@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/platform/player_prefs.h"
+#include "host/platform/preferences.h"
 
 namespace Harlune::Common::SaveLoadSystem {
 
@@ -12,12 +13,12 @@ void PrefsSerializeProvider::Write(std::string_view data, std::string_view fileN
                                    std::function<void(bool)> isWriteDone) {
     std::optional<std::string> failure;
     try {
-        host::PlayerPrefs::SetString(Path(fileName), data);
+        // The store itself, not PlayerPrefs: a refused write must reach this provider.
+        host::PlayerPrefs::Store().SetString(Path(fileName), data);
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (failure && isWriteDone) isWriteDone(false);
-    if (isWriteDone) isWriteDone(true);
+    if (isWriteDone) isWriteDone(!failure);
     if (failure) throw std::runtime_error(*failure);
 }
 
@@ -34,7 +35,7 @@ std::string PrefsSerializeProvider::KeepAside(std::string_view fileName, std::st
         for (int n = 1;; ++n) {
             const std::string key = Path(BackupName(fileName, n));
             if (!host::PlayerPrefs::HasKey(key)) {
-                host::PlayerPrefs::SetString(key, text);
+                host::PlayerPrefs::Store().SetString(key, text);
                 return key;
             }
             if (host::PlayerPrefs::GetString(key) == text) return key;

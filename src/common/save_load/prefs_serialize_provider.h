@@ -12,8 +12,8 @@ namespace Harlune::Common::SaveLoadSystem {
 /// key equal to the storage name. Does not ask the store to flush.
 class PrefsSerializeProvider : public SerializeProvider {
 public:
-    /// Success reports true. Failure reports false, then true, then throws
-    /// std::runtime_error with the store's message.
+    /// Success reports true. Failure reports false, then throws std::runtime_error with the
+    /// store's message.
     void Write(std::string_view data, std::string_view fileName,
                std::function<void(bool)> isWriteDone) override;
     /// The string under the key, or the empty text when the key does not exist.

@@ -13,9 +13,8 @@ public:
     virtual ~SerializeProvider() = default;
 
     /// Stores data under fileName, replacing what was there, and reports through
-    /// isWriteDone (which may be empty). A failed write reports and then throws
-    /// std::runtime_error carrying the failure's message; the exact reports per provider
-    /// are part of their contract.
+    /// isWriteDone (which may be empty) once: true when stored. A failed write reports false
+    /// and then throws std::runtime_error carrying the failure's message.
     virtual void Write(std::string_view data, std::string_view fileName,
                        std::function<void(bool)> isWriteDone) = 0;
     /// The text stored under fileName. Throws std::runtime_error when it cannot be read.

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "common/ui/player_notices.h"
 #include "game/game_assets.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_config.h"
@@ -10,6 +11,7 @@
 #include "game/scenes/scenery.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui/level_popups.h"
+#include "game/scenes/ui/notice_banner.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/log.h"
@@ -26,24 +28,50 @@
 #include "level/level_manager.h"
 #include "level/map_data.h"
 #include "level/sound_manager.h"
+#include "services/loading.h"
 
 namespace {
 
+std::function<void(const std::string&)>& LevelLoadFailed() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+/// Placed on the empty map of a level that could not be loaded: back to the main menu
+/// before anything is played.
+class BackToMainMenu : public host::Behaviour {
+public:
+    void Start() override { Loading::GoToScene(GameConstant::MainMenu); }
+};
+
+/// A broken map: its error logged, the player told, and the way back to the menu.
+void ReportBrokenLevel(host::GameObject& root, int level, const std::string& error) {
+    host::Log::Error(error);
+    static int failures = 0;
+    // A notice each time: the player may try the level again after an update.
+    Harlune::Common::UI::PlayerNotices::Post(
+        "level load " + std::to_string(++failures),
+        "Level " + std::to_string(level) + " could not be loaded; back to the main menu");
+    root.AddComponent<BackToMainMenu>();
+    if (LevelLoadFailed()) LevelLoadFailed()(error);
+}
+
 /// One template per level of the level list. A map is read and built only when its level
-/// is played, so the start-up reads no map; a broken map logs its error and builds nothing.
+/// is played, so the start-up reads no map; a broken map builds nothing and sends the
+/// player back to the main menu.
 std::shared_ptr<MapData> LevelMaps(const std::shared_ptr<GameAssets>& assets) {
     auto data = std::make_shared<MapData>();
     const int count = static_cast<int>(assets->design.levels->levels.size());
     const std::filesystem::path folder = assets->design.assetsDir / "levels";
     for (int level = 1; level <= count; ++level) {
         const std::string file = Levels::LevelFileName(level);
-        data->maps.push_back(Map{
-            std::make_shared<host::Prefab>(file, [assets, folder, file](host::GameObject& root) {
+        data->maps.push_back(Map{std::make_shared<host::Prefab>(
+            file, [assets, folder, file, level](host::GameObject& root) {
                 try {
                     const Levels::LevelConfig config = Levels::LoadLevelConfig(folder / file, file);
                     Levels::BuildLevelPrefab(config, *assets).builder(root);
                 } catch (const std::exception& error) {
-                    host::Log::Error(error.what());
+                    ReportBrokenLevel(root, level, error.what());
                 }
             })});
     }
@@ -80,9 +108,14 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
     if (UIManager* hub = AddUIManager(*canvas, *bar, assets)) WireLevelPopups(*hub, popups);
 
     scene.CreateGameObject("Fader")->AddComponent<host::Fader>();
+    AddNoticeBanner(scene);
 }
 
 }  // namespace
+
+void SetLevelLoadFailedHandler(std::function<void(const std::string&)> handler) {
+    LevelLoadFailed() = std::move(handler);
+}
 
 void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     host::PlatformerLayers::Define();

@@ -3,6 +3,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/main_menu_ui.h"
+#include "game/scenes/ui/notice_banner.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
@@ -22,6 +23,7 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     const MainMenuUi ui = BuildMainMenuUi(*canvas, assets);
     if (UIManager* hub = AddUIManager(*canvas, *bar, assets, ui.coinChannel))
         WireMainMenuUi(*hub, ui);
+    AddNoticeBanner(scene);
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackgroundMusic(host::AudioClip::Load("music_menu"));
 }

@@ -15,7 +15,22 @@ MemoryPreferences& Fallback() {
     return fallback;
 }
 
+WriteFailureHandler& FailureHandler() {
+    static WriteFailureHandler handler;
+    return handler;
+}
+
+template <class Write>
+void Guard(std::string_view key, Write write) {
+    GuardWrite(FailureHandler(), key, write);
+}
+
 }  // namespace
+
+void PlayerPrefs::SetWriteFailureHandler(
+    std::function<void(std::string_view key, std::string_view message)> handler) {
+    FailureHandler() = std::move(handler);
+}
 
 void PlayerPrefs::Use(PreferencesStore* store) { Current() = store; }
 
@@ -29,14 +44,18 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallba
     return Store().GetString(key, fallback);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    Guard(key, [&] { Store().SetInt(key, value); });
+}
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store().SetString(key, value);
+    Guard(key, [&] { Store().SetString(key, value); });
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Guard(key, [&] { Store().DeleteKey(key); });
+}
 
 }  // namespace host

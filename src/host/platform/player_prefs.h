@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,20 @@ public:
     /// store must stay alive until replaced.
     static void Use(PreferencesStore* store);
     static PreferencesStore& Store();
+    /// When set, a Set that the store refuses calls handler(key, message) and returns
+    /// instead of throwing, so the caller's work goes on (the program reports it to the
+    /// player). Empty: it throws.
+    static void SetWriteFailureHandler(
+        std::function<void(std::string_view key, std::string_view message)> handler);
 
     static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
     static std::string GetString(std::string_view key, std::string_view fallback = {});
-    /// Throws PreferencesError when the value cannot be saved.
+    /// Throws PreferencesError when the value cannot be saved (see SetWriteFailureHandler).
     static void SetInt(std::string_view key, std::int32_t value);
-    /// Throws PreferencesError when the value cannot be saved.
+    /// Throws PreferencesError when the value cannot be saved (see SetWriteFailureHandler).
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+    /// Throws PreferencesError when the key cannot be deleted (see SetWriteFailureHandler).
     static void DeleteKey(std::string_view key);
 };
 

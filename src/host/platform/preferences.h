@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,5 +38,19 @@ class PreferencesError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// Told of a write that a store refused: the key and the store's message.
+using WriteFailureHandler = std::function<void(std::string_view key, std::string_view message)>;
+
+/// Runs write; with a handler, a PreferencesError goes to it instead of out to the caller.
+template <class Write>
+void GuardWrite(const WriteFailureHandler& handler, std::string_view key, Write write) {
+    if (!handler) return write();
+    try {
+        write();
+    } catch (const PreferencesError& error) {
+        handler(key, error.what());
+    }
+}
 
 }  // namespace host

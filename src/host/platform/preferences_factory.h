@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -14,14 +17,26 @@ class TamperResistantStore;
 /// stores go before the Database they use. Keep it alive while anything (PlayerPrefs,
 /// SecurePrefs) points at its stores.
 struct Stores {
-    /// The store file, or a private in-memory database when the session cannot be saved;
-    /// never null. Other tables (analytics, notifications) go here too.
+    /// The store file, opened for writing or (readOnly) for reading only, or a private
+    /// in-memory database when there is nothing to read and nowhere to write; never null.
     std::unique_ptr<Database> database;
     /// A SqlitePreferences over database.
     std::unique_ptr<PreferencesStore> preferences;
     std::unique_ptr<TamperResistantStore> tamperResistant;
-    /// False when everything lives in memory and is lost at exit.
+    /// For the phone services' tables (analytics, notifications) when database cannot take
+    /// them: an in-memory database. Null when they go into database.
+    std::unique_ptr<Database> scratch;
+    /// False when nothing of this session reaches the disk.
     bool persistent = false;
+    /// True when the saved game was read but nothing can be written to it (a read-only
+    /// folder, a full disk); each write still tries to reopen the file for writing.
+    bool readOnly = false;
+    /// What the player should be told about the saved game, once (a repaired file, progress
+    /// that cannot be saved).
+    std::vector<std::string> notices;
+
+    /// Where the phone services keep their tables this session.
+    Database& ServicesDatabase() const;
 
     Stores();
     ~Stores();
@@ -31,9 +46,22 @@ struct Stores {
 /// The store file's name in the data folder.
 inline constexpr std::string_view kStoreFileName = "vonk.sqlite";
 
-/// Opens `<dataFolder>/vonk.sqlite` and `<dataFolder>/tamper.key`, creating the folder when
-/// missing. When the folder is not writable or the file cannot be opened, logs one error
-/// naming the file and why, and returns working in-memory stores, so the game still starts.
+/// Opens `<dataFolder>/vonk.sqlite` and `<dataFolder>/tamper.key` for the game, creating the
+/// folder when missing. The file is checked first: a damaged one (not a database, failing
+/// sqlite's quick check, or tables of another layout) is renamed aside to
+/// `vonk.sqlite.damaged` (never overwritten, never deleted; .2, .3, ... after it), a new
+/// store is made and every row that can still be read is copied into it. A file that
+/// cannot be opened for writing (a read-only folder, a full disk) is opened for reading:
+/// the progress loads and plays, and nothing is written over it. Only when there is no
+/// file to read and nowhere to write do the stores live in memory. Every such case logs
+/// one line and adds a notice. A missing key file with protected values stored logs one
+/// warning naming the counters that start again.
 Stores OpenStores(const std::filesystem::path& dataFolder);
+
+/// Opens an existing store for reading only (the `vonk prefs dump`, `analytics` and
+/// `notifications` tools): never creates a folder, a file or a key, never writes. nullopt
+/// with the reason in problem when there is no store to read.
+std::optional<Stores> OpenStoresForReading(const std::filesystem::path& dataFolder,
+                                           std::string& problem);
 
 }  // namespace host

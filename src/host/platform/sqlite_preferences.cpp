@@ -56,6 +56,8 @@ void Write(Database& database, std::string_view key, const PrefValue& value) {
 }  // namespace
 
 SqlitePreferences::SqlitePreferences(Database& database) : database_(database) {
+    // A store opened for reading is never written, not even with an empty table.
+    if (database_.ReadOnly()) return;
     database_.Exec(
         "CREATE TABLE IF NOT EXISTS prefs("
         "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT)");
@@ -102,6 +104,25 @@ std::map<std::string, PrefValue> SqlitePreferences::All() const {
     Statement query(database_, "SELECT kind, ivalue, svalue, key FROM prefs");
     while (query.Step()) {
         if (auto value = ReadRow(query)) all.emplace(query.ColumnText(3), std::move(*value));
+    }
+    return all;
+}
+
+std::map<std::string, PrefValue> SqlitePreferences::All(std::string& problem) const {
+    std::map<std::string, PrefValue> all;
+    problem.clear();
+    for (const char* order : {"", " ORDER BY rowid DESC"}) {
+        try {
+            Statement query(database_,
+                            std::string("SELECT kind, ivalue, svalue, key FROM prefs") + order);
+            while (query.Step()) {
+                if (auto value = ReadRow(query))
+                    all.emplace(query.ColumnText(3), std::move(*value));
+            }
+            return all;  // read to the end: nothing was missed
+        } catch (const PreferencesError& e) {
+            if (problem.empty()) problem = e.what();
+        }
     }
     return all;
 }

@@ -28,6 +28,9 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     std::map<std::string, PrefValue> All() const override;
+    /// Every row that can be read, from the front and from the back of a damaged file;
+    /// problem says what could not be read (empty when all could).
+    std::map<std::string, PrefValue> All(std::string& problem) const;
 
 private:
     Database& database_;

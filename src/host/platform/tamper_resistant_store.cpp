@@ -33,6 +33,7 @@ void AppendLittleEndian(std::string& out, std::uint64_t value, int bytes) {
 TamperResistantStore::TamperResistantStore(Database& database, const TamperKey& key)
     : database_(database), key_(key) {
     InitSodium();
+    if (database_.ReadOnly()) return;  // read, never written
     database_.Exec(
         "CREATE TABLE IF NOT EXISTS tamper_resistant_prefs("
         "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL, mac TEXT NOT NULL)");
@@ -155,7 +156,17 @@ TamperResistantStore& FallbackSecure() {
     return fallback.store;
 }
 
+WriteFailureHandler& SecureFailureHandler() {
+    static WriteFailureHandler handler;
+    return handler;
+}
+
 }  // namespace
+
+void SecurePrefs::SetWriteFailureHandler(
+    std::function<void(std::string_view key, std::string_view message)> handler) {
+    SecureFailureHandler() = std::move(handler);
+}
 
 void SecurePrefs::Use(TamperResistantStore* store) { CurrentSecure() = store; }
 
@@ -167,10 +178,14 @@ std::int32_t SecurePrefs::GetInt(std::string_view key, std::int32_t fallback) {
     return Store().GetInt(key, fallback);
 }
 
-void SecurePrefs::SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
+void SecurePrefs::SetInt(std::string_view key, std::int32_t value) {
+    GuardWrite(SecureFailureHandler(), key, [&] { Store().SetInt(key, value); });
+}
 
 bool SecurePrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
-void SecurePrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void SecurePrefs::DeleteKey(std::string_view key) {
+    GuardWrite(SecureFailureHandler(), key, [&] { Store().DeleteKey(key); });
+}
 
 }  // namespace host

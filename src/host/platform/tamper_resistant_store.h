@@ -59,6 +59,10 @@ public:
     /// nullptr returns to the in-memory store. The store must stay alive until replaced.
     static void Use(TamperResistantStore* store);
     static TamperResistantStore& Store();
+    /// When set, a write the store refuses calls handler(key, message) and returns instead
+    /// of throwing (as PlayerPrefs::SetWriteFailureHandler). Empty: it throws.
+    static void SetWriteFailureHandler(
+        std::function<void(std::string_view key, std::string_view message)> handler);
 
     static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
     static void SetInt(std::string_view key, std::int32_t value);

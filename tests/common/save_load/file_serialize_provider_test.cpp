@@ -60,7 +60,7 @@ TEST_F(FileProvider, ReplacesTheWholeFileNamedByTheStorageName) {
     EXPECT_EQ(loaded.coin, 140);
 }
 
-TEST_F(FileProvider, AFailedWriteReportsTrueThenThrows) {
+TEST_F(FileProvider, AFailedWriteReportsFalseThenThrows) {
     // A folder in the file's place cannot be replaced by a file.
     std::filesystem::create_directories(folder.Path() / "PlayerData" / "inside");
     std::vector<bool> seen;
@@ -69,7 +69,7 @@ TEST_F(FileProvider, AFailedWriteReportsTrueThenThrows) {
         ADD_FAILURE() << "the write did not throw";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("PlayerData"), std::string::npos) << error.what();
-        EXPECT_EQ(seen, std::vector<bool>{true});
+        EXPECT_EQ(seen, std::vector<bool>{false});
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "PlayerData" / "inside"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "PlayerData.tmp"));
@@ -118,7 +118,7 @@ TEST(FileProviderWithoutFolder, FailsRatherThanWritingSomewhereElse) {
     std::vector<bool> seen;
     EXPECT_THROW(provider.Write("text", "PlayerData", [&](bool done) { seen.push_back(done); }),
                  std::runtime_error);
-    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_EQ(seen, std::vector<bool>{false});
     EXPECT_THROW(provider.Read("PlayerData"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists("PlayerData"));
     host::DataFolder::SetCurrent(previous);

@@ -86,15 +86,18 @@ TEST(JsonSerializeSettings, NoTextOrNoRecordChangesNothing) {
 
 TEST(JsonSerializeSettings, DamagedTextLeavesTheRecordUntouchedAndSaysWhy) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* problem;  // a part of the problem
     };
     const Case cases[] = {
-        {R"({"skins":[{"id":1},{"id":2)", "the text is not JSON"},
-        {"skins = []", "the text is not JSON"},
-        {R"({"skins":[]} trailing)", "the text is not JSON"},
-        {"   ", "the text is not JSON"},
+        {R"({"skins":[{"id":1},{"id":2)", "the text is not valid JSON"},
+        {"skins = []", "the text is not valid JSON"},
+        {R"({"skins":[]} trailing)", "the text is not valid JSON"},
+        {"   ", "the text is not valid JSON"},
         {R"([{"id":1}])", "the top level must be an object"},
+        // Deep enough to overflow a recursive walk of the parsed value.
+        {std::string(100000, '[') + std::string(100000, ']'),
+         "the text is nested deeper than 64 levels"},
         {R"("skins")", "the top level must be an object"},
         {R"({"skins":{"id":1}})", R"(member "skins" must be an array)"},
         {R"({"skins":[{},{},{},{"price":"cheap"}]})",
@@ -104,7 +107,7 @@ TEST(JsonSerializeSettings, DamagedTextLeavesTheRecordUntouchedAndSaysWhy) {
     };
     JsonSerializeSettings settings;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         RealTimeCostumeData costumes = Costumes(5);
         const auto skins = costumes.skins;
         const std::string before = settings.Convert(&costumes);

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/save_load/prefs_serialize_provider.h"
 #include "common/save_load/save_load.h"
 #include "common/save_load/test_records.h"
+#include "common/ui/player_notices.h"
 #include "host/engine/log.h"
 #include "host/platform/player_prefs.h"
 #include "host/platform/sqlite_preferences.h"
@@ -22,11 +24,14 @@ using save_load_test::PlayerData;
 using save_load_test::WeaponData;
 using save_load_test::WeaponModel;
 
-/// A store whose string writes fail, as a full disk would.
+/// A store whose string writes fail while failing is set, as a locked or full store would.
 class FailingPreferences : public host::MemoryPreferences {
 public:
-    void SetString(std::string_view, std::string_view) override {
-        throw host::PreferencesError("database or disk is full");
+    bool failing = true;
+    void SetString(std::string_view key, std::string_view value) override {
+        if (failing)
+            throw host::PreferencesError("/data/vonk.sqlite: statement failed: database is locked");
+        MemoryPreferences::SetString(key, value);
     }
 };
 
@@ -119,7 +124,8 @@ TEST_F(SaveLoadPrefs, UnreadableTextIsReportedOnceAndKeptAsideWithoutOverwriting
     EXPECT_EQ(player.coin, 5);
 }
 
-TEST_F(SaveLoadPrefs, AFailedWriteReportsFalseThenTrueThenThrowsTheStoresMessage) {
+TEST_F(SaveLoadPrefs, AFailedSaveReportsFalseLogsOnceTellsThePlayerOnceAndTriesAgainNextTime) {
+    Harlune::Common::UI::PlayerNotices::Reset();
     FailingPreferences failing;
     host::PlayerPrefs::Use(&failing);
     Reports reports;
@@ -127,19 +133,42 @@ TEST_F(SaveLoadPrefs, AFailedWriteReportsFalseThenTrueThenThrowsTheStoresMessage
         provider.Write("text", "PlayerData", reports.Callback());
         ADD_FAILURE() << "the write did not throw";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "database or disk is full");
-        EXPECT_EQ(reports.seen, (std::vector<bool>{false, true}));
+        EXPECT_STREQ(error.what(), "/data/vonk.sqlite: statement failed: database is locked");
+        EXPECT_EQ(reports.seen, std::vector<bool>{false});
     }
 
-    // Seen from the saver: one true, and the error after it.
-    const PlayerData player = Player(1, 3, 0);
+    // Seen from the saver: one false, no exception, one error naming the key and the message.
+    PlayerData player = Player(1, 3, 0);
     Reports saver;
-    EXPECT_THROW(SaveRecord<PlayerData>(&settings, &provider, &player, saver.Callback()),
-                 std::runtime_error);
-    EXPECT_EQ(saver.seen, std::vector<bool>{true});
+    host::LogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_NO_THROW(SaveRecord<PlayerData>(&settings, &provider, &player, saver.Callback()));
+    }
+    EXPECT_EQ(saver.seen, (std::vector<bool>{false, false}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].level, host::LogLevel::Error);
+    EXPECT_EQ(log.Lines()[0].text,
+              R"(saving "PlayerData" failed: /data/vonk.sqlite: statement failed: database is )"
+              R"(locked)");
+    // The player hears of it once, in plain words.
+    EXPECT_EQ(Harlune::Common::UI::PlayerNotices::Take(),
+              "Progress cannot be saved: database is locked");
+    EXPECT_EQ(Harlune::Common::UI::PlayerNotices::Take(), std::nullopt);
 
-    // An empty callback is allowed.
-    EXPECT_THROW(provider.Write("text", "PlayerData", nullptr), std::runtime_error);
+    // The next save tries again and, once the store takes writes, succeeds.
+    failing.failing = false;
+    player.coin = 40;
+    SaveRecord<PlayerData>(&settings, &provider, &player, saver.Callback());
+    EXPECT_EQ(saver.seen.back(), true);
+    EXPECT_EQ(failing.GetString("PlayerData"), R"({"levelUnlock":1,"live":3,"coin":40})");
+
+    // An empty callback is allowed; a callback's own exception is not taken for a failed save.
+    EXPECT_NO_THROW(SaveRecord<PlayerData>(&settings, &provider, &player, nullptr));
+    EXPECT_THROW(SaveRecord<PlayerData>(&settings, &provider, &player,
+                                        [](bool) { throw std::logic_error("caller"); }),
+                 std::logic_error);
+    EXPECT_EQ(log.Count(host::LogLevel::Error, "saving"), 2);
+    Harlune::Common::UI::PlayerNotices::Reset();
 }
 
 TEST_F(SaveLoadPrefs, KeepAsideThatFailsIsStillOneWarning) {
@@ -152,7 +181,8 @@ TEST_F(SaveLoadPrefs, KeepAsideThatFailsIsStillOneWarning) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text,
               R"(saved record "PlayerData" could not be read (the top level must be an object); )"
-              R"(keeping its text aside failed (database or disk is full))");
+              R"(keeping its text aside failed (/data/vonk.sqlite: statement failed: database is )"
+              R"(locked))");
 }
 
 TEST_F(SaveLoadPrefs, MissingSettingsOrProviderDoNothing) {
