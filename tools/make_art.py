@@ -1265,7 +1265,8 @@ def ui_panels():
     P = "ui/panels/"
     # Slice borders clear the 24 px corner radius, by a few pixels where there is room, so
     # that no pixel of a curve lands in a stretched part.
-    write(P + "panel.svg", document(480, 320, [rect(-240, -160, 480, 320, OUT, rx=24, opacity=0.9)],
+    # Opaque: what a popup covers must not show through it.
+    write(P + "panel.svg", document(480, 320, [rect(-240, -160, 480, 320, OUT, rx=24)],
                                     title="panel", stretch=True, slice=(28, 28, 28, 28)))
     # The lip (y 18..30) stays in the bottom border.
     write(P + "panel_header.svg", document(480, 96, [
