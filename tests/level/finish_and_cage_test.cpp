@@ -168,6 +168,9 @@ TEST_F(FinishTest, FinishingSavesTheUnlockAndTheCoinsBeforeLevelCompleteIsRaised
 
 // The gate and the cage of one level, each opened twice: the level completes once.
 TEST_F(FinishTest, ALevelCompletesOnceWhateverOpensAgain) {
+    // The hub keeps the level open after the hand-over (its lottery shows), so the gate is
+    // still there to be opened again.
+    hub.lottery = true;
     player->coin = 100;
     GameConstant::coinClaimLevelPlay = 10;
     Vonk_FinishLevel* gate = MakeGate(4, 4);
