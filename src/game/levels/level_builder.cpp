@@ -17,6 +17,7 @@
 #include "game/levels/level_config.h"
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
+#include "host/data/resources.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
 #include "host/physics/box_collider2d.h"
@@ -501,6 +502,16 @@ void BuildOffer(Build& b, host::GameObject& go, const LevelObject& o) {
             break;
         }
     }
+    // Every offer here is paid by a video: the badge tells it from a free pickup. The skin's
+    // head is drawn larger than a pickup, so its badge sits further out.
+    host::GameObject* badge = b.Child(
+        "VideoBadge", &go,
+        o.kind == ObjectKind::AdsTrySkin ? host::Vector2{0.75f, 0.7f} : host::Vector2{0.45f, 0.4f});
+    badge->transform.localScale = {0.5f, 0.5f, 1};
+    auto* mark = badge->AddComponent<host::SpriteRenderer>();
+    mark->sprite = host::Resources::Load<host::Sprite>("UI/icons/video_badge");
+    mark->sortingLayer = kLevelLayer;
+    mark->sortingOrder = kPickupOrder + 1;
 }
 
 void BuildSpikes(Build& b, host::GameObject& go, const LevelObject& o) {
