@@ -171,6 +171,10 @@ host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets,
                             const std::string& levelText) {
     host::GameObject* bar = canvas.scene()->CreateGameObject("TopBar", &canvas);
     Rect(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-64, 96});
+    // Its own layer, so the hub can draw it above the popups (and below the few that cover it).
+    auto* layer = bar->AddComponent<host::Canvas>();
+    layer->sortingOrder = kTopBarSortingOrder;
+    layer->overrideSorting = true;
     const PlayerData& player = *assets.playerData;
     Counter(*bar, "Coin", "UI/icons/coin", host::WithThousandsSeparators(player.coin), 0);
     Counter(*bar, "Heart", "UI/icons/heart", std::to_string(player.live), 330);

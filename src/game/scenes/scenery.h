@@ -31,7 +31,12 @@ host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Ve
                           float scale);
 /// An interface canvas fitted to the screen's safe area, drawn in that order.
 host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sortingOrder);
-/// The top bar: coins, hearts and the level, as the player record holds them.
+/// The drawing order of the top bar's own canvas, above its scene's canvas (0); the reward
+/// effects that fly to it draw above that.
+inline constexpr int kTopBarSortingOrder = 1;
+inline constexpr int kEffectsSortingOrder = 2;
+/// The top bar: coins, hearts and the level, as the player record holds them. It has a
+/// canvas of its own, drawn above the popups while it overrides the drawing order.
 host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets,
                             const std::string& levelText);
 

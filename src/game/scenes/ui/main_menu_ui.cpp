@@ -6,6 +6,7 @@
 
 #include "common/events/typed_events.h"
 #include "game/game_assets.h"
+#include "game/scenes/scenery.h"
 #include "game/scenes/ui/daily_ui.h"
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/ui_kit.h"
@@ -18,6 +19,7 @@
 #include "host/engine/prefab.h"
 #include "host/engine/scene.h"
 #include "host/ui/button.h"
+#include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
@@ -104,6 +106,13 @@ host::Button* VideoButton(host::GameObject& canvas, const std::string& name,
     return button;
 }
 
+/// The reward effects fly to the top bar's counters and land on top of them.
+void AboveTheTopBar(host::GameObject& effect) {
+    auto* layer = effect.AddComponent<host::Canvas>();
+    layer->sortingOrder = Scenery::kEffectsSortingOrder;
+    layer->overrideSorting = true;
+}
+
 host::GameObject* FindPath(host::GameObject& root, std::initializer_list<const char*> names) {
     host::GameObject* at = &root;
     for (const char* name : names) {
@@ -166,6 +175,7 @@ void OpensComingSoon(host::Button* button, const MainMenuUi& ui, const std::stri
 
 void BuildCoinEffect(host::GameObject& canvas, host::GameObject* coinTarget, MainMenuUi& out) {
     host::GameObject* go = Child(canvas, "CoinEffect");
+    AboveTheTopBar(*go);
     go->SetActive(false);  // asleep until the hub plays a payout
     // Right of the hero, low enough to leave the right column's labels readable.
     Place(go, kCentre, {120, 60}, {360, 160});
@@ -197,6 +207,7 @@ void BuildCoinEffect(host::GameObject& canvas, host::GameObject* coinTarget, Mai
 
 void BuildHeartEffect(host::GameObject& canvas, host::GameObject* heartTarget, MainMenuUi& out) {
     host::GameObject* go = Child(canvas, "HeartEffect");
+    AboveTheTopBar(*go);
     go->SetActive(false);
     // Below the coin burst: both may play at once.
     Place(go, kCentre, {120, -140}, {128, 128});

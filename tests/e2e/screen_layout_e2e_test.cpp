@@ -14,7 +14,7 @@ namespace {
 
 using test::Shot;
 
-class SafeAreaTest : public testing::Test {
+class ScreenLayoutTest : public testing::Test {
 protected:
     /// The last frame of a headless run at 2400x1080 with that cut ("" for none).
     Shot Screenshot(const std::string& options, const std::string& cut, const std::string& replay) {
@@ -42,7 +42,7 @@ protected:
 // buttons, a popup's panel) moves inside the safe area: what is drawn under the notch is the
 // same whatever the safe area beyond it, and it is not what the uncut screen shows there.
 // A popup's dim still covers the notch.
-TEST_F(SafeAreaTest, NothingOfTheInterfaceSitsUnderANotch) {
+TEST_F(ScreenLayoutTest, NothingOfTheInterfaceSitsUnderANotch) {
     struct Scene {
         const char* name;
         const char* options;
@@ -86,4 +86,22 @@ TEST_F(SafeAreaTest, NothingOfTheInterfaceSitsUnderANotch) {
     const size_t strips = underNotch.size() / 3;
     for (size_t i = 0; i < strips; ++i)
         EXPECT_TRUE(underNotch[2 * strips + i] != underNotch[strips + i]) << "strip " << i;
+}
+
+// The top bar has a canvas of its own: it stays undimmed above the level's pause popup, and
+// goes under the dim while the main menu's settings are open.
+TEST_F(ScreenLayoutTest, TopBarDrawsAbovePopupsExceptTheSettings) {
+    // The middle of the coin icon: opaque art (the counter's panel lets a dim show through).
+    const auto coinCounter = [](const Shot& shot) { return shot.Strip(68, 100, 56, 88); };
+    const Shot playing = Screenshot("--level 1 --seconds 3", "", "wait scene Game Play\n");
+    const Shot paused = Screenshot("--level 1 --seconds 3", "",
+                                   "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n");
+    EXPECT_TRUE(coinCounter(paused) == coinCounter(playing));
+    // The daily reward that opens with the menu is closed first.
+    const std::string menuUp =
+        "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
+    const Shot menu = Screenshot("--seconds 4", "", menuUp);
+    const Shot settings =
+        Screenshot("--seconds 4", "", menuUp + "2.00 click MainMenuCanvas/BtnSetting\n");
+    EXPECT_TRUE(coinCounter(settings) != coinCounter(menu));
 }
