@@ -14,6 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/platform/clock.h"
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,6 +50,14 @@ fs::path Scratch() {
 void Run(benchmark::State& state, const std::string& options) {
     const fs::path data = Scratch();
     InteractiveMilliseconds(options, data);  // the first start makes the saves
+    {
+        // ...and today's daily reward was taken, so no popup covers the menu.
+        const host::Stores stores = host::OpenStores(data);
+        stores.preferences->SetInt("last_idx", 1);
+        stores.preferences->SetString(
+            "next_time",
+            host::FormatGeneralDateLongTime(host::Clock::Now().Date().AddSeconds(86399)));
+    }
     for (auto _ : state) {
         const double ms = InteractiveMilliseconds(options, data);
         if (ms < 0) {

@@ -146,7 +146,8 @@ Tile BuildTile(host::GameObject& panel, int index, const DailyRewardConfig& amou
         Amount(*go, "Heart", amounts.heart, -20);
     }
     host::GameObject* check = Child(*go, "Claimed");
-    Place(check, UiKit::kCentre, {0, -16}, {120, 120});
+    // Under the amounts, so they stay readable.
+    Place(check, UiKit::kCentre, {0, -90}, {64, 64});
     Picture(check, "UI/icons/check");
     tile.check = check;
     return tile;

@@ -30,11 +30,15 @@ using UiKit::Label;
 using UiKit::Picture;
 using UiKit::Place;
 
-constexpr host::Vector2 kWheelPanel{1500, 900};
-constexpr float kWheelSize = 680;
-constexpr host::Vector2 kWheelCentre{-300, -60};
-constexpr float kFaceRadius = 212;
-constexpr host::Vector2 kPrizePanel{1000, 760};
+// Both panels keep their title plates under the top bar and share its place, so the prize's
+// title covers the wheel's.
+constexpr host::Vector2 kWheelPanel{1500, 710};
+constexpr float kWheelSize = 600;
+constexpr host::Vector2 kWheelCentre{-380, -36};  // the pointer stays left of the title plate
+constexpr float kFaceRadius = 187;
+constexpr float kFaceSize = 132;
+constexpr float kRightColumnX = 390;
+constexpr host::Vector2 kPrizePanel{1000, 710};
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
 /// Zooms the panel in whenever its popup opens; closing zooms out and hides the popup.
@@ -54,11 +58,11 @@ PopupEffect* ZoomIn(host::GameObject& panel, host::GameObject& popup) {
 host::GameObject* AmountFace(host::GameObject& face, const std::string& name,
                              const std::string& icon, host::Ref<host::Text>& label) {
     host::GameObject* go = Child(face, name);
-    Place(go, UiKit::kCentre, {0, 0}, {150, 150});
+    Place(go, UiKit::kCentre, {0, 0}, {kFaceSize, kFaceSize});
     host::GameObject* picture = Child(*go, "Icon");
-    Place(picture, UiKit::kCentre, {0, 22}, {84, 84});
+    Place(picture, UiKit::kCentre, {0, 20}, {76, 76});
     Picture(picture, icon);
-    label = Label(*go, "Txt" + name.substr(3), "", 44, {0, -44}, {170, 56});
+    label = Label(*go, "Txt" + name.substr(3), "", 40, {0, -40}, {150, 52});
     return go;
 }
 
@@ -69,17 +73,17 @@ SpinItem* BuildFace(host::GameObject& wheel, int i) {
     const float degrees = 90.0f - 45.0f * i;
     const float radians = degrees * 3.14159265f / 180;
     Place(go, UiKit::kCentre, {kFaceRadius * std::cos(radians), kFaceRadius * std::sin(radians)},
-          {150, 150});
+          {kFaceSize, kFaceSize});
     go->transform.localRotationZ = degrees - 90;
     auto* face = go->AddComponent<SpinItem>();
     face->objCoin = AmountFace(*go, "ObjCoin", "UI/icons/coin", face->txtCoin);
     face->objHeart = AmountFace(*go, "ObjHeart", "UI/icons/heart", face->txtHeart);
     host::GameObject* skin = Child(*go, "ObjSkin");
-    Place(skin, UiKit::kCentre, {0, 0}, {124, 124});
+    Place(skin, UiKit::kCentre, {0, 0}, {112, 112});
     face->imgSkin = Picture(skin, "");
     face->objSkin = skin;
     host::GameObject* weapon = Child(*go, "ObjWeapon");
-    Place(weapon, UiKit::kCentre, {0, 0}, {66, 132});
+    Place(weapon, UiKit::kCentre, {0, 0}, {64, 128});
     face->imgWeapon = Picture(weapon, "");
     face->objWeapon = weapon;
     return face;
@@ -97,7 +101,7 @@ T* AddRecordsComponent(host::GameObject& go, const GameAssets& assets) {
 host::Button* BuildSpinButton(host::GameObject& panel, FortuneWheelManager& wheel) {
     host::Ref<FortuneWheelManager> self(&wheel);
     host::Button* button = PopupKit::AddButton(panel, "BtnSpin", "UI/panels/button_green",
-                                               {410, -170}, {440, 150}, [self] {
+                                               {kRightColumnX, -150}, {440, 150}, [self] {
                                                    if (self) self->TurnWheel();
                                                });
     host::GameObject& go = *button->gameObject();
@@ -126,11 +130,11 @@ UICongratulation* BuildCongratulationPopup(host::GameObject& canvas) {
     host::GameObject* layout = Child(*panel, "NoBoxReward");
     Place(layout, UiKit::kCentre, {0, 0}, kPrizePanel);
     host::GameObject* rays = Child(*layout, "Rays");
-    Place(rays, UiKit::kCentre, {0, 70}, {520, 520});
+    Place(rays, UiKit::kCentre, {0, 60}, {470, 470});
     Picture(rays, "UI/wheel/rays");
     // The prize's own size, shown larger; it pulses gently.
     host::GameObject* holder = Child(*layout, "Prize");
-    Place(holder, UiKit::kCentre, {0, 80}, {10, 10});
+    Place(holder, UiKit::kCentre, {0, 66}, {10, 10});
     holder->transform.localScale = {1.6f, 1.6f, 1};
     auto* pulse = holder->AddComponent<SacleEffect>();
     pulse->duration = 0.7f;
@@ -139,23 +143,23 @@ UICongratulation* BuildCongratulationPopup(host::GameObject& canvas) {
     host::GameObject* icon = Child(*holder, "IconReward");
     Place(icon, UiKit::kCentre, {0, 0}, {96, 96});
     congratulation->iconReward = Picture(icon, "");
-    congratulation->txtReward = Label(*layout, "TxtReward", "", 88, {0, -150}, {600, 110});
+    congratulation->txtReward = Label(*layout, "TxtReward", "", 88, {0, -140}, {600, 110});
     congratulation->txtReward->color = kGold;
     congratulation->noBoxReward = layout;
 
     host::Ref<UICongratulation> self(congratulation);
     congratulation->x2Reward =
-        PopupKit::TextButton(*layout, "BtnX2Reward", "purple", "", {-190, -290}, [self] {
+        PopupKit::TextButton(*layout, "BtnX2Reward", "purple", "", {-190, -262}, [self] {
             if (self) self->X2RewardSpin();
         });
     congratulation->noThanks =
-        PopupKit::TextButton(*layout, "BtnNoThanks", "blue", "No thanks", {190, -290}, [self] {
+        PopupKit::TextButton(*layout, "BtnNoThanks", "blue", "No thanks", {190, -262}, [self] {
             if (self) self->NoThanksSpin();
         });
     // The wheel has already unlocked the won item: claiming only closes.
     host::Ref<host::GameObject> popupRef(popup);
     congratulation->claimSkin =
-        PopupKit::TextButton(*layout, "BtnClaim", "green", "CLAIM", {0, -290}, [popupRef] {
+        PopupKit::TextButton(*layout, "BtnClaim", "green", "CLAIM", {0, -262}, [popupRef] {
             if (popupRef) popupRef->SetActive(false);
         });
 
@@ -213,8 +217,9 @@ WheelUi BuildWheelUi(host::GameObject& canvas, const std::shared_ptr<GameAssets>
     tick->wheel = circle;
     tick->tick = host::AudioClip::Load("wheel_tick");
 
-    Label(*panel, "TxtHint", "One free spin every day", 44, {410, 170}, {560, 60});
-    Label(*panel, "TxtPrizes", "Coins, hearts, a skin, a weapon!", 36, {410, 100}, {560, 56})
+    Label(*panel, "TxtHint", "One free spin every day", 44, {kRightColumnX, 150}, {560, 60});
+    Label(*panel, "TxtPrizes", "Coins, hearts, a skin, a weapon!", 36, {kRightColumnX, 84},
+          {560, 56})
         ->color = kGold;
     BuildSpinButton(*panel, *wheel);
     wheel->closePopup = PopupKit::CloseButton(*panel, kWheelPanel, [] {
