@@ -46,6 +46,16 @@ struct Rect {
     friend bool operator==(Rect a, Rect b) = default;
 };
 
+/// The part two rectangles share (either y direction); empty (zero size) when they do not
+/// overlap.
+inline Rect Intersection(Rect a, Rect b) {
+    const float left = a.x > b.x ? a.x : b.x;
+    const float low = a.y > b.y ? a.y : b.y;
+    const float right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const float high = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    return {left, low, right > left ? right - left : 0, high > low ? high - low : 0};
+}
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};

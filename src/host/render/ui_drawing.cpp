@@ -10,6 +10,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/layout.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 
@@ -90,6 +91,19 @@ void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     context.renderer.DrawText(draw);
 }
 
+/// Where the masks on and above the object let it be drawn, in screen pixels: each mask's
+/// rectangle as drawn (a popup zooming in shrinks its list's viewport with it).
+std::optional<Rect> ScreenClip(const GameObject& object) {
+    std::optional<Rect> clip;
+    for (const GameObject* o = &object; o; o = o->transform.parent()) {
+        const RectMask* mask = o->GetComponent<RectMask>();
+        if (!mask || !mask->enabled()) continue;
+        const Rect r = InterfaceQuad(*o).Bounds();
+        clip = clip ? Intersection(*clip, r) : r;
+    }
+    return clip;
+}
+
 }  // namespace
 
 ScreenQuad InterfaceQuad(const GameObject& object) {
@@ -132,11 +146,8 @@ void DrawCanvases(DrawContext& context) {
             const bool drawsImage = image && image->enabled();
             const bool drawsText = text && text->enabled();
             if (!drawsImage && !drawsText) continue;
-            std::optional<Rect> objectClip = UiLayout::ClipRect(*object);
-            if (objectClip) {
-                if (objectClip->width <= 0 || objectClip->height <= 0) continue;
-                objectClip = UiLayout::ToScreenPixels(*objectClip);
-            }
+            const std::optional<Rect> objectClip = ScreenClip(*object);
+            if (objectClip && (objectClip->width <= 0 || objectClip->height <= 0)) continue;
             if (objectClip != clip) {
                 clip = objectClip;
                 context.renderer.SetClip(clip);

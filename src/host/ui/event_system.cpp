@@ -206,10 +206,14 @@ void EventSystem::Scroll(Vector2 screenPixel, Vector2 notches) {
 
 bool EventSystem::Reachable(Selectable* widget) const {
     const Vector2 centre = Centre(UiLayout::ResolveRect(*widget->gameObject()));
-    if (WidgetAt(CanvasToScreen(centre)) == widget) return true;
-    // On its way into view (a list gliding to it): reachable once it arrives.
-    const ScrollArea* area = AreaAbove(widget->gameObject());
-    return area && area->ScrollingIntoView(widget);
+    return WidgetAt(CanvasToScreen(centre)) == widget;
+}
+
+void EventSystem::SettleAroundSelection() {
+    Selectable* current = selected_.get();
+    if (!current) return;
+    if (ScrollArea* area = AreaAbove(current->gameObject()))
+        Guarded("settling \"" + area->gameObject()->name + "\"", [&] { area->OnSettle(); });
 }
 
 std::vector<Selectable*> EventSystem::NavigationCandidates() const {
@@ -223,6 +227,7 @@ std::vector<Selectable*> EventSystem::NavigationCandidates() const {
 }
 
 void EventSystem::Navigate(MoveDirection direction) {
+    SettleAroundSelection();
     Selectable* current = selected_.get();
     // Hidden or disabled meanwhile, its selection ended (its look too).
     if (current && !(current->isSelected() && current->IsInteractable() && Reachable(current))) {
@@ -287,6 +292,7 @@ void EventSystem::Navigate(MoveDirection direction) {
 }
 
 void EventSystem::Submit() {
+    SettleAroundSelection();
     Selectable* current = selected_.get();
     if (!current || !current->isSelected() || !current->IsInteractable() || !Reachable(current))
         return;

@@ -82,6 +82,8 @@ private:
     };
     std::vector<Press>::iterator FindPress(std::int64_t pointerId);
     std::vector<Selectable*> NavigationCandidates() const;
+    /// Lets the scroll area around the selection finish its glide before a key acts.
+    void SettleAroundSelection();
 
     std::vector<Press> presses_;
     Ref<Selectable> selected_;

@@ -60,14 +60,7 @@ std::optional<Rect> UiLayout::ClipRect(const GameObject& object) {
         const RectMask* mask = o->GetComponent<RectMask>();
         if (!mask || !mask->enabled()) continue;
         const Rect r = ResolveRect(*o);
-        if (!clip) {
-            clip = r;
-            continue;
-        }
-        const float left = std::max(clip->x, r.x), bottom = std::max(clip->y, r.y);
-        const float right = std::min(clip->x + clip->width, r.x + r.width);
-        const float top = std::min(clip->y + clip->height, r.y + r.height);
-        clip = Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+        clip = clip ? Intersection(*clip, r) : r;
     }
     return clip;
 }

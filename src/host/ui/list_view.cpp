@@ -128,14 +128,20 @@ float ListView::RevealOffset(int index, float from) const {
     return ClampOffset(from);
 }
 
-int ListView::NearestItemIndex() const {
+int ListView::NearestIndexAt(float offset) const {
     if (count_ <= 0) return -1;
     const float stride = Stride();
     if (stride <= 0) return 0;
     const float point = std::clamp(settings.snapPoint, 0.0f, 1.0f);
     const float at =
-        (offset_ + point * ViewLength() - settings.paddingStart - point * ItemLength()) / stride;
+        (offset + point * ViewLength() - settings.paddingStart - point * ItemLength()) / stride;
     return std::clamp(static_cast<int>(std::lround(at)), 0, count_ - 1);
+}
+
+int ListView::NearestItemIndex() const { return NearestIndexAt(offset_); }
+
+int ListView::HeadingItemIndex() const {
+    return NearestIndexAt(target_ ? target_->offset : offset_);
 }
 
 void ListView::SetScrollOffset(float offset) {
@@ -289,6 +295,7 @@ void ListView::Layout(bool refill) {
         if (row.index < 0 || wanted(row.index)) continue;
         row.index = -1;
         row.object->SetActive(false);
+        row.object->name = template_->name;
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].index < 0) continue;
@@ -387,12 +394,7 @@ void ListView::OnScroll(Vector2 notches) {
     if (steps == 0) return;
     if (settings.snapping) {
         // From where the list is heading, so quick notches add up.
-        const float from = target_ ? target_->offset : offset_;
-        const float saved = offset_;
-        offset_ = from;
-        const int base = NearestItemIndex();
-        offset_ = saved;
-        SnapTo(base + static_cast<int>(std::lround(steps)), settings.snapSpeed);
+        SnapTo(HeadingItemIndex() + static_cast<int>(std::lround(steps)), settings.snapSpeed);
         return;
     }
     const float from = target_ ? target_->offset : offset_;
@@ -413,9 +415,6 @@ Selectable* ListView::OnNavigateFrom(Selectable* current, MoveDirection directio
     const int next = index + step;
     if (step == 0 || next < 0 || next >= count_) return proposed;
 
-    // A key pressed while the last one's glide runs: that glide ends at once, so quick
-    // presses keep up and no more rows exist than a list at rest needs.
-    if (target_) offset_ = target_->offset;
     ScrollIntoView(next, true);
     pinned_ = next;
     Layout();
@@ -452,8 +451,11 @@ void ListView::OnSelectedInside(Selectable* widget) {
     ScrollIntoView(index, true);
 }
 
-bool ListView::ScrollingIntoView(const Selectable* widget) const {
-    return target_ && pinned_ >= 0 && ItemIndexOf(widget->gameObject()) == pinned_;
+void ListView::OnSettle() {
+    if (!target_ || dragging_) return;
+    offset_ = target_->offset;
+    ForgetMotion();
+    Layout();
 }
 
 }  // namespace host

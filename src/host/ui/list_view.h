@@ -61,7 +61,9 @@ struct ListViewSettings {
 /// owner choose the item instead (SnapTo), from the release speed.
 ///
 /// Each row's RectTransform belongs to the list: it spans the viewport across the axis and
-/// is itemSize long along it. Main thread only.
+/// is itemSize long along it. A row kept aside for reuse is hidden and gets the template's
+/// name back, so a path by name never finds it in place of the row on screen (the fill may
+/// name the rows it shows). Main thread only.
 class ListView : public ScrollArea {
 public:
     /// Fills `row` (a copy of the row template) to show item `index` (0-based). Called when
@@ -113,6 +115,9 @@ public:
     void ClearSnapTarget();
     /// The item whose snap position is nearest to where the list is now; -1 when empty.
     int NearestItemIndex() const;
+    /// The item nearest to where the list is heading: its glide's target, or where it is
+    /// when not gliding to one (page buttons step from there, so quick presses add up).
+    int HeadingItemIndex() const;
 
     /// Whether the item has a row on screen now (partly seen counts).
     bool IsItemShown(int index) const;
@@ -146,7 +151,7 @@ protected:
     Selectable* OnNavigateFrom(Selectable* current, MoveDirection direction,
                                Selectable* proposed) override;
     void OnSelectedInside(Selectable* widget) override;
-    bool ScrollingIntoView(const Selectable* widget) const override;
+    void OnSettle() override;
 
 private:
     struct Row {
@@ -165,6 +170,7 @@ private:
     float ClampOffset(float offset) const;
     /// The scroll offset that puts the item at the snap point.
     float SnapOffset(int index) const;
+    int NearestIndexAt(float offset) const;
     /// The offset that shows the whole item with the least move from `from`.
     float RevealOffset(int index, float from) const;
     void GlideTo(float offset, float speed);

@@ -38,9 +38,10 @@ protected:
     }
     /// A widget inside the area became selected (by navigation or SetSelected).
     virtual void OnSelectedInside(Selectable* /*widget*/) {}
-    /// Whether the area is moving the widget into view now (it counts as reachable for
-    /// navigation and Enter meanwhile, although it may still be outside the viewport).
-    virtual bool ScrollingIntoView(const Selectable* /*widget*/) const { return false; }
+    /// A key is about to act on the selected widget inside the area (navigation, Enter):
+    /// end any glide at once, so that the widgets stand where they are going (a quick
+    /// second key press must not find its widget still outside the viewport).
+    virtual void OnSettle() {}
 };
 
 }  // namespace host

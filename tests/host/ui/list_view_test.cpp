@@ -293,7 +293,7 @@ TEST_F(ListViewTest, NavigationMovesTheFocusAndScrollsItIntoView) {
     events.SetSelected(list->RowForItem(0)->transform.Find("A")->GetComponent<Button>());
     for (int i = 0; i < 7; ++i) events.Navigate(MoveDirection::Down);
     EXPECT_EQ(Selected(), "7A");
-    events.Submit();  // gliding into view still takes Enter
+    events.Submit();  // Enter at once, while it glides into view
     EXPECT_EQ(clicked, (Strings{"7A"}));
     Seconds(1);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 300);  // row 7 is the bottom row now

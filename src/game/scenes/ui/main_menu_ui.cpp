@@ -9,6 +9,7 @@
 #include "game/scenes/scenery.h"
 #include "game/scenes/ui/daily_ui.h"
 #include "game/scenes/ui/level_popups.h"
+#include "game/scenes/ui/level_select_ui.h"
 #include "game/scenes/ui/ui_kit.h"
 #include "game/scenes/ui/wheel_ui.h"
 #include "game_state/equipment.h"
@@ -301,7 +302,7 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     // Popups, then the notice above them, then the effects above everything.
     BuildComingSoon(canvas, out);
     OpensComingSoon(out.btnSkin, out, "Wardrobe");
-    OpensComingSoon(out.btnSelectLevels, out, "Levels");
+    out.popupSelectLevel = BuildLevelSelectUi(canvas, assets, out.btnSelectLevels);
     const WheelUi wheel = BuildWheelUi(canvas, assets);
     out.popupSpinWhell = wheel.popupSpinWhell;
     out.congratulation = wheel.congratulation;
@@ -364,6 +365,7 @@ void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
             flight->PlayEffect(reward, std::move(flydone));
     };
     hub.popupSetting = ui.popupSetting;
+    hub.popupSelectLevel = ui.popupSelectLevel;
     hub.UIAdsUnavailable = ui.adsUnavailable;
     hub.UiRating = ui.popupRating;
     hub.popupSpinWhell = ui.popupSpinWhell;

@@ -40,9 +40,10 @@ struct MainMenuUi {
     host::GameObject* popupSpinWhell = nullptr;  ///< the fortune wheel, opened by the hub
     UICongratulation* congratulation = nullptr;  ///< the wheel's prizes
     host::GameObject* popupDailyReward = nullptr;
-    host::GameObject* popupRating = nullptr;     ///< shown once by the hub
-    host::GameObject* adsUnavailable = nullptr;  ///< drawn above every popup
-    host::GameObject* objCoinEffect = nullptr;   ///< inactive until the hub plays a payout
+    host::GameObject* popupSelectLevel = nullptr;  ///< level selection, opened by btnSelectLevels
+    host::GameObject* popupRating = nullptr;       ///< shown once by the hub
+    host::GameObject* adsUnavailable = nullptr;    ///< drawn above every popup
+    host::GameObject* objCoinEffect = nullptr;     ///< inactive until the hub plays a payout
     CounterCoinEffect* coinEffect = nullptr;
     host::GameObject* objHeartEffect = nullptr;  ///< inactive until the hub plays a payout
     FlyEffect* heartFlyEffect = nullptr;
