@@ -8,8 +8,11 @@ namespace host {
 class SpriteRenderer;
 }
 
-/// Makes a stretched object repeat its texture instead of stretching it: the texture is
-/// repeated scale / Offset times on each axis. The renderer reads `textureScale`.
+/// Works out how often a stretched object's texture would repeat instead of stretching:
+/// scale / Offset times on each axis, kept in `textureScale`. No renderer draws it: no
+/// level needs a repeated texture, because the level builder lays ground, platforms and
+/// walls out as one sprite per tile. A level that stretches a textured object would first
+/// need the sprite renderer to repeat its image by `textureScale`.
 class Vonk_CalculateTiling : public host::Behaviour {
 public:
     /// The renderer that draws the repeated texture.

@@ -6,6 +6,7 @@
 #include "game_state/analytics_tracking.h"
 #include "game_state/data_manager.h"
 #include "game_state/game_constant.h"
+#include "host/data/resources.h"
 #include "host/platform/clock.h"
 #include "support/saved_data_fixture.h"
 
@@ -37,6 +38,14 @@ std::shared_ptr<WeaponData> DesignWeapons(int count) {
         auto w = std::make_shared<WeaponModel>();
         w->id = i;
         w->isUnlock = w->isUse = (i == 0);
+        const std::string name = "weapon" + std::to_string(i);
+        auto sprite = [&name](const char* part) {
+            return std::make_shared<host::Sprite>("Equipment/Weapon/" + name + "#" + part,
+                                                  name + ".svg");
+        };
+        w->iconWeapon = sprite("icon");
+        w->sprWeapon = {sprite("weapon"), sprite("fx"), sprite("fx_end"), sprite("fx_smash"),
+                        sprite("fx_smash_end")};
         table->weapons.push_back(w);
     }
     return table;
@@ -67,7 +76,10 @@ protected:
     }
 
     /// A data manager wired like the splash scene's, started by one frame.
-    DataManager* Boot(int skins = 4, int weapons = 3, const char* name = "DataManager") {
+    /// With sharing, the new manager is wired to that manager's records, as a scene's copy
+    /// of the splash scene's objects would be.
+    DataManager* Boot(int skins = 4, int weapons = 3, const char* name = "DataManager",
+                      const DataManager* sharing = nullptr) {
         host::GameObject* go = host::CreateGameObject(name);
         auto* manager = go->AddComponent<DataManager>();
         auto* loader = go->AddComponent<DataLoader>();
@@ -84,6 +96,16 @@ protected:
         manager->weaponSelected = std::make_shared<Weapon>();
         manager->playerData = std::make_shared<PlayerData>();
         manager->settingData = std::make_shared<SettingData>();
+        if (sharing) {
+            manager->costumesData = sharing->costumesData;
+            manager->realTimeCostumeData = sharing->realTimeCostumeData;
+            manager->realTimeSelectSkin = sharing->realTimeSelectSkin;
+            manager->weaponData = sharing->weaponData;
+            manager->temporaryWeaponData = sharing->temporaryWeaponData;
+            manager->weaponSelected = sharing->weaponSelected;
+            manager->playerData = sharing->playerData;
+            manager->settingData = sharing->settingData;
+        }
         Frames(1);
         return manager;
     }
@@ -114,7 +136,17 @@ TEST_F(DataManagerTest, FirstStartBuildsAndSavesTheDesignTables) {
     for (auto it = skins[1].begin(); it != skins[1].end(); ++it) members.push_back(it.key());
     EXPECT_EQ(members, order);
     EXPECT_EQ(skins[1]["price"], 500);
-    EXPECT_EQ(Json::parse(Stored("WeaponData"))["weapons"].size(), 3u);
+    const Json weapons = Json::parse(Stored("WeaponData"))["weapons"];
+    ASSERT_EQ(weapons.size(), 3u);
+    const auto keys = [](const Json& object) {
+        std::vector<std::string> names;
+        for (auto it = object.begin(); it != object.end(); ++it) names.push_back(it.key());
+        return names;
+    };
+    EXPECT_EQ(keys(weapons[1]),
+              (std::vector<std::string>{"iconWeapon", "id", "isUnlock", "isUse", "sprWeapon"}));
+    EXPECT_EQ(keys(weapons[1]["sprWeapon"]),
+              (std::vector<std::string>{"weapon", "fx", "fx_end", "fx_smash", "fx_smash_end"}));
     EXPECT_EQ(m->playerData->levelUnlock, 1);
     EXPECT_EQ(m->playerData->live, 3);
     EXPECT_EQ(m->playerData->coin, 0);
@@ -128,8 +160,9 @@ TEST_F(DataManagerTest, MergesSavedFlagsByPositionAndAppendsNewDesignSkins) {
     saved["skins"] = Json::array();
     for (int i = 0; i < 2; ++i) {
         // Saved ids and prices are stale on purpose: only ownership and selection survive.
+        // Both are owned and worn (a save from before a fix), so the later one must win.
         saved["skins"].push_back(
-            {{"id", 7}, {"isUnlock", true}, {"isUse", i == 1}, {"Get", true}, {"price", 9}});
+            {{"id", 7}, {"isUnlock", true}, {"isUse", true}, {"Get", true}, {"price", 9}});
     }
     host::PlayerPrefs::SetString("RealTimeCostumeData", saved.dump());
     DataManager* m = Boot(4);
@@ -159,8 +192,10 @@ TEST_F(DataManagerTest, SecondRunKeepsOwnershipAndDoesNotDuplicateTheSingleton) 
 
 TEST_F(DataManagerTest, DuplicateRemovesItselfBeforeLoading) {
     DataManager* first = Boot();
+    // Progress of this run, not saved yet: a second load would put the saved values back.
     first->playerData->coin = 77;
-    DataManager* second = Boot(4, 3, "DataManager2");
+    first->realTimeCostumeData->skins[1]->isUnlock = true;
+    DataManager* second = Boot(4, 3, "DataManager2", first);
     EXPECT_EQ(log.Count(host::LogLevel::Error,
                         "Duplicate SingletonPersistent DataManager at go: DataManager2. Origin go: "
                         "DataManager"),
@@ -168,6 +203,7 @@ TEST_F(DataManagerTest, DuplicateRemovesItselfBeforeLoading) {
     EXPECT_EQ(DataManager::Instance(), first);
     (void)second;  // destroyed at the end of its first frame, before it could start
     EXPECT_EQ(first->playerData->coin, 77);
+    EXPECT_TRUE(first->realTimeCostumeData->skins[1]->isUnlock);
 }
 
 TEST_F(DataManagerTest, SavedWeaponFlagsAreCopiedAndAShorterTableIsNotSaved) {
@@ -180,6 +216,27 @@ TEST_F(DataManagerTest, SavedWeaponFlagsAreCopiedAndAShorterTableIsNotSaved) {
     EXPECT_FALSE(m->weaponData->weapons[2]->isUnlock);
     EXPECT_TRUE(m->weaponSelected->model->isUse);
     EXPECT_EQ(Stored("WeaponData"), saved);
+}
+
+// The selected weapon's holder takes the five pictures of the last weapon saved as owned
+// and in use; its own id and icon stay as they are.
+TEST_F(DataManagerTest, SelectedWeaponWearsThePicturesOfTheLastOwnedWeaponInUse) {
+    host::PlayerPrefs::SetString(
+        "WeaponData",
+        R"({"weapons":[{"isUnlock":true,"isUse":false},{"isUnlock":true,"isUse":true},)"
+        R"({"isUnlock":true,"isUse":true}]})");
+    DataManager* m = Boot(4, 3);
+    const WeaponModel& held = *m->weaponSelected->model;
+    const WeaponModel& last = *m->weaponData->weapons[2];
+    EXPECT_TRUE(held.isUnlock);
+    EXPECT_TRUE(held.isUse);
+    EXPECT_EQ(held.sprWeapon.weapon, last.sprWeapon.weapon);
+    EXPECT_EQ(held.sprWeapon.fx, last.sprWeapon.fx);
+    EXPECT_EQ(held.sprWeapon.fx_end, last.sprWeapon.fx_end);
+    EXPECT_EQ(held.sprWeapon.fx_smash, last.sprWeapon.fx_smash);
+    EXPECT_EQ(held.sprWeapon.fx_smash_end, last.sprWeapon.fx_smash_end);
+    EXPECT_EQ(held.id, 0);
+    EXPECT_EQ(held.iconWeapon, nullptr);
 }
 
 TEST_F(DataManagerTest, SavedTableLongerThanTheDesignIsKeptAside) {
