@@ -20,6 +20,8 @@ namespace {
 constexpr float kArrived = 0.5f;
 /// A glide slower than this has stopped.
 constexpr float kStopped = 1;
+/// How far past an end a drag may pull the content, as a share of the view.
+constexpr float kOverscroll = 0.2f;
 
 void CollectWidgets(GameObject* object, std::vector<Selectable*>& out) {
     if (!object->activeSelf()) return;
@@ -250,6 +252,8 @@ void ListView::Update() {
             offset_ += std::copysign(step, distance);
             velocity_ = std::copysign(speed, distance);
         }
+    } else if (offset_ != ClampOffset(offset_)) {
+        GlideTo(ClampOffset(offset_), settings.snapSpeed);  // pulled past an end: back
     } else if (velocity_ != 0) {
         offset_ += velocity_ * dt;
         velocity_ *= std::pow(std::clamp(settings.decelerationRate, 0.0f, 1.0f), dt);
@@ -262,13 +266,13 @@ void ListView::Update() {
         const float snap = SnapOffset(NearestItemIndex());
         if (std::fabs(snap - offset_) > kArrived) GlideTo(snap, settings.snapSpeed);
     }
-    offset_ = ClampOffset(offset_);
+    if (!dragging_ && !target_) offset_ = ClampOffset(offset_);
     Layout();
 }
 
 void ListView::OnDisable() {
-    // A glide that cannot be seen ends where it was going.
-    if (target_) offset_ = target_->offset;
+    // A glide that cannot be seen ends where it was going; a pulled end lets go.
+    offset_ = ClampOffset(target_ ? target_->offset : offset_);
     dragging_ = false;
     ForgetMotion();
 }
@@ -374,7 +378,15 @@ void ListView::OnDrag(const PointerEvent& event) {
     lastPointer_ = event.canvasPosition;
     const float along = settings.axis == ListAxis::Vertical ? moved.y : -moved.x;
     const float before = offset_;
-    offset_ = ClampOffset(offset_ + along);
+    // Past either end the content follows at half the finger's pace, at most a fifth of
+    // the view, and springs back when let go: the end shows instead of stopping dead.
+    const float reach = ViewLength() * kOverscroll, end = maxScrollOffset();
+    float next = offset_ + along;
+    if (next < 0 && along < 0)
+        next = std::min(offset_, 0.0f) + (next - std::min(offset_, 0.0f)) / 2;
+    if (next > end && along > 0)
+        next = std::max(offset_, end) + (next - std::max(offset_, end)) / 2;
+    offset_ = std::clamp(next, -reach, end + reach);
     dragMoved_ += offset_ - before;
     Layout();
 }

@@ -54,7 +54,8 @@ struct ListViewSettings {
 /// it clips what it shows to the viewport (it adds a RectMask) and places its rows under
 /// its `content()` child.
 ///
-/// Moved by dragging (mouse or finger, with a glide after release), by the mouse wheel,
+/// Moved by dragging (mouse or finger, with a glide after release; pulled past either end
+/// it gives a fifth of the view at half pace and springs back), by the mouse wheel,
 /// and by keyboard or gamepad navigation: moving the selection past the last row on
 /// screen brings in the next item and selects its nearest widget; a selected widget is
 /// always scrolled into view. With snapping it settles on whole items; onEndDrag lets the

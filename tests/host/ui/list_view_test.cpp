@@ -195,10 +195,20 @@ TEST_F(ListViewTest, DraggedByPointerWithMomentumWithoutClicking) {
     Seconds(1);
     EXPECT_NEAR(list->scrollOffset(), rest - 200, 1);
 
-    // Past the start the list stops at 0; a tap that does not travel still clicks.
-    Drag(200, 350, 0, -5000, 5);
-    Seconds(2);
+    // Pulled past the start it gives a little (at half the finger's pace, a fifth of the
+    // view at most) and springs back to 0; a tap that does not travel still clicks.
+    list->SetScrollOffset(20);
+    events.PointerDown(EventSystem::kMousePointer, Pixel(200, 350));
+    events.PointerMove(EventSystem::kMousePointer, Pixel(200, 290));
+    EXPECT_FLOAT_EQ(list->scrollOffset(), -20);
+    events.PointerMove(EventSystem::kMousePointer, Pixel(200, -2000));
+    EXPECT_FLOAT_EQ(list->scrollOffset(), -100);
+    Frames(3);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), -100);  // held there while held
+    events.PointerUp(EventSystem::kMousePointer, Pixel(200, -2000));
+    Seconds(1);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
+    EXPECT_EQ(Shown(), Range(0, 4));
     Tap(200, 550);
     Tap(450, 550);
     EXPECT_EQ(clicked, (Strings{"0A", "0B"}));
