@@ -278,7 +278,8 @@ void ListView::OnDisable() {
 }
 
 void ListView::Layout(bool refill) {
-    if (!template_) return;
+    // A fill that scrolls the list is laid out by the layout that called it.
+    if (!template_ || filling_) return;
     content();
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.object; }),
                 rows_.end());

@@ -166,6 +166,20 @@ TEST_F(ListViewTest, ChangingTheCountKeepsThePosition) {
     EXPECT_EQ(Shown(), Range(0, 4));
     Frames(5);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
+
+    // A fill that calls back into the list is refused or deferred, never run half-way.
+    list->Init(50, *rowTemplate, [this](GameObject&, int index) {
+        if (index == 2) {
+            list->SetItemCount(3);
+            list->Init(1, *rowTemplate, {});
+            list->ScrollTo(40, false);
+        }
+    });
+    EXPECT_EQ(list->itemCount(), 50);
+    EXPECT_EQ(list->rowCount(), 5);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 4000);
+    Frames(1);
+    EXPECT_TRUE(list->IsItemShown(40));
 }
 
 TEST_F(ListViewTest, DraggedByPointerWithMomentumWithoutClicking) {
