@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -201,6 +203,64 @@ void LoadDaily(const fs::path& dir, DesignTables& out) {
     out.daily = std::move(days.days);
 }
 
+/// Reads a tuning record from its JSON object: every field must be there and above 0 (a
+/// whole number where the field counts), and every member must be a field.
+class TuningReader {
+public:
+    TuningReader(const TableFile& table, const Json& json, std::string path)
+        : table_(table), json_(json), path_(std::move(path)) {}
+
+    template <class Record>
+    void ReadRecord(Record& record) {
+        if (!json_.is_object()) Fail(path_, "must be an object");
+        record.Fields(*this);
+        for (const auto& member : json_.items())
+            if (!known_.count(member.key()))
+                Fail(Path(member.key()), "is not a tuning value (a misspelt name?)");
+    }
+    void operator()(std::string_view name, float& field) {
+        const Json& value = Member(name);
+        if (!value.is_number() || !(value.get<double>() > 0))
+            Fail(Path(name), "must be a number above 0");
+        field = value.get<float>();
+    }
+    void operator()(std::string_view name, int& field) {
+        const Json& value = Member(name);
+        if (!value.is_number_integer() || value.get<long long>() < 1 ||
+            value.get<long long>() > 1000000)
+            Fail(Path(name), "must be a whole number from 1 to 1000000");
+        field = value.get<int>();
+    }
+    template <class Record>
+    void operator()(std::string_view name, Record& record) {
+        TuningReader(table_, Member(name), Path(name)).ReadRecord(record);
+    }
+
+private:
+    const Json& Member(std::string_view name) {
+        known_.insert(std::string(name));
+        const auto found = json_.find(std::string(name));
+        if (found == json_.end()) Fail(Path(name), "is missing");
+        return *found;
+    }
+    std::string Path(std::string_view name) const {
+        return path_.empty() ? std::string(name) : path_ + "." + std::string(name);
+    }
+    [[noreturn]] void Fail(const std::string& entry, const std::string& what) const {
+        table_.Fail(entry, what);
+    }
+
+    const TableFile& table_;
+    const Json& json_;
+    std::string path_;
+    std::set<std::string> known_;
+};
+
+void LoadLevelTuning(const fs::path& dir, DesignTables& out) {
+    const TableFile table = ReadTable(dir, "level_tuning.json");
+    TuningReader(table, table.json, "").ReadRecord(out.levelTuning);
+}
+
 }  // namespace
 
 void RegisterResourceRoots(const fs::path& assetsDir) {
@@ -226,5 +286,6 @@ DesignTables LoadDesignTables(const fs::path& assetsDir) {
     LoadLottery(assetsDir, tables, levelCount);
     LoadWheel(assetsDir, tables);
     LoadDaily(assetsDir, tables);
+    LoadLevelTuning(assetsDir, tables);
     return tables;
 }

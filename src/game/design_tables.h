@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/levels/level_tuning.h"
 #include "game_state/equipment.h"
 #include "game_state/level_tables.h"
 #include "game_state/reward_tables.h"
@@ -29,6 +30,8 @@ struct DesignTables {
     /// The most hearts a heart pickup in a level fills up to (levels.json "maximumLives");
     /// hearts above it, from the menus' offers, are kept.
     int maximumLives = 0;
+    /// The numbers of the enemies and pickups that the level builder places.
+    LevelTuning levelTuning;
     /// The folder the tables were read from (levels/ beside data/ holds the maps).
     std::filesystem::path assetsDir;
 };

@@ -122,6 +122,19 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
          "assets/data/levels.json: maximumLives must be a whole number of hearts, 1 or more"},
         {"levels.json", [](Json& j) { j["maximumLives"] = 0; },
          "assets/data/levels.json: maximumLives must be a whole number of hearts, 1 or more"},
+        {"level_tuning.json", [](Json& j) { j["skeleton"].erase("swordDistance"); },
+         "assets/data/level_tuning.json: skeleton.swordDistance: is missing"},
+        {"level_tuning.json", [](Json& j) { j["bat"]["attackInterval"] = 0; },
+         "assets/data/level_tuning.json: bat.attackInterval: must be a number above 0"},
+        {"level_tuning.json", [](Json& j) { j["pickups"]["coinRadius"] = "wide"; },
+         "assets/data/level_tuning.json: pickups.coinRadius: must be a number above 0"},
+        {"level_tuning.json", [](Json& j) { j["walker"]["health"] = 1.5; },
+         "assets/data/level_tuning.json: walker.health: must be a whole number from 1 to 1000000"},
+        {"level_tuning.json", [](Json& j) { j["walker"]["walkspeed"] = 3; },
+         "assets/data/level_tuning.json: walker.walkspeed: is not a tuning value (a misspelt "
+         "name?)"},
+        {"level_tuning.json", [](Json& j) { j["bat"] = 2; },
+         "assets/data/level_tuning.json: bat: must be an object"},
     };
     for (const Case& c : cases) {
         fs::remove_all(copy.Path() / "assets");

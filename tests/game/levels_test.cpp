@@ -20,6 +20,7 @@
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
 #include "host/physics/box_collider2d.h"
+#include "host/physics/circle_collider2d.h"
 #include "host/physics/edge_collider2d.h"
 #include "host/physics/rigidbody2d.h"
 #include "host/platformer/ai_act.h"
@@ -27,6 +28,7 @@
 #include "host/platformer/ai_patrol.h"
 #include "host/platformer/character.h"
 #include "host/platformer/character_handle_weapon.h"
+#include "host/platformer/character_horizontal_movement.h"
 #include "host/platformer/checkpoint.h"
 #include "host/platformer/coin.h"
 #include "host/platformer/damage_on_touch.h"
@@ -35,7 +37,9 @@
 #include "host/platformer/magnetic.h"
 #include "host/platformer/pickable_item.h"
 #include "host/platformer/platformer_layers.h"
+#include "host/platformer/projectile_weapon.h"
 #include "host/platformer/simple_object_pooler.h"
+#include "host/render/sprite_renderer.h"
 #include "level/bat_bomber_attack.h"
 #include "level/collecting_key.h"
 #include "level/door.h"
@@ -43,6 +47,7 @@
 #include "level/lever_switch.h"
 #include "level/moving_platform.h"
 #include "level/pressure_plate.h"
+#include "level/skeleton_attack_choice.h"
 #include "level/template_falling.h"
 #include "level/vonk_auto_movement_control_zone.h"
 #include "level/vonk_falling_boulder.h"
@@ -424,6 +429,7 @@ protected:
         host::Resources::ClearRoots();
         RegisterResourceRoots(VONK_ASSETS_DIR);
         host::PlatformerLayers::Define();
+        assets->design.levelTuning = LoadDesignTables(VONK_ASSETS_DIR).levelTuning;
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -591,6 +597,62 @@ TEST_F(LevelBuilderTest, EnemiesAndTrapsGetTheirParts) {
     EXPECT_EQ(zone->RunMode, RunModes::ForceRun);
     EXPECT_FLOAT_EQ(AllOf<Vonk_ZoomCamera>(*root).at(0)->zoomValue, 8);
     EXPECT_FALSE(log.Contains("rror"));
+}
+
+// The designers' numbers reach what the builder places; the skeleton's choice of weapon
+// follows the hero's distance against its sword distance.
+TEST_F(LevelBuilderTest, TuningFromTheDesignDataReachesTheParts) {
+    LevelTuning& tuning = assets->design.levelTuning;
+    tuning.walker = {3, 2.5f, 4};
+    tuning.bat.bombs = 5;
+    tuning.bat.attackInterval = 0.75f;
+    tuning.skeleton.health = 6;
+    tuning.skeleton.swordDistance = 3;
+    tuning.skeleton.bowCooldown = 2.5f;
+    tuning.pickups.coinRadius = 0.7f;
+    MapFixture f;
+    f.Add(6, "", "Walker", 256, 192, 64, 64);
+    f.Add(7, "", "Bat", 256, 0, 64, 64);
+    f.Add(8, "", "Skeleton", 384, 128, 64, 128);
+    f.Add(9, "", "Coin", 512, 64, 32, 32);
+    host::GameObject* root = Build(f.Parse());
+    Frames(1);
+
+    auto* walker = AllOf<host::AIPatrol>(*root).at(0)->gameObject();
+    EXPECT_EQ(walker->GetComponent<host::Health>()->MaximumHealth, 3);
+    EXPECT_FLOAT_EQ(walker->GetComponent<host::CharacterHorizontalMovement>()->WalkSpeed, 2.5f);
+    EXPECT_FLOAT_EQ(walker->GetComponent<host::AIPatrol>()->Distance, 4);
+    auto* bat = AllOf<BatBomberAttack>(*root).at(0)->gameObject();
+    EXPECT_EQ(bat->GetComponent<host::SimpleObjectPooler>()->PoolSize, 5);
+    EXPECT_FLOAT_EQ(bat->GetComponent<host::AIAct>()->Interval, 0.75f);
+    EXPECT_FLOAT_EQ(AllOf<host::Coin>(*root)
+                        .at(0)
+                        ->gameObject()
+                        ->GetComponent<host::CircleCollider2D>()
+                        ->radius,
+                    0.7f);
+
+    auto* choice = AllOf<SkeletonAttackChoice>(*root).at(0);
+    auto* skeleton = choice->gameObject()->GetComponent<Vonk_SeleketonAttack>();
+    EXPECT_EQ(choice->gameObject()->GetComponent<host::Health>()->MaximumHealth, 6);
+    EXPECT_FLOAT_EQ(AllOf<host::ProjectileWeapon>(*root).at(0)->TimeBetweenUses, 2.5f);
+    // A hero 2.5 units away: within this skeleton's sword distance of 3, beyond the shipped 2.
+    host::GameObject* hero = host::CreateGameObject("Hero");
+    hero->AddComponent<host::Character>()->CharacterType = host::Character::CharacterTypes::Player;
+    struct Case {
+        float dx;
+        bool sword;
+    };
+    for (const Case c : {Case{2.5f, true}, Case{-2.9f, true}, Case{3.5f, false}}) {
+        SCOPED_TRACE(c.dx);
+        const host::Vector3 at = choice->transform().position();
+        hero->transform.SetPosition({at.x + c.dx, at.y, 0});
+        choice->Act();
+        EXPECT_EQ(skeleton->characterHandleWeapon->CurrentWeapon(),
+                  c.sword ? skeleton->weapon1.get() : skeleton->weapon2.get());
+        EXPECT_EQ(choice->picture->sprite, c.sword ? choice->swordLook : choice->bowLook);
+        EXPECT_EQ(choice->character->IsFacingRight(), c.dx > 0);
+    }
 }
 
 TEST_F(LevelBuilderTest, EveryShippedLevelBuildsWithoutErrors) {

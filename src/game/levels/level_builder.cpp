@@ -59,6 +59,7 @@
 #include "level/lever_switch.h"
 #include "level/moving_platform.h"
 #include "level/pressure_plate.h"
+#include "level/skeleton_attack_choice.h"
 #include "level/template_falling.h"
 #include "level/ui_hub.h"
 #include "level/using_magnet.h"
@@ -107,6 +108,7 @@ struct Build {
     host::GameObject& root;
     const LevelConfig& config;
     const GameAssets& assets;
+    const LevelTuning& tuning = assets.design.levelTuning;
     /// The level's key channel: the key raises it, the cage listens.
     std::shared_ptr<Events> keyChannel = std::make_shared<Events>();
     std::map<std::string, host::GameObject*> targets;  // Door and MovingPlatform objects by name
@@ -225,23 +227,25 @@ host::Character* AddAICharacter(Build& b, host::GameObject& enemy, int health, b
 }
 
 void BuildWalker(Build& b, host::GameObject& go) {
+    const WalkerTuning& tuning = b.tuning.walker;
     const host::Vector2 size{0.9f, 0.9f};
-    host::Character* character = AddAICharacter(b, go, 1, true, size);
+    host::Character* character = AddAICharacter(b, go, tuning.health, true, size);
     host::GameObject* sprite = b.Child("Sprite", &go, {0, 0.6f}, go.layer);
     AnimateSprite(
         *sprite, WorldSprite("enemies/walker_a"),
         WalkerAnimatorController(WorldSprite("enemies/walker_a"), WorldSprite("enemies/walker_b")));
     b.Sprite(*sprite, "enemies/walker_a", kEnemyOrder);
     character->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
-    go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = 2;
+    go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = tuning.walkSpeed;
     // A short beat around its place, so that a walker meets the hero where it was put.
-    go.AddComponent<host::AIPatrol>()->Distance = 2;
+    go.AddComponent<host::AIPatrol>()->Distance = tuning.patrolDistance;
     AddHurtArea(b, go, {0.8f, 0.7f}, {0, 0.4f});
 }
 
 /// A pooled shot: a bomb falls under gravity, an arrow flies straight.
-host::Prefab ShotPrefab(const std::string& name, const std::string& art, bool bomb) {
-    return host::Prefab(name, [name, art, bomb](host::GameObject& shot) {
+host::Prefab ShotPrefab(const std::string& name, const std::string& art, bool bomb, float speed,
+                        float lifeTime) {
+    return host::Prefab(name, [name, art, bomb, speed, lifeTime](host::GameObject& shot) {
         shot.layer = Layers::Projectiles;
         auto* sr = shot.AddComponent<host::SpriteRenderer>();
         sr->sprite = WorldSprite(art);
@@ -254,14 +258,15 @@ host::Prefab ShotPrefab(const std::string& name, const std::string& art, bool bo
         auto* projectile = shot.AddComponent<host::Projectile>();
         projectile->UseGravity = bomb;
         projectile->Direction = bomb ? host::Vector2{0, -1} : host::Vector2{1, 0};
-        projectile->Speed = bomb ? 1 : 9;
-        projectile->LifeTime = 3;
+        projectile->Speed = speed;
+        projectile->LifeTime = lifeTime;
         shot.AddComponent<host::PoolableObject>();
     });
 }
 
 void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
-    AddAICharacter(b, go, 1, false, {});
+    const BatTuning& tuning = b.tuning.bat;
+    AddAICharacter(b, go, tuning.health, false, {});
     b.Box(go, {1.0f, 0.7f}, {0, 0}, true);
     host::GameObject* sprite = b.Child("Sprite", &go, {0, 0}, go.layer);
     AnimateSprite(
@@ -272,15 +277,16 @@ void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
         sprite->GetComponent<host::Animator>());
     auto* fly = go.AddComponent<host::AIFly>();
     fly->Offset = o.travel;
-    fly->Speed = 2;
+    fly->Speed = tuning.flySpeed;
     AddHurtArea(b, go, {0.9f, 0.6f}, {0, 0});
     auto* pool = go.AddComponent<host::SimpleObjectPooler>();
-    pool->GameObjectToPool = ShotPrefab("Bomb", "enemies/bomb", true);
-    pool->PoolSize = 3;
+    pool->GameObjectToPool =
+        ShotPrefab("Bomb", "enemies/bomb", true, tuning.bombSpeed, tuning.bombLifeTime);
+    pool->PoolSize = tuning.bombs;
     auto* bomber = go.AddComponent<BatBomberAttack>();
     auto* act = go.AddComponent<host::AIAct>();
-    act->Interval = 1.5f;
-    act->Range = {1.5f, 8};  // the hero passing underneath
+    act->Interval = tuning.attackInterval;
+    act->Range = {tuning.attackReachX, tuning.attackReachY};
     host::Ref<BatBomberAttack> attack = bomber;
     act->act.Add([attack] {
         if (attack) attack->SpawnProjectile();
@@ -288,14 +294,15 @@ void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
 }
 
 void BuildSkeleton(Build& b, host::GameObject& go) {
+    const SkeletonTuning& tuning = b.tuning.skeleton;
     const host::Vector2 size{0.9f, 1.8f};
-    host::Character* character = AddAICharacter(b, go, 2, true, size);
+    host::Character* character = AddAICharacter(b, go, tuning.health, true, size);
     host::GameObject* sprite = b.Child("Sprite", &go, {0, 1.0f}, go.layer);
     AnimateSprite(*sprite, WorldSprite("enemies/skeleton_sword"), SkeletonAnimatorController());
     host::SpriteRenderer* look = b.Sprite(*sprite, "enemies/skeleton_sword", kEnemyOrder);
     character->SetCharacterAnimator(sprite->GetComponent<host::Animator>());
-    go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = 1.5f;
-    go.AddComponent<host::AIPatrol>()->Distance = 1.5f;
+    go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = tuning.walkSpeed;
+    go.AddComponent<host::AIPatrol>()->Distance = tuning.patrolDistance;
     AddHurtArea(b, go, {0.8f, 1.6f}, {0, 0.9f});
 
     // Two weapons on inactive children; the handler switches them on as they are equipped.
@@ -308,11 +315,12 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
     host::GameObject* bowObject = b.Child("Bow", &go, {0, 0}, go.layer);
     bowObject->SetActive(false);
     auto* bowPool = bowObject->AddComponent<host::SimpleObjectPooler>();
-    bowPool->GameObjectToPool = ShotPrefab("Arrow", "enemies/arrow", false);
-    bowPool->PoolSize = 3;
+    bowPool->GameObjectToPool =
+        ShotPrefab("Arrow", "enemies/arrow", false, tuning.arrowSpeed, tuning.arrowLifeTime);
+    bowPool->PoolSize = tuning.arrows;
     auto* bow = bowObject->AddComponent<host::ProjectileWeapon>();
     bow->SpawnOffset = {0.6f, 1.1f};
-    bow->TimeBetweenUses = 1;
+    bow->TimeBetweenUses = tuning.bowCooldown;
 
     auto* handler = go.AddComponent<host::CharacterHandleWeapon>();
     handler->InitialWeapon = sword;
@@ -321,33 +329,20 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
     switcher->weapon1 = sword;
     switcher->weapon2 = bow;
 
-    // Close by it swings the sword, further off it shoots; the picture shows the weapon held.
+    auto* choice = go.AddComponent<SkeletonAttackChoice>();
+    choice->attack = switcher;
+    choice->character = character;
+    choice->picture = look;
+    choice->swordLook = WorldSprite("enemies/skeleton_sword");
+    choice->bowLook = WorldSprite("enemies/skeleton_bow");
+    choice->swordDistance = tuning.swordDistance;
+    choice->attackTrigger = std::string(WorldParameter::Attack);
     auto* act = go.AddComponent<host::AIAct>();
-    act->Interval = 1.5f;
-    act->Range = {4, 1.5f};
-    host::Ref<Vonk_SeleketonAttack> attack = switcher;
-    host::Ref<host::GameObject> self = &go;
-    host::Ref<host::SpriteRenderer> picture = look;
-    act->act.Add([attack, self, picture] {
-        if (!attack || !self) return;
-        const host::Character* player = nullptr;
-        for (const host::Character* c : host::Character::All())
-            if (c->CharacterType == host::Character::CharacterTypes::Player) player = c;
-        const float dx =
-            player ? player->transform().position().x - self->transform.position().x : 0;
-        const bool near = dx > -2 && dx < 2;
-        if (near) {
-            attack->ChangeWepon1();
-        } else {
-            attack->ChangeWepon2();
-        }
-        if (picture)
-            picture->sprite = WorldSprite(near ? "enemies/skeleton_sword" : "enemies/skeleton_bow");
-        if (auto* me = self->GetComponent<host::Character>()) {
-            if ((dx > 0) != me->IsFacingRight()) me->Flip();
-            me->SetAnimatorTrigger(WorldParameter::Attack);
-        }
-        attack->Attack2();
+    act->Interval = tuning.attackInterval;
+    act->Range = {tuning.attackReachX, tuning.attackReachY};
+    host::Ref<SkeletonAttackChoice> choiceRef = choice;
+    act->act.Add([choiceRef] {
+        if (choiceRef) choiceRef->Act();
     });
 }
 
@@ -356,7 +351,7 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
 void BuildCoin(Build& b, host::GameObject& go) {
     go.layer = Layers::Pickups;
     auto* circle = go.AddComponent<host::CircleCollider2D>();
-    circle->radius = 0.4f;
+    circle->radius = b.tuning.pickups.coinRadius;
     circle->isTrigger = true;
     b.Sprite(go, "pickups/coin", kPickupOrder);
     go.AddComponent<host::Magnetic>();
@@ -437,7 +432,7 @@ void BuildPickup(Build& b, host::GameObject& go, const LevelObject& o) {
     go.layer = Layers::Pickups;
     if (o.kind == ObjectKind::Heart) {
         auto* circle = go.AddComponent<host::CircleCollider2D>();
-        circle->radius = 0.45f;
+        circle->radius = b.tuning.pickups.heartRadius;
         circle->isTrigger = true;
         b.Sprite(go, "pickups/heart", kPickupOrder);
         go.AddComponent<ExtraLife>();
