@@ -74,6 +74,7 @@ struct Options {
     std::optional<fs::path> dataDir;
     bool headless = false;
     std::optional<double> seconds;
+    std::optional<double> killAt;
     std::optional<std::uint32_t> seed;
     std::optional<host::DateTime> now;
     bool offline = false;
@@ -309,8 +310,8 @@ void GoToLevelAfterStartUp(int level, bool headless, int& exitCode) {
 }
 
 /// `--replay`: its scene names checked against the build list, then played from the first
-/// frame. Without --seconds it ends a short while after its last line, so a replay that
-/// leaves the game on a popup still ends. An error message, or empty.
+/// frame. Without --seconds (or --kill-at) it ends a short while after its last line, so a replay
+/// that leaves the game on a popup still ends. An error message, or empty.
 std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
     std::vector<std::string> scenes;
     for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i)
@@ -356,11 +357,20 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
     const long long frames =
         options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
+    const long long killFrame =
+        options.killAt ? static_cast<long long>(*options.killAt / kFrameSeconds + 0.5) : -1;
     host::FramePacer pacer;
     StartUpMeasure measure;
     double frameSeconds = kFrameSeconds;
     double played = 0;
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
+        if (windowed ? options.killAt && played >= *options.killAt - 1e-6
+                     : killFrame >= 0 && i >= killFrame) {
+            // A crash at the frame boundary where --seconds would end cleanly: nothing more
+            // runs, no shutdown, no save at quit.
+            std::cout.flush();
+            std::raise(SIGKILL);
+        }
         if (windowed ? options.seconds && played >= *options.seconds - 1e-6
                      : frames >= 0 && i >= frames)
             break;
@@ -423,7 +433,8 @@ int Play(const Options& options, const std::shared_ptr<GameAssets>& assets, host
     if (options.level) GoToLevelAfterStartUp(*options.level, !windowed, levelExitCode);
     AddScenesToBuild(assets);
     if (options.replay) {
-        if (std::string error = StartReplay(*options.replay, !options.seconds); !error.empty())
+        if (std::string error = StartReplay(*options.replay, !options.seconds && !options.killAt);
+            !error.empty())
             return UsageError(error);
     }
     if (options.trace && options.traceHero) HeroTracer::Create(*options.traceHero, std::cout);
@@ -468,7 +479,7 @@ int RunTool(Command command, const fs::path& folder) {
 
 /// The options as given on the command line, before they are checked.
 struct RawOptions {
-    std::string dataDir, now, screenshot, resolution, safeArea, replay, seconds, traceHero;
+    std::string dataDir, now, screenshot, resolution, safeArea, replay, seconds, killAt, traceHero;
 };
 
 /// Seconds from the command line: a finite number above 0 and at most a day's worth of
@@ -522,6 +533,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
     app.add_option("--data-dir", raw.dataDir, "where saves live");
     app.add_flag("--headless", options.headless, "run without a window, as fast as possible");
     app.add_option("--seconds", raw.seconds, "end after this many seconds of game time");
+    app.add_option("--kill-at", raw.killAt,
+                   "kill the process (SIGKILL) after this many seconds of game time, to try "
+                   "what a crash keeps");
     app.add_option("--seed", options.seed, "seed the random numbers");
     app.add_option("--now", raw.now, "local date-time the clock starts at (2026-12-23T10:00:00)");
     app.add_flag("--offline", options.offline, "the network reads as unreachable");
@@ -562,6 +576,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
     }
     for (const auto& [option, text, out] :
          {std::tuple{"--seconds", &raw.seconds, &options.seconds},
+          std::tuple{"--kill-at", &raw.killAt, &options.killAt},
           std::tuple{"--trace-hero", &raw.traceHero, &options.traceHero}}) {
         if (std::string error = ParseSecondsOption(option, *text, *out); !error.empty())
             return UsageError(error);
