@@ -1,6 +1,5 @@
 #include "level/level_completion.h"
 
-#include <exception>
 #include <string>
 
 #include "common/save_load/data_saver.h"
@@ -8,7 +7,6 @@
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
-#include "host/engine/log.h"
 #include "host/platformer/gui_manager.h"
 #include "host/platformer/level_event.h"
 #include "level/level_manager.h"
@@ -18,13 +16,10 @@
 
 namespace {
 
+// A save the store refuses is reported by the saver and does not stop the road: the level
+// still ends and hands over.
 void SavePlayer(PlayerData& player, LevelCompletion::DataSaver& saver) {
-    // The road goes on after a failed save: the level must still end and hand over.
-    try {
-        saver.Save<PlayerData>(&player, [](bool) {});
-    } catch (const std::exception& error) {
-        host::Log::Error(std::string("the finished level could not be saved: ") + error.what());
-    }
+    saver.Save<PlayerData>(&player, [](bool) {});
 }
 
 void HideOnScreenControls() {

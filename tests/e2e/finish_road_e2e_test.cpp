@@ -264,6 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The doubling offer taken at once: the count of the level's coins and the doubling
         // overlap.
         Road{"plain", 1, "wait scene Main Menu\n0.50 click MainMenuCanvas/BtnX2Reward\n", 3},
-        Road{"lottery", 2, ClickForAWhile("GamePlayCanvas/PopupLotery/Panel/BtnContinue"), 1},
+        Road{"lottery", 2, ClickForAWhile("GamePlayCanvas/PopupLotery/Panel/BtnBack"), 1},
         Road{"rescue", 3, ClickForAWhile("GamePlayCanvas/PopupSkinReward/Panel/BtnContinue"), 1}),
     [](const testing::TestParamInfo<Road>& road) { return std::string(road.param.name); });
