@@ -1,6 +1,9 @@
 #include "game/scenes/ui/wheel_ui.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "common/save_load/data_saver.h"
@@ -10,6 +13,9 @@
 #include "host/audio/audio_clip.h"
 #include "host/data/resources.h"
 #include "host/engine/object.h"
+#include "host/engine/time.h"
+#include "host/platform/clock.h"
+#include "host/platform/player_prefs.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
@@ -40,6 +46,50 @@ constexpr float kFaceSize = 132;
 constexpr float kRightColumnX = 390;
 constexpr host::Vector2 kPrizePanel{1000, 710};
 const host::Color kGold{1, 0.84f, 0.25f, 1};
+
+/// The hint under the wheel's title: while a spin costs a video, how long until the next free
+/// one, and the free marker comes back by itself when that time is up.
+class FreeSpinCountdown : public host::Behaviour {
+public:
+    host::Ref<FortuneWheelManager> wheel;
+    host::Ref<host::Text> label;
+
+    void OnEnable() override { nextCheck_ = 0; }
+    void Update() override {
+        // A few looks a second keep a clock of seconds right.
+        if (host::Time::unscaledTime < nextCheck_ || !wheel || !label) return;
+        nextCheck_ = host::Time::unscaledTime + 0.25;
+        if (wheel->_isStarted) return;
+        const std::int64_t left = TicksLeft();
+        if (left <= 0) {
+            if (wheel->adsSpin && wheel->adsSpin->activeSelf()) wheel->CheckShowWheel();
+            label->text = "One free spin every day";
+            return;
+        }
+        const std::int64_t seconds =
+            (left + host::TimeSpan::kTicksPerSecond - 1) / host::TimeSpan::kTicksPerSecond;
+        char text[48];
+        std::snprintf(text, sizeof text, "Free spin in %02lld:%02lld:%02lld",
+                      static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60),
+                      static_cast<long long>(seconds % 60));
+        label->text = text;
+    }
+
+private:
+    /// Ticks until a free spin is due; 0 or less when it is.
+    std::int64_t TicksLeft() const {
+        if (wheel->ShowWheelToPlayer()) return 0;
+        const std::string stored =
+            host::PlayerPrefs::GetString(FortuneWheelManager::kLastDateSpunKey, "0");
+        std::int64_t ticks = 0;
+        std::from_chars(stored.data(), stored.data() + stored.size(), ticks);
+        // Due once strictly more than 24 hours have passed: one tick after the mark.
+        return ticks + FortuneWheelManager::kFreeSpinTicks + 1 - host::Clock::Now().Ticks();
+    }
+
+    double nextCheck_ = 0;
+};
 
 /// Zooms the panel in whenever its popup opens; closing zooms out and hides the popup.
 PopupEffect* ZoomIn(host::GameObject& panel, host::GameObject& popup) {
@@ -217,7 +267,10 @@ WheelUi BuildWheelUi(host::GameObject& canvas, const std::shared_ptr<GameAssets>
     tick->wheel = circle;
     tick->tick = host::AudioClip::Load("wheel_tick");
 
-    Label(*panel, "TxtHint", "One free spin every day", 44, {kRightColumnX, 150}, {560, 60});
+    auto* countdown = out.popupSpinWhell->AddComponent<FreeSpinCountdown>();
+    countdown->wheel = wheel;
+    countdown->label =
+        Label(*panel, "TxtHint", "One free spin every day", 44, {kRightColumnX, 150}, {560, 60});
     Label(*panel, "TxtPrizes", "Coins, hearts, a skin, a weapon!", 36, {kRightColumnX, 84},
           {560, 56})
         ->color = kGold;

@@ -1,0 +1,104 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/design_tables.h"
+#include "game/game_assets.h"
+#include "game/scenes/scenes.h"
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/scene_manager.h"
+#include "host/platform/clock.h"
+#include "host/platform/player_prefs.h"
+#include "host/render/drawing.h"
+#include "host/ui/text.h"
+#include "rewards/fortune_wheel_manager.h"
+#include "support/saved_data_fixture.h"
+
+namespace {
+
+/// The real main menu, built by its scene builder over the shipped design tables.
+class WheelLayoutTest : public SavedDataTest {
+protected:
+    void SetUp() override {
+        SavedDataTest::SetUp();
+        RegisterResourceRoots(VONK_ASSETS_DIR);
+        assets = GameAssets::Create(LoadDesignTables(VONK_ASSETS_DIR));
+        host::SceneManager::AddToBuild(
+            "Main Menu", [this](host::Scene& scene) { BuildMainMenuScene(scene, assets); });
+        host::SceneManager::LoadScene("Main Menu");
+        Frames(2);
+    }
+    void TearDown() override {
+        host::Clock::ClearOverride();
+        SavedDataTest::TearDown();
+        host::Resources::ClearRoots();
+    }
+    std::shared_ptr<GameAssets> assets;
+};
+
+// Each stop angle brings its own sector's face under the pointer: the faces go round the
+// wheel in the order of the sector records.
+TEST_F(WheelLayoutTest, EachRestAngleBringsItsSectorUnderThePointer) {
+    host::GameObject* popup = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel");
+    ASSERT_TRUE(popup);
+    popup->SetActive(true);
+    Frames(40);  // the panel has zoomed in
+    host::GameObject* wheel = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/Wheel");
+    host::GameObject* pointer =
+        host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/Pointer");
+    ASSERT_TRUE(wheel && pointer);
+    const int rests[] = {0, -310, -270, -225, -180, -135, -90, -45};
+    for (int sector = 0; sector < 8; ++sector) {
+        SCOPED_TRACE(sector);
+        ASSERT_EQ(FortuneWheelManager::SectorAt(rests[sector]), sector);
+        wheel->transform.localRotationZ = static_cast<float>(rests[sector]);
+        const host::Vector2 tip = host::InterfaceQuad(*pointer).centre;
+        std::string nearest;
+        float best = std::numeric_limits<float>::max();
+        for (int face = 0; face < 8; ++face) {
+            const std::string name = "Sector" + std::to_string(face);
+            host::GameObject* go = wheel->transform.Find(name);
+            ASSERT_TRUE(go);
+            const host::Vector2 at = host::InterfaceQuad(*go).centre;
+            const float distance = std::hypot(at.x - tip.x, at.y - tip.y);
+            if (distance < best) {
+                best = distance;
+                nearest = name;
+            }
+        }
+        EXPECT_EQ(nearest, "Sector" + std::to_string(sector));
+    }
+}
+
+// While a spin costs a video the hint counts down to the next free spin, and when that comes
+// the free marker returns without reopening the wheel.
+TEST_F(WheelLayoutTest, TheHintCountsDownToTheNextFreeSpin) {
+    const host::DateTime spun = host::DateTime::FromCivil(2026, 12, 23, 10, 0, 0);
+    host::PlayerPrefs::SetString("LastDateSpun", std::to_string(spun.Ticks()));
+    host::Clock::SetOverride(spun.AddSeconds(3600));
+    host::GameObject* popup = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel");
+    ASSERT_TRUE(popup);
+    popup->SetActive(true);
+    Frames(2);
+    auto* hint = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/TxtHint")
+                     ->GetComponent<host::Text>();
+    host::GameObject* free =
+        host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/BtnSpin/Free");
+    EXPECT_EQ(hint->text, "Free spin in 23:00:00");
+    EXPECT_FALSE(free->activeSelf());
+
+    // Frames move the clock on: a third of a second later the last half second is left.
+    host::Clock::SetOverride(spun.AddSeconds(24 * 3600 - 0.5));
+    Frames(20);
+    EXPECT_EQ(hint->text, "Free spin in 00:00:01");
+    host::Clock::SetOverride(spun.AddSeconds(24 * 3600 + 1));
+    Frames(20);
+    EXPECT_EQ(hint->text, "One free spin every day");
+    EXPECT_TRUE(free->activeSelf());
+}
+
+}  // namespace
