@@ -96,7 +96,7 @@ def draw(write):
              rect(-160, -48, 320, 96, "none", rx=24, stroke=OUT, stroke_width=3)]
         write(f"ui/gifts/button_{name}.svg", document(320, 96, s, title=f"{name} take button", stretch=True,
                                                       slice=(32, 28, 32, 36)))
-    write("ui/gifts/ribbon_premium.svg", document(200, 56, outlined([
-        path("M-96 -22H96L84 0L96 22H-96L-84 0Z", HEART),
-        star(-62, 0, 13, GOLD, stroke_width=2), star(62, 0, 13, GOLD, stroke_width=2),
+    write("ui/gifts/ribbon_premium.svg", document(240, 56, outlined([
+        path("M-116 -22H116L104 0L116 22H-116L-104 0Z", HEART),
+        star(-86, 0, 12, GOLD, stroke_width=2), star(86, 0, 12, GOLD, stroke_width=2),
     ]), title="premium ribbon"))

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/game_assets.h"
+#include "game/scenes/ui/reward_popup.h"
 #include "game/scenes/ui/ui_kit.h"
 #include "host/animation/animator.h"
 #include "host/animation/animator_controller.h"
@@ -36,7 +37,6 @@ using UiKit::Picture;
 using UiKit::Place;
 using UiKit::SlicedPicture;
 
-const host::Color kInk{0.17f, 0.18f, 0.26f, 1};
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 const host::Color kPink{1, 0.56f, 0.64f, 1};
 
@@ -87,21 +87,14 @@ std::shared_ptr<const host::AnimatorController> ChestController() {
     return controller;
 }
 
+/// A wide button with a caption; the purple plate carries the video badge at its right end.
 host::Button* AddButton(host::GameObject& parent, const std::string& name,
                         const std::string& colour, const std::string& caption,
                         host::Vector2 position, std::function<void()> onClick) {
-    host::GameObject* go = Child(parent, name);
-    Place(go, kCentre, position, {320, 112});
-    SlicedPicture(go, "UI/panels/button_" + colour, true);
-    auto* button = go->AddComponent<host::Button>();
-    button->onClick.Add([] {
-        if (SoundManager* sound = SoundManager::Instance())
-            sound->PlaySound(host::AudioClip::Load("click"));
-    });
-    button->onClick.Add(std::move(onClick));
-    // The purple plate carries the video badge at its right end.
+    host::Button* button = RewardPopup::Button(parent, name, "UI/panels/button_" + colour, position,
+                                               {320, 112}, std::move(onClick));
     const bool badge = colour == "purple";
-    Label(*go, "Txt" + name.substr(3), caption, 46, {badge ? -34.0f : 0.0f, 0},
+    Label(*button->gameObject(), "Txt" + name.substr(3), caption, 46, {badge ? -34.0f : 0.0f, 0},
           {badge ? 220.0f : 290.0f, 90});
     return button;
 }
@@ -239,18 +232,8 @@ LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& popup, host::G
 
 host::GameObject* BuildChestsPopup(host::GameObject& canvas, host::GameObject& topBar,
                                    const std::shared_ptr<GameAssets>& assets) {
-    host::GameObject* popup = Child(canvas, "PopupLotery");
-    popup->SetActive(false);  // the hub shows it behind the fake load
-    popup->AddComponent<host::RectTransform>()->Stretch();
-    UiKit::Backdrop(*popup);
-
-    host::GameObject* panel = Child(*popup, "Panel");
-    Place(panel, kCentre, {0, -80}, kPanelSize);
-    SlicedPicture(panel, "UI/panels/panel", true);
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    Label(*header, "TxtTitle", "Lucky Chests", 64, {0, 0}, {600, 110})->color = kInk;
+    host::GameObject* popup = RewardPopup::Root(canvas, "PopupLotery");
+    host::GameObject* panel = RewardPopup::Panel(*popup, "Lucky Chests", {0, -80}, kPanelSize);
 
     auto* lottery = popup->AddComponent<UILotery>();
     for (int i = 0; i < kChests; ++i)

@@ -8,6 +8,7 @@
 #include "game/game_assets.h"
 #include "game/scenes/scenery.h"
 #include "game/scenes/ui/daily_ui.h"
+#include "game/scenes/ui/gifts_ui.h"
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/level_select_ui.h"
 #include "game/scenes/ui/ui_kit.h"
@@ -309,7 +310,13 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     out.btnSpin->onClick.Add([] {
         if (UIManager* hub = UIManager::Instance()) hub->PopupSpinWhell(true);
     });
-    OpensComingSoon(out.btnGift, out, "Gifts");
+    out.popupGift = BuildGiftsPopup(canvas, assets);
+    out.btnGift->onClick.Add([gifts = host::Ref<host::GameObject>(out.popupGift)] {
+        if (UIManager* hub = UIManager::Instance())
+            hub->PopupGift(true);
+        else if (gifts)
+            gifts->SetActive(true);
+    });
     out.popupDailyReward = BuildDailyRewardUi(canvas, *out.btnDailyReward, assets).popup;
     out.popupSetting = BuildSettingPopup(canvas, assets);
     {
@@ -366,6 +373,7 @@ void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
     };
     hub.popupSetting = ui.popupSetting;
     hub.popupSelectLevel = ui.popupSelectLevel;
+    hub.popupGift = ui.popupGift;
     hub.UIAdsUnavailable = ui.adsUnavailable;
     hub.UiRating = ui.popupRating;
     hub.popupSpinWhell = ui.popupSpinWhell;

@@ -41,6 +41,7 @@ struct MainMenuUi {
     UICongratulation* congratulation = nullptr;  ///< the wheel's prizes
     host::GameObject* popupDailyReward = nullptr;
     host::GameObject* popupSelectLevel = nullptr;  ///< level selection, opened by btnSelectLevels
+    host::GameObject* popupGift = nullptr;         ///< the gifts board, opened by btnGift
     host::GameObject* popupRating = nullptr;       ///< shown once by the hub
     host::GameObject* adsUnavailable = nullptr;    ///< drawn above every popup
     host::GameObject* objCoinEffect = nullptr;     ///< inactive until the hub plays a payout

@@ -1,0 +1,84 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/design_tables.h"
+#include "game/game_assets.h"
+#include "game/scenes/ui/gifts_ui.h"
+#include "game_state/prefs.h"
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/scene.h"
+#include "host/engine/scene_manager.h"
+#include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
+#include "host/ui/text.h"
+#include "services/ads_controller.h"
+#include "services/services_fixture.h"
+
+namespace {
+
+/// The gifts board as the main menu builds it, over the shipped skin table and real saves.
+class GiftsBoardTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        host::Reachability::Simulate(host::NetworkReachability::ReachableViaLocalAreaNetwork);
+        RegisterResourceRoots(VONK_ASSETS_DIR);
+        assets = GameAssets::Create(LoadDesignTables(VONK_ASSETS_DIR));
+        for (const auto& skin : assets->design.costumes->skins)
+            assets->realTimeCostumeData->skins.push_back(EquipmentModelRealTime::FromDesign(*skin));
+        host::CreateGameObject("AdsController")->AddComponent<AdsController>();
+        host::GameObject* canvas = host::CreateGameObject("MainMenuCanvas");
+        canvas->AddComponent<host::Canvas>();
+        popup = BuildGiftsPopup(*canvas, assets);
+        popup->SetActive(true);
+        Frames(2);
+    }
+    void TearDown() override {
+        ServicesTest::TearDown();
+        host::Resources::ClearRoots();
+    }
+
+    std::string Text(int card, const std::string& label) const {
+        host::GameObject* found =
+            popup->transform.Find("Panel")->transform.Find("Cards")->transform.Find(
+                "GiftItem" + std::to_string(card));
+        if (!found) return "(no card)";
+        host::GameObject* text = found->transform.Find(label);
+        return text ? text->GetComponent<host::Text>()->text : "(no " + label + ")";
+    }
+    bool Click(int card, const std::string& button) {
+        return host::EventSystem::Main().Click("MainMenuCanvas/PopupGift/Panel/Cards/GiftItem" +
+                                               std::to_string(card) + "/" + button);
+    }
+
+    std::shared_ptr<GameAssets> assets;
+    host::GameObject* popup = nullptr;
+};
+
+}  // namespace
+
+// The built cards show the shipped first set; after ten videos a coin gift is taken by
+// its button, and every other card shows its progress from 0 again.
+TEST_F(GiftsBoardTest, TakenGiftShowsUnlockedAndTheOthersStartAgain) {
+    std::vector<std::string> names;
+    for (int card = 1; card <= 5; ++card) names.push_back(Text(card, "TxtName"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Knight Gold", "Hero Forest", "Hero Ember",
+                                               "Hero Frost", "Hero Desert"}));
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(Click(2, "BtnWatchAds")) << "video " << i + 1;
+        Frames(1);
+    }
+    EXPECT_EQ(Text(1, "TxtPrecenAds"), "10/12");
+    EXPECT_EQ(Text(3, "TxtPrecenAds"), "10/10");
+    ASSERT_TRUE(Click(2, "BtnUnLock"));
+    Frames(1);
+    EXPECT_TRUE(assets->realTimeCostumeData->skins[1]->isUnlock);
+    EXPECT_EQ(Prefs::AdsCount(), 0);
+    EXPECT_EQ(Text(1, "TxtPrecenAds"), "0/12");
+    for (int card : {3, 4, 5}) EXPECT_EQ(Text(card, "TxtPrecenAds"), "0/10") << card;
+    EXPECT_FALSE(Click(3, "BtnUnLock")) << "collecting again: no take button";
+    EXPECT_TRUE(Click(3, "BtnWatchAds"));
+}
