@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/game_assets.h"
+#include "game/scenes/scenery.h"
 #include "game/scenes/ui/reward_popup.h"
 #include "game/scenes/ui/ui_kit.h"
 #include "host/animation/animator.h"
@@ -148,26 +149,20 @@ host::GameObject* FindPath(host::GameObject& root, std::initializer_list<const c
     return at;
 }
 
-/// While the lottery shows: the top bar is drawn above it (the prizes fly to its
-/// counters, which then show the player's totals), and keys and the d-pad move between
-/// its buttons.
+/// While the lottery shows: keys and the d-pad move between its buttons (the level may have
+/// turned them to the hero), and the top bar's coin counter, to which the prizes fly, shows
+/// the player's coins instead of the level's.
 class ChestsStage : public host::Behaviour {
 public:
-    host::Ref<host::Canvas> barCanvas;
-
     void OnEnable() override {
-        if (barCanvas) barCanvas->overrideSorting = true;
         host::InputManager::Main().uiNavigation = true;
         UIManager* hub = UIManager::Instance();
         if (hub && hub->playerData && hub->txtCoin)
             hub->txtCoin->text = host::WithThousandsSeparators(hub->playerData->coin);
     }
-    void OnDisable() override {
-        if (barCanvas) barCanvas->overrideSorting = false;
-    }
 };
 
-LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& popup, host::GameObject& topBar,
+LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& flights, host::GameObject& topBar,
                        const std::shared_ptr<GameAssets>& assets, int index) {
     const std::string number = std::to_string(index + 1);
     host::GameObject* slot = Child(panel, "Slot" + number);
@@ -205,7 +200,7 @@ LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& popup, host::G
         if (self) self->OpenChest();
     }));
 
-    host::Ref<host::GameObject> layer(&popup);
+    host::Ref<host::GameObject> layer(&flights);
     host::GameObject* coinCounter = FindPath(topBar, {"Coin", "Icon"});
     host::GameObject* heartCounter = FindPath(topBar, {"Heart", "Icon"});
     host::Ref<host::GameObject> coinTarget(coinCounter), heartTarget(heartCounter);
@@ -235,20 +230,21 @@ host::GameObject* BuildChestsPopup(host::GameObject& canvas, host::GameObject& t
     host::GameObject* popup = RewardPopup::Root(canvas, "PopupLotery");
     host::GameObject* panel = RewardPopup::Panel(*popup, "Lucky Chests", {0, -80}, kPanelSize);
 
+    // The prizes fly in a layer of their own, above the top bar they land on.
+    host::GameObject* flights = Child(*popup, "Flights");
+    flights->AddComponent<host::RectTransform>()->Stretch();
+    auto* layer = flights->AddComponent<host::Canvas>();
+    layer->sortingOrder = Scenery::kEffectsSortingOrder;
+    layer->overrideSorting = true;
+
     auto* lottery = popup->AddComponent<UILotery>();
     for (int i = 0; i < kChests; ++i)
-        lottery->loteryItems.emplace_back(BuildChest(*panel, *popup, topBar, assets, i));
+        lottery->loteryItems.emplace_back(BuildChest(*panel, *flights, topBar, assets, i));
     host::Ref<UILotery> self(lottery);
     AddButton(*panel, "BtnBack", "green", "Continue", {0, -kPanelSize.y / 2 + 80}, [self] {
         if (self) self->Back();
     });
 
-    // The bar becomes a layer of its own only while the popup shows.
-    auto* barCanvas = topBar.GetComponent<host::Canvas>();
-    if (!barCanvas) {
-        barCanvas = topBar.AddComponent<host::Canvas>();
-        barCanvas->sortingOrder = 1;
-    }
-    popup->AddComponent<ChestsStage>()->barCanvas = barCanvas;
+    popup->AddComponent<ChestsStage>();
     return popup;
 }
