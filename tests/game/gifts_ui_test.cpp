@@ -82,3 +82,18 @@ TEST_F(GiftsBoardTest, TakenGiftShowsUnlockedAndTheOthersStartAgain) {
     EXPECT_FALSE(Click(3, "BtnUnLock")) << "collecting again: no take button";
     EXPECT_TRUE(Click(3, "BtnWatchAds"));
 }
+
+// Keys and the d-pad reach the board: the first arrow selects a card's button near the
+// middle, Enter presses it.
+TEST_F(GiftsBoardTest, KeysMoveBetweenTheCardsAndPressTheirButtons) {
+    host::EventSystem& events = host::EventSystem::Main();
+    events.Navigate(host::MoveDirection::Down);
+    ASSERT_NE(events.selected(), nullptr);
+    EXPECT_EQ(events.selected()->gameObject()->name, "BtnWatchAds");
+    events.Submit();
+    Frames(1);
+    EXPECT_EQ(Prefs::AdsCount(), 1);
+    events.Navigate(host::MoveDirection::Right);
+    EXPECT_EQ(events.selected()->gameObject()->name, "BtnWatchAds");
+    EXPECT_EQ(events.selected()->gameObject()->transform.parent()->name, "GiftItem4");
+}
