@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kHeroSortingLayer = 5;
 constexpr float kMagnetRadius = 4.5f;
+// A press this long before the blade is ready swings as soon as it is.
+constexpr float kAttackBufferSeconds = 0.2f;
 
 host::SpriteRenderer* RendererAt(host::GameObject& root, std::initializer_list<const char*> path) {
     host::GameObject* at = &root;
@@ -81,6 +83,7 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
     auto* blade = weaponObject->AddComponent<host::MeleeWeapon>();
     blade->AreaSize = {1.3f, 1.2f};
     blade->AreaOffset = {0.9f, 0.75f};
+    blade->BufferTime = kAttackBufferSeconds;
     auto* handle = hero.AddComponent<host::CharacterHandleWeapon>();
     handle->InitialWeapon = blade;
 

@@ -77,6 +77,7 @@ void MeleeWeapon::Update() {
 }
 
 void MeleeWeapon::OnDisable() {
+    Weapon::OnDisable();
     delayLeft_ = -1;
     if (area_) area_->SetActive(false);
 }

@@ -1,6 +1,9 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "host/engine/object.h"
+#include "host/engine/time.h"
 #include "host/physics/box_collider2d.h"
 #include "host/platformer/character.h"
 #include "host/platformer/character_handle_weapon.h"
@@ -88,6 +91,70 @@ TEST_F(WeaponTest, CooldownLimitsUses) {
         Frames(1);
     }
     EXPECT_EQ(uses, 2);  // at 0 and after TimeBetweenUses = 0.4
+}
+
+// A press late in the cooldown swings when it ends; an earlier one is still dropped, and a
+// kept press dies with its owner's ability to act.
+TEST_F(WeaponTest, PressLateInTheCooldownSwingsWhenItEnds) {
+    struct Case {
+        const char* what;
+        double secondPress;  // seconds after the first swing
+        bool frozenMeanwhile;
+        bool swingsAgain;
+    };
+    const Case cases[] = {
+        {"too early: dropped", 0.15, false, false},
+        {"inside the window", 0.25, false, true},
+        {"just before ready", 0.38, false, true},
+        {"owner frozen before the end", 0.25, true, false},
+    };
+    Ground();
+    Character* hero = nullptr;
+    MeleeWeapon* sword = ArmedHero<MeleeWeapon>(hero);
+    sword->TimeBetweenUses = 0.4f;
+    sword->BufferTime = 0.2f;
+    std::vector<double> at;
+    sword->used.Add([&] { at.push_back(Time::time); });
+    Frames(1);
+    auto* handle = hero->FindAbility<CharacterHandleWeapon>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->UnFreeze();
+        Seconds(1);  // ready again
+        at.clear();
+        handle->ShootStart();
+        ASSERT_EQ(at.size(), 1u);
+        Seconds(c.secondPress);
+        handle->ShootStart();
+        EXPECT_EQ(at.size(), 1u) << "nothing swings inside the cooldown";
+        EXPECT_EQ(sword->UseBuffered(), c.secondPress >= 0.2);
+        if (c.frozenMeanwhile) hero->Freeze();
+        Seconds(0.6);
+        ASSERT_EQ(at.size(), c.swingsAgain ? 2u : 1u);
+        if (c.swingsAgain) {
+            EXPECT_NEAR(at[1] - at[0], 0.4, 1.5 / 60) << "fires as the cooldown ends";
+        }
+        EXPECT_FALSE(sword->UseBuffered());
+    }
+}
+
+TEST_F(WeaponTest, UnequippingDropsAKeptPress) {
+    Ground();
+    Character* hero = nullptr;
+    MeleeWeapon* sword = ArmedHero<MeleeWeapon>(hero);
+    sword->BufferTime = 0.2f;
+    int uses = 0;
+    sword->used.Add([&] { ++uses; });
+    Frames(1);
+    auto* handle = hero->FindAbility<CharacterHandleWeapon>();
+    handle->ShootStart();
+    Seconds(0.3);
+    handle->ShootStart();
+    ASSERT_TRUE(sword->UseBuffered());
+    handle->ChangeWeapon(nullptr);
+    handle->ChangeWeapon(sword);
+    Seconds(0.5);
+    EXPECT_EQ(uses, 1);
 }
 
 TEST_F(WeaponTest, ChangeWeaponSwapsTheActiveObject) {
