@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -80,6 +81,7 @@ struct Options {
     bool offline = false;
     bool noRewardedVideo = false;
     bool trace = false;
+    bool traceFrames = false;
     bool verbose = false;
     std::optional<int> level;
     std::optional<Replay> replay;
@@ -345,6 +347,35 @@ private:
     bool interactive_ = false;
 };
 
+/// `--trace-frames`: one stdout line per frame, `frame <index> <wall ms> <cpu ms> <scene>`,
+/// the frame's work from its start to the end of presenting (the pacer's sleep left out)
+/// and the CPU every thread of the process spent meanwhile (the art workers included).
+class FrameTracer {
+public:
+    void Begin() {
+        wall_ = std::chrono::steady_clock::now();
+        cpu_ = ProcessCpuSeconds();
+    }
+    void End(long long frame) const {
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_)
+                .count();
+        const double cpuMs = (ProcessCpuSeconds() - cpu_) * 1000.0;
+        const host::Scene* scene = host::SceneManager::GetActiveScene();
+        std::printf("frame %lld %.3f %.3f %s\n", frame, wallMs, cpuMs,
+                    scene ? scene->name().c_str() : "-");
+    }
+
+private:
+    static double ProcessCpuSeconds() {
+        timespec now{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_ = 0;
+};
+
 /// The frame loop until the run's seconds are played, the window closes or a stop is asked.
 /// Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
 /// time, held to 60 a second by vsync or the pacer. A replay steps the fixed 1/60 s in a
@@ -361,6 +392,7 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
         options.killAt ? static_cast<long long>(*options.killAt / kFrameSeconds + 0.5) : -1;
     host::FramePacer pacer;
     StartUpMeasure measure;
+    FrameTracer tracer;
     double frameSeconds = kFrameSeconds;
     double played = 0;
     for (long long i = 0; !engine.quitRequested() && !g_stopRequested; ++i) {
@@ -374,11 +406,13 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
         if (windowed ? options.seconds && played >= *options.seconds - 1e-6
                      : frames >= 0 && i >= frames)
             break;
+        if (options.traceFrames) tracer.Begin();
         if (!display.PumpEvents()) break;
         host::AudioBackend::TakeOpenedDevice();
         engine.Frame(frameSeconds);
         played += frameSeconds;
         display.Present();
+        if (options.traceFrames) tracer.End(i);
         measure.AfterFrame(i, windowed);
         if (windowed) {
             const double real = pacer.EndFrame();
@@ -547,6 +581,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
     app.add_option(
         "--trace-hero", raw.traceHero,
         "with --trace, print the hero's position every this many seconds (tuning replays)");
+    app.add_flag("--trace-frames", options.traceFrames,
+                 "print each frame's wall and CPU milliseconds and scene on stdout");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
     app.add_option("--replay", raw.replay,

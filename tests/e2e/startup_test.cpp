@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -131,4 +132,31 @@ TEST_F(StartupTest, UnwritableDataFolderStopsAnExplicitChoiceAndOnlyWarnsOnTheDe
     EXPECT_NE(run.err.find("afile"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("notice Progress cannot be saved: the data folder "), std::string::npos)
         << run.out;
+}
+
+// The frame trace: one line per frame played, in order, each naming the scene active at its
+// end, beside the other trace lines.
+TEST_F(StartupTest, FrameTraceHasOneLineAFrameWithItsTimesAndScene) {
+    const ProgramRun run =
+        Run(std::string("--headless --seconds 2 --trace --trace-frames ") + kNow + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    long long expected = 0;
+    bool menuShown = false, stateShown = false;
+    std::string lastScene;
+    for (const std::string& line : run.OutLines()) {
+        if (line == "scene Main Menu") menuShown = true;
+        if (line.rfind("state ", 0) == 0) stateShown = true;
+        long long index = -1;
+        double wall = -1, cpu = -1;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "frame %lld %lf %lf %n", &index, &wall, &cpu, &used) != 3)
+            continue;
+        EXPECT_EQ(index, expected++) << line;
+        EXPECT_GE(wall, 0) << line;
+        EXPECT_GE(cpu, 0) << line;
+        lastScene = line.substr(static_cast<std::size_t>(used));
+    }
+    EXPECT_EQ(expected, 120) << "two seconds of 1/60 s frames";
+    EXPECT_EQ(lastScene, "Main Menu");
+    EXPECT_TRUE(menuShown && stateShown) << run.out;
 }
