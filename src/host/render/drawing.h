@@ -24,8 +24,10 @@ class RasterScales {
 public:
     /// For the object with that instance id, seen stretched by `stretch` this frame.
     Vector2 For(int instanceId, Vector2 stretch);
-    /// For the world as a whole, seen at `artScale` screen pixels per reference pixel.
-    float ForCamera(float artScale);
+    /// For the world as a whole, seen by the camera with that instance id at `artScale`
+    /// screen pixels per reference pixel. Another camera (a new scene's) is a cut, not a
+    /// zoom: its first frame is rasterized at its exact size, as a first frame is.
+    float ForCamera(int cameraId, float artScale);
     void EndFrame();
 
 private:
@@ -39,6 +41,7 @@ private:
 
     std::unordered_map<int, Entry> entries_;
     std::optional<Entry> camera_;
+    int cameraId_ = 0;
     long long frame_ = 0;
 };
 

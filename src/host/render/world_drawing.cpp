@@ -83,8 +83,9 @@ Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
     return {QuantizedScale(stretch.x), QuantizedScale(stretch.y)};
 }
 
-float RasterScales::ForCamera(float artScale) {
-    const bool isNew = !camera_;
+float RasterScales::ForCamera(int cameraId, float artScale) {
+    const bool isNew = !camera_ || cameraId != cameraId_;
+    cameraId_ = cameraId;
     if (isNew) camera_ = Entry{{artScale, artScale}, kStillFrames, frame_};
     if (Settled(*camera_, {artScale, artScale}, isNew)) return artScale;
     return QuantizedScale(artScale);
@@ -107,7 +108,7 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
     const float ppu = camera.pixelsPerUnit();
     if (ppu <= 0) return;
     const float artScale = ppu / kReferencePixelsPerUnit;  // screen pixels per reference pixel
-    const float rasterScale = context.scales.ForCamera(artScale);
+    const float rasterScale = context.scales.ForCamera(camera.GetInstanceID(), artScale);
     for (const WorldItem& item : ItemsInDrawOrder()) {
         const SpriteRenderer& sprite = *item.renderer;
         const Vector2 native = SpriteNativeSize(*sprite.sprite);

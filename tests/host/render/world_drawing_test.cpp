@@ -237,6 +237,28 @@ TEST_F(WorldDrawingTest, AZoomingCameraReusesArtAndSettlesAtTheExactSize) {
     EXPECT_EQ(art.rasterizedCount(), zooming + 2);
 }
 
+// A new scene's camera at another zoom is a cut: its first frame is made at the exact size,
+// not resampled from a stand-in size for the frames a zoom would take to settle.
+TEST_F(WorldDrawingTest, ANewCameraAtAnotherZoomIsRasterizedOnceAtItsSize) {
+    Camera* first = MakeCamera();
+    MakeSprite("Left", red, {-2, 0, 0});
+    MakeSprite("Right", blue, {2, 0, 0});
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    for (int i = 0; i < 12; ++i) Draw();
+    const float size = first->orthographicSize;
+    DestroyNow(first->gameObject());
+    Camera* second = MakeCamera();
+    second->orthographicSize = size * 1.2f;  // between the quarter-octave steps of a zoom
+    const int before = art.rasterizedCount();
+    const PixelImage frame = Draw();
+    EXPECT_EQ(art.rasterizedCount(), before + 2) << "the cut's first frame makes the art once";
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    EXPECT_EQ(art.rasterizedCount(), before + 2) << "and nothing is made again when it settles";
+    // The red square, 53 px wide around a centre 107 px left of the middle, sharp at once.
+    EXPECT_TRUE(Near(frame.At(960 - 107 + 24, 540), kRed));
+    EXPECT_TRUE(Near(frame.At(960 - 107 + 30, 540), kBlack));
+}
+
 TEST_F(WorldDrawingTest, OverTheBudgetArtNotSeenLastFrameIsFreedFirst) {
     MakeCamera();
     SpriteRenderer* left = MakeSprite("Left", red, {-3, 0, 0});
