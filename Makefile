@@ -1,10 +1,11 @@
 # make run   installs what is missing, builds and plays
 # make test  installs what is missing, builds and runs every test, plain and sanitized
+# make lint  clang-tidy over the compile database (checks in .clang-tidy)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test deps build build-asan bench clean format format-check
+.PHONY: run test deps build build-asan bench clean format format-check lint
 
 deps:
 	@bash scripts/install-deps
@@ -35,3 +36,7 @@ format: deps
 
 format-check: deps
 	@bash scripts/format --check
+
+lint: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@BUILD=$(BUILD) bash scripts/lint -j $(JOBS)

@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX mkdtemp
 
 #include "host/platform/database.h"
 #include "host/platform/sqlite_preferences.h"
@@ -94,7 +94,7 @@ void BM_SetStringDurable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * record.size()));
     ReportPercentiles(state, micros);
 }
-BENCHMARK(BM_SetStringDurable)->Arg(1024)->Arg(5 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStringDurable)->Arg(1024)->Arg(5120)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSixRecords(benchmark::State& state) {
     static constexpr std::array<const char*, 6> kKeys = {"PlayerData",          "SettingData",

@@ -222,7 +222,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
                  {1400, 800});
     const auto levels = Art("ui/LevelIcon");
     for (size_t i = 0; i < levels.size(); ++i) {
-        const host::Vector2 at{-500.0f + 200 * (i % 6), 150.0f - 220 * (i / 6)};
+        const auto column = static_cast<int>(i % 6), row = static_cast<int>(i / 6);
+        const host::Vector2 at{-500.0f + 200 * column, 150.0f - 220 * row};
         AddImage(canvas, levels[i], {0.5f, 0.5f}, at, {160, 160});
         AddText(canvas, std::to_string(i + 1), {0.5f, 0.5f}, at, 48);
     }
@@ -352,6 +353,7 @@ void BM_RasterizeAllArtThreads(benchmark::State& state) {
     for (auto _ : state) {
         std::atomic<size_t> next{0};
         std::vector<std::thread> workers;
+        workers.reserve(threads);
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&] {
                 host::SvgRasterizer rasterizer;

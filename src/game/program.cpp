@@ -316,6 +316,7 @@ void GoToLevelAfterStartUp(int level, bool headless, int& exitCode) {
 /// that leaves the game on a popup still ends. An error message, or empty.
 std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
     std::vector<std::string> scenes;
+    scenes.reserve(host::SceneManager::sceneCountInBuildSettings());
     for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i)
         scenes.push_back(host::SceneManager::GetSceneNameByBuildIndex(i));
     if (std::string error = replay.CheckScenes(scenes); !error.empty()) return error;
@@ -386,10 +387,8 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
     const bool fixedSteps = !windowed || options.replay.has_value();
     constexpr double kFrameSeconds = 1.0 / 60.0;
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
-    const long long frames =
-        options.seconds ? static_cast<long long>(*options.seconds / kFrameSeconds + 0.5) : -1;
-    const long long killFrame =
-        options.killAt ? static_cast<long long>(*options.killAt / kFrameSeconds + 0.5) : -1;
+    const long long frames = options.seconds ? std::llround(*options.seconds / kFrameSeconds) : -1;
+    const long long killFrame = options.killAt ? std::llround(*options.killAt / kFrameSeconds) : -1;
     host::FramePacer pacer;
     StartUpMeasure measure;
     FrameTracer tracer;

@@ -1,5 +1,7 @@
 #include "game_state/game_constant.h"
 
+#include <utility>
+
 #include "host/engine/object.h"
 #include "host/engine/tween.h"
 #include "host/platform/player_prefs.h"
@@ -11,16 +13,18 @@ bool GameConstant::Internet() {
 
 void GameConstant::EffectMove(host::GameObject* object, host::Vector3 to, float durationSeconds,
                               std::function<void(bool)> onComplete) {
-    host::Tween::LocalMove(object, to, durationSeconds).OnComplete([onComplete] {
-        if (onComplete) onComplete(true);
-    });
+    host::Tween::LocalMove(object, to, durationSeconds)
+        .OnComplete([onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete(true);
+        });
 }
 
 void GameConstant::EffectScale(host::GameObject* object, host::Vector3 to, float durationSeconds,
                                std::function<void(bool)> onComplete) {
-    host::Tween::Scale(object, to, durationSeconds).OnComplete([onComplete] {
-        if (onComplete) onComplete(true);
-    });
+    host::Tween::Scale(object, to, durationSeconds)
+        .OnComplete([onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete(true);
+        });
 }
 
 host::DateTime GameConstant::GetTomorrowTimeStamp() {

@@ -9,7 +9,7 @@
 #include "host/data/resources.h"
 
 namespace host {
-struct Prefab;
+class Prefab;
 }
 
 /// One level as the level list describes it; never saved.

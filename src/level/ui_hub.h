@@ -21,6 +21,8 @@ public:
     /// Refreshes the heart counter from the saved hearts.
     virtual void UpdateHeat() {}
     /// Shows the player's head icon in the top bar.
+    // By value: an override keeps the sprite and moves it in.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void SetIconPlayer(std::shared_ptr<host::Sprite> icon) { (void)icon; }
     /// Shows the collected key.
     virtual void KeyCollecting() {}

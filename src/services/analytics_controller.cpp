@@ -21,12 +21,10 @@ host::AnalyticsParameter ToParameter(const std::string& name, const AnalyticsArg
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, int>) {
                 return {name, std::int64_t{v}};
-            } else if constexpr (std::is_same_v<V, double>) {
+            } else if constexpr (std::is_same_v<V, double> || std::is_same_v<V, std::string>) {
                 return {name, v};
             } else if constexpr (std::is_same_v<V, bool>) {
                 return {name, std::string(v ? "True" : "False")};
-            } else if constexpr (std::is_same_v<V, std::string>) {
-                return {name, v};
             } else {
                 return {name, fmt::format("{}", v)};
             }

@@ -1,5 +1,7 @@
 #include "services/loading.h"
 
+#include <utility>
+
 #include "game_state/game_constant.h"
 #include "host/engine/scene_manager.h"
 #include "host/ui/image.h"
@@ -42,7 +44,7 @@ void Loading::LoadingFake(std::function<void(bool)> isdone) {
     if (!bg) return;
     bg->raycastTarget = true;
     host::Ref<Loading> self(this);
-    host::FadeTween(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone] {
+    host::FadeTween(bg.get(), 1, kFadeSeconds).OnComplete([self, isdone = std::move(isdone)] {
         if (isdone) isdone(true);
         if (!self || !self->bg) return;
         self->bg->raycastTarget = false;

@@ -61,7 +61,7 @@ protected:
         host::AdSdk::Reset();
         LevelTest::TearDown();
     }
-    void Setup(Network network) {
+    void ConnectTo(Network network) {
         host::Reachability::Simulate(network == Network::Offline
                                          ? host::NetworkReachability::NotReachable
                                          : host::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -108,7 +108,7 @@ TEST_F(AdOffersTest, HeartOfferGrantsTwoHeartsOnlyForAWatchedVideo) {
         hub.hearts.clear();
         analytics =
             host::CreateGameObject("Analytics")->AddComponent<leveltest::RecordingAnalytics>();
-        Setup(c.network);
+        ConnectTo(c.network);
         auto* offer = host::CreateGameObject("AdsHeart")->AddComponent<AdsHeart>();
         auto* hero = host::CreateGameObject("Hero");
         hero->tag = "Player";
@@ -130,7 +130,7 @@ TEST_F(AdOffersTest, HeartOfferGrantsTwoHeartsOnlyForAWatchedVideo) {
 
 TEST_F(AdOffersTest, HeartOfferWithoutAHubStillLogsAndGoesAway) {
     UIHub::Set(nullptr);
-    Setup(Network::Granted);
+    ConnectTo(Network::Granted);
     auto* offer = host::CreateGameObject("AdsHeart")->AddComponent<AdsHeart>();
     offer->WatchAds();
     EXPECT_EQ(analytics->events,
@@ -144,7 +144,7 @@ TEST_F(AdOffersTest, MagnetOfferRaisesTheMagnetChannelAndTheMagnetComesOnForGood
         Restart();
         analytics =
             host::CreateGameObject("Analytics")->AddComponent<leveltest::RecordingAnalytics>();
-        Setup(c.network);
+        ConnectTo(c.network);
         auto channel = std::make_shared<events_ns::GameEvent>();
         CountingListener listener;
         channel->Register(&listener);
@@ -236,7 +236,7 @@ TEST_F(AdOffersTest, TrySkinRaisesTheOfferedSkinWhenGranted) {
         Restart();
         analytics =
             host::CreateGameObject("Analytics")->AddComponent<leveltest::RecordingAnalytics>();
-        Setup(c.network);
+        ConnectTo(c.network);
         auto costumes = std::make_shared<RealTimeCostumeData>();
         costumes->skins = {SkinRecord(true, false, false, "only")};
         auto channel = std::make_shared<events_ns::EquipmentEvent>();

@@ -42,7 +42,7 @@ public:
     /// Writes a file (creating its folders) and gives its path.
     std::filesystem::path Write(const std::filesystem::path& relative,
                                 std::string_view text) const {
-        const std::filesystem::path file = path_ / relative;
+        std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         return file;

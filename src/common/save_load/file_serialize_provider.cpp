@@ -48,7 +48,7 @@ std::string FileSerializeProvider::Read(std::string_view fileName) {
 std::string FileSerializeProvider::KeepAside(std::string_view fileName, std::string_view text) {
     if (host::DataFolder::Current().empty()) throw std::runtime_error("no data folder is set");
     for (int n = 1;; ++n) {
-        const std::string name = BackupName(fileName, n);
+        std::string name = BackupName(fileName, n);
         const std::filesystem::path path = Path(name);
         std::error_code error;
         const bool present = std::filesystem::exists(path, error);

@@ -33,7 +33,7 @@ std::string PrefsSerializeProvider::Read(std::string_view fileName) {
 std::string PrefsSerializeProvider::KeepAside(std::string_view fileName, std::string_view text) {
     try {
         for (int n = 1;; ++n) {
-            const std::string key = Path(BackupName(fileName, n));
+            std::string key = Path(BackupName(fileName, n));
             if (!host::PlayerPrefs::HasKey(key)) {
                 host::PlayerPrefs::Store().SetString(key, text);
                 return key;

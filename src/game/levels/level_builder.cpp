@@ -1,6 +1,7 @@
 #include "game/levels/level_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -512,7 +513,7 @@ void BuildOffer(Build& b, host::GameObject& go, const LevelObject& o) {
 void BuildSpikes(Build& b, host::GameObject& go, const LevelObject& o) {
     go.layer = Layers::Triggers;
     b.Box(go, {o.area.width - 0.1f, 0.4f}, {0, 0.2f}, true);
-    for (int i = 0; i < static_cast<int>(o.area.width + 0.5f); ++i)
+    for (int i = 0; i < static_cast<int>(std::lround(o.area.width)); ++i)
         b.Picture(go, "traps/spikes", {i + 0.5f - o.area.width / 2, 0.25f}, kTrapOrder);
     auto* damage = go.AddComponent<host::DamageOnTouch>();
     damage->TargetLayerMask = Layers::Bit(Layers::Player);

@@ -44,8 +44,8 @@ const std::shared_ptr<AudioMixer>& AudioMixer::Main() {
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name,
                                                       std::shared_ptr<AudioMixerGroup> parent) {
     if (auto existing = FindGroup(name)) return existing;
-    groups_.push_back(
-        std::make_shared<AudioMixerGroup>(std::move(name), parent ? std::move(parent) : master()));
+    if (!parent) parent = master();
+    groups_.push_back(std::make_shared<AudioMixerGroup>(std::move(name), std::move(parent)));
     return groups_.back();
 }
 

@@ -48,18 +48,19 @@ std::map<std::string, TiledValue> Properties(const Json& owner, const std::strin
         const std::string name = p["name"];
         const std::string type = p.value("type", "string");
         const Json& v = p["value"];
-        const std::string bad = "property \"" + name + "\" does not hold a " + type;
+        // The message is made only for a property that fails.
+        const auto bad = [&] { return "property \"" + name + "\" does not hold a " + type; };
         if (type == "bool") {
-            if (!v.is_boolean()) Fail(file, where, bad);
+            if (!v.is_boolean()) Fail(file, where, bad());
             out[name] = v.get<bool>();
         } else if (type == "int" || type == "object") {
-            if (!v.is_number_integer()) Fail(file, where, bad);
+            if (!v.is_number_integer()) Fail(file, where, bad());
             out[name] = v.get<int>();
         } else if (type == "float") {
-            if (!v.is_number()) Fail(file, where, bad);
+            if (!v.is_number()) Fail(file, where, bad());
             out[name] = v.get<float>();
         } else {
-            if (!v.is_string()) Fail(file, where, bad);
+            if (!v.is_string()) Fail(file, where, bad());
             out[name] = v.get<std::string>();
         }
     }

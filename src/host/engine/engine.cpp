@@ -1,5 +1,6 @@
 #include "host/engine/engine.h"
 
+#include <cmath>
 #include <functional>
 
 #include "host/engine/log.h"
@@ -106,7 +107,7 @@ void Engine::RunFrames(int frames, double frameSeconds) {
 }
 
 void Engine::RunSeconds(double seconds, double frameSeconds) {
-    RunFrames(static_cast<int>(seconds / frameSeconds + 0.5), frameSeconds);
+    RunFrames(static_cast<int>(std::lround(seconds / frameSeconds)), frameSeconds);
 }
 
 void Engine::DestroyMarked() {

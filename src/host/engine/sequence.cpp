@@ -1,6 +1,7 @@
 #include "host/engine/sequence.h"
 
 #include <algorithm>
+#include <string>
 
 #include "host/engine/log.h"
 #include "host/engine/object.h"
@@ -43,6 +44,16 @@ bool SequenceScheduler::Alive(const Running& r) const {
            owner->gameObject()->activeInHierarchy();
 }
 
+namespace {
+
+// The owner's type for a log line; a null owner names itself instead of throwing bad_typeid.
+std::string OwnerName(const Ref<Component>& owner) {
+    const Component* component = owner.get();
+    return component ? DemangledName(typeid(*component)) : "a destroyed component";
+}
+
+}  // namespace
+
 bool SequenceScheduler::Resume(Running& r) {
     r.handle.promise().wait = {};
     r.handle.resume();
@@ -51,10 +62,9 @@ bool SequenceScheduler::Resume(Running& r) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Log::Error("sequence of " + DemangledName(typeid(*r.owner.get())) +
-                       " threw: " + e.what());
+            Log::Error("sequence of " + OwnerName(r.owner) + " threw: " + e.what());
         } catch (...) {
-            Log::Error("sequence of " + DemangledName(typeid(*r.owner.get())) + " threw");
+            Log::Error("sequence of " + OwnerName(r.owner) + " threw");
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "host/engine/engine.h"
 #include "host/engine/object.h"
@@ -190,7 +191,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
 Tween& Tween::Float(Ref<Object> target, float from, float to, float durationSeconds,
                     std::function<void(float)> setter) {
     auto tween = std::make_unique<Tween>();
-    tween->target_ = target;
+    tween->target_ = std::move(target);
     tween->duration_ = durationSeconds;
     tween->setter_ = [from, to, setter = std::move(setter)](float f) { setter(Lerp(from, to, f)); };
     return Engine::Current().tweens().Add(std::move(tween));
@@ -201,9 +202,10 @@ namespace {
 Tween& VectorTween(GameObject* object, Vector3 from, Vector3 to, float seconds,
                    std::function<void(GameObject*, Vector3)> set) {
     Ref<GameObject> ref(object);
-    return Tween::Float(Ref<Object>(object), 0, 1, seconds, [ref, from, to, set](float f) {
-        if (GameObject* o = ref.get()) set(o, Lerp(from, to, f));
-    });
+    return Tween::Float(Ref<Object>(object), 0, 1, seconds,
+                        [ref, from, to, set = std::move(set)](float f) {
+                            if (GameObject* o = ref.get()) set(o, Lerp(from, to, f));
+                        });
 }
 
 }  // namespace

@@ -294,6 +294,8 @@ void PhysicsWorld::UpdateManualContacts() {
                     if (!LayersCollide(ca->layer_, cb->layer_)) return true;
                     if (!mine->IsSensor() && !theirs->IsSensor()) {
                         const auto* otherBody =
+                            // Box2D's user data is the integer of the pointer we stored.
+                            // NOLINTNEXTLINE(performance-no-int-to-ptr)
                             reinterpret_cast<const Rigidbody2D*>(other->GetUserData().pointer);
                         const bool full =
                             rigidbody->fullKinematicContacts_ ||

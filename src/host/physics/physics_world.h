@@ -28,7 +28,9 @@ constexpr float kRadiansToDegrees = 57.29577951308232f;
 
 /// The collider that owns a fixture (every fixture of this world is a collider's).
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
-    // Box2D 2.4 offers the user data through a non-const accessor only.
+    // Box2D 2.4 offers the user data through a non-const accessor only, as an integer that
+    // holds the pointer we stored.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -39,7 +40,7 @@ std::shared_ptr<const PixelImage> LoadPng(const std::filesystem::path& file) {
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
                               static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-            std::copy(row, row + rgba->w * 4,
+            std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
                       image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
         }
     } else {
@@ -203,7 +204,9 @@ PixelImage ComposeSliced(const PixelImage& art, const SliceLayout& layout) {
         }
         const std::uint8_t* from =
             art.rgba.data() + static_cast<std::size_t>(rows[y]) * art.width * 4;
-        for (int x = 0; x < out.width; ++x) std::memcpy(to + x * 4, from + columns[x] * 4, 4);
+        for (int x = 0; x < out.width; ++x)
+            std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4,
+                        from + static_cast<std::ptrdiff_t>(columns[x]) * 4, 4);
     }
     return out;
 }

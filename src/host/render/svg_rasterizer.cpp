@@ -355,6 +355,7 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
             byDocument[Open(r.file)].push_back({i, *bounds, Made{}});
     }
     std::vector<std::pair<Document*, std::vector<Job>*>> groups;
+    groups.reserve(byDocument.size());
     for (auto& [document, jobs] : byDocument) groups.emplace_back(document, &jobs);
 
     std::atomic<std::size_t> next{0};

@@ -28,7 +28,7 @@ struct RemoteConfigInfo {
 class RemoteConfig {
 public:
     /// The cache expiry used by FetchAsync without an argument.
-    static constexpr TimeSpan kDefaultCacheExpiration{12 * 3600 * TimeSpan::kTicksPerSecond};
+    static constexpr TimeSpan kDefaultCacheExpiration{TimeSpan::kTicksPerSecond * 12 * 3600};
 
     static void SetDefaults(std::map<std::string, std::string> defaults);
     /// Starts a fetch; the task ends once the last-fetch information describes it.

@@ -291,8 +291,8 @@ PileState RunPile() {
     std::vector<GameObject*> pieces;
     for (int i = 0; i < 24; ++i) {
         GameObject* o = CreateGameObject(i % 3 == 0 ? "Ball" : "Crate");
-        o->transform.localPosition = {-4.0f + (i % 6) * 1.55f + (i / 6) * 0.13f,
-                                      3.0f + (i / 6) * 1.6f, 0};
+        const int column = i % 6, row = i / 6;
+        o->transform.localPosition = {-4.0f + column * 1.55f + row * 0.13f, 3.0f + row * 1.6f, 0};
         o->transform.localRotationZ = i * 7.0f;
         if (i % 3 == 0) {
             o->AddComponent<CircleCollider2D>()->radius = 0.45f;

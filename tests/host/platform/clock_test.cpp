@@ -7,7 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): POSIX newlocale
 
 #include "host/engine/engine.h"
 #include "host/engine/time.h"
@@ -273,8 +273,8 @@ TEST_F(ClockTest, OverrideFixesLocalTimeAndAdvanceMovesIt) {
     EXPECT_FALSE(Clock::HasOverride());
     Clock::Advance(3600);  // no override: nothing to move
     const auto wallSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    EXPECT_NEAR(static_cast<double>(Clock::UtcTicksSinceUnixEpoch() / TimeSpan::kTicksPerSecond),
-                static_cast<double>(wallSeconds), 5.0);
+    const std::int64_t clockSeconds = Clock::UtcTicksSinceUnixEpoch() / TimeSpan::kTicksPerSecond;
+    EXPECT_NEAR(static_cast<double>(clockSeconds), static_cast<double>(wallSeconds), 5.0);
     EXPECT_NEAR((Clock::Now() - Clock::UtcNow()).TotalSeconds(), -5 * 3600.0, 3600.0 + 5.0);
 }
 

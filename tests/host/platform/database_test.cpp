@@ -54,7 +54,7 @@ TEST(Database, FailuresCarrySqliteMessageAndFileName) {
 }
 
 TEST(Database, StatementRoundTripsValuesAndIsReusable) {
-    Database db(std::filesystem::path(Database::kInMemory));
+    Database db{std::filesystem::path(Database::kInMemory)};
     db.Exec("CREATE TABLE t(id INTEGER, body TEXT)");
     const char raw[] = "before\0after \xC4\x91\xE1\xBB\x93ng";
     const std::string withNul(raw, sizeof raw - 1);

@@ -122,7 +122,7 @@ TEST(SecurePrefs, ForwardsToTheChosenStoreAndFallsBackToMemory) {
     SecurePrefs::SetInt("adsCount", 7);
     EXPECT_EQ(SecurePrefs::GetInt("adsCount"), 7);
 
-    Database db(std::filesystem::path(Database::kInMemory));
+    Database db{std::filesystem::path(Database::kInMemory)};
     TamperResistantStore chosen(db, TamperResistantStore::EphemeralKey());
     SecurePrefs::Use(&chosen);
     EXPECT_FALSE(SecurePrefs::HasKey("adsCount"));

@@ -138,7 +138,7 @@ TEST_F(PoolTest, MultiplePoolerPicksKindsInTurnAndFallsBackWhenOneIsExhausted) {
 }
 
 TEST_F(PoolTest, MultiplePoolerRandomPickRepeatsForTheSameSeed) {
-    auto picks = [this](unsigned seed) {
+    auto picks = [](unsigned seed) {
         GameObject* owner = CreateGameObject("Spawner");
         auto* pool = owner->AddComponent<MultipleObjectPooler>();
         pool->Pool = {Prefab("A", [](GameObject&) {}), Prefab("B", [](GameObject&) {}),

@@ -8,7 +8,9 @@
 #include <SDL.h>
 
 // The inner loops are plain integer arithmetic that the compiler vectorizes well.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
+#endif
 
 namespace host {
 namespace {
