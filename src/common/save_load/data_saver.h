@@ -18,8 +18,8 @@ public:
     /// when the record is stored and false when the store refused it (logged, and the
     /// player told once per run). A failed save does not throw: the caller's work goes on.
     template <class T>
-    void Save(const BaseData* data, std::function<void(bool)> action) {
-        SaveRecord<T>(settings.get(), provider.get(), data, std::move(action));
+    void Save(const BaseData* data, const std::function<void(bool)>& action) {
+        SaveRecord<T>(settings.get(), provider.get(), data, action);
     }
 };
 

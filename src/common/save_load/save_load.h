@@ -29,7 +29,7 @@ void ReportSaveFailure(std::string_view key, std::string_view message);
 /// With no settings or no provider nothing happens.
 template <class T>
 void SaveRecord(SerializeSettings* settings, SerializeProvider* provider, const BaseData* data,
-                std::function<void(bool)> action) {
+                const std::function<void(bool)>& action) {
     static_assert(std::is_base_of_v<BaseData, T>, "T is a saved record type");
     if (settings == nullptr || provider == nullptr) return;
     const std::string text = settings->Convert(data);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace host {
@@ -49,7 +50,9 @@ std::map<std::string, TiledValue> Properties(const Json& owner, const std::strin
         const std::string type = p.value("type", "string");
         const Json& v = p["value"];
         // The message is made only for a property that fails.
-        const auto bad = [&] { return "property \"" + name + "\" does not hold a " + type; };
+        const auto bad = [&] {
+            return fmt::format("property \"{}\" does not hold a {}", name, type);
+        };
         if (type == "bool") {
             if (!v.is_boolean()) Fail(file, where, bad());
             out[name] = v.get<bool>();

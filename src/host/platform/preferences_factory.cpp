@@ -71,7 +71,7 @@ std::string WhyNotWritable(const fs::path& folder, std::string_view storeMessage
     if (::access(folder.c_str(), W_OK) != 0) return "the data folder is read-only";
     struct statvfs disk {};
     if (::statvfs(folder.c_str(), &disk) == 0 &&
-        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < 64 * 1024) {
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < 64ULL * 1024) {
         return "the disk is full";
     }
     const auto cut = storeMessage.rfind(": ");

@@ -121,7 +121,7 @@ host::Text* Amount(host::GameObject& chest, const std::string& name, const std::
 /// A few icons fly from `from` (canvas units) to the counter; landed runs as the first
 /// one arrives.
 void Fly(host::GameObject& layer, const std::string& art, int count, host::Vector3 from,
-         host::GameObject* counter, std::function<void()> landed) {
+         host::GameObject* counter, const std::function<void()>& landed) {
     if (!counter) return;
     const host::Vector3 to = EffectPlacement::WorldPosition(*counter);
     auto first = std::make_shared<bool>(true);
