@@ -92,6 +92,9 @@ public:
     void CoinUpdate(int numbercoin);
     /// Banks coinNumber into the player record and saves it.
     void SaveCoin();
+    /// Coins still counting on the label and not yet in the player record (a payout counting
+    /// up, a purchase counting down): the record plus these are the coins the player sees.
+    int CoinsCounting() const { return countingCoins_; }
     /// Plays the heart effect; on arrival HeartUpdate(reward).
     void PlayHeartEffect(int reward);
     /// Counts the heart label by reward over 1 s (even 0), then SaveHeart().

@@ -242,6 +242,24 @@ std::shared_ptr<AnimationClip> Death() {
     return clip;
 }
 
+std::shared_ptr<AnimationClip> Review() {
+    auto clip = std::make_shared<AnimationClip>("hero review");
+    // A hop with the blade raised, a swing that shows its slash, and a bow back to rest.
+    Shift(*clip, "body", AnimatedProperty::PositionY,
+          {{0, 0}, {0.12f, 0}, {0.3f, 14}, {0.46f, 0}, {0.9f, 0}});
+    Scale(*clip, {{0, 1}, {0.1f, 1.12f}, {0.2f, 0.94f}, {0.46f, 1.1f}, {0.56f, 1}, {0.9f, 1}},
+          {{0, 1}, {0.1f, 0.88f}, {0.2f, 1.08f}, {0.46f, 0.9f}, {0.56f, 1}, {0.9f, 1}});
+    Turn(*clip, "arm_front", {{0, 0}, {0.2f, 150}, {0.42f, 170}, {0.56f, 10}, {0.9f, 2}});
+    Turn(*clip, "weapon",
+         {{0, kWeaponRestDegrees}, {0.42f, -20}, {0.56f, -95}, {0.9f, kWeaponRestDegrees}});
+    Turn(*clip, "arm_back", {{0, 0}, {0.2f, 60}, {0.46f, 40}, {0.9f, -2}});
+    Turn(*clip, "head", {{0, 0}, {0.3f, 8}, {0.6f, -4}, {0.9f, 0}});
+    Turn(*clip, "cape", {{0, 0}, {0.3f, -30}, {0.6f, -8}, {0.9f, 0}});
+    Slash(*clip, "fx", {{0.46f, 0}, {0.5f, 1}, {0.58f, 1}, {0.64f, 0}},
+          {{0.46f, 0.8f}, {0.58f, 1.05f}});
+    return clip;
+}
+
 }  // namespace
 
 std::span<const HeroJoint> HeroJoints() { return kJoints; }
@@ -338,7 +356,8 @@ std::shared_ptr<const host::AnimatorController> HeroAnimatorController() {
         c->AddParameter(std::string(P::isGrounded), AnimatorControllerParameterType::Bool)
             .defaultBool = true;
         c->AddParameter(std::string(P::isFalling), AnimatorControllerParameterType::Bool);
-        for (std::string_view t : {P::Jump, P::Attack, P::AttackSmash, P::Hurt, P::Victory, P::Die})
+        for (std::string_view t :
+             {P::Jump, P::Attack, P::AttackSmash, P::Hurt, P::Victory, P::Die, P::review})
             c->AddParameter(std::string(t), AnimatorControllerParameterType::Trigger);
 
         c->AddState(std::string(S::Idle), Idle());
@@ -351,6 +370,7 @@ std::shared_ptr<const host::AnimatorController> HeroAnimatorController() {
         c->AddState(std::string(S::Hurt), Hurt());
         c->AddState(std::string(S::Victory), Victory());
         c->AddState(std::string(S::Death), Death());
+        c->AddState(std::string(S::Review), Review());
 
         const std::string run(P::isRun), grounded(P::isGrounded), falling(P::isFalling);
         // Death ends everything; it is the only way out of any state.
@@ -377,6 +397,10 @@ std::shared_ptr<const host::AnimatorController> HeroAnimatorController() {
         c->AddTransition(S::Fall, std::string(S::Land)).If(grounded);
         c->AddTransition(S::Land, std::string(S::Run)).If(run).ExitTime(1).Duration(0.05f);
         c->AddTransition(S::Land, std::string(S::Idle)).ExitTime(1).Duration(0.05f);
+        // The menus' show-off starts again at each new look and ends at rest.
+        for (std::string_view from : {S::Idle, S::Land, S::Victory, S::Review})
+            c->AddTransition(from, std::string(S::Review)).If(std::string(P::review));
+        c->AddTransition(S::Review, std::string(S::Idle)).ExitTime(1).Duration(0.08f);
         // Swings and hits end where the body is by then.
         for (std::string_view from : {S::Attack, S::AttackSmash, S::Hurt}) {
             c->AddTransition(from, std::string(S::Fall))

@@ -25,6 +25,7 @@ inline constexpr std::string_view AttackSmash = "AttackSmash";  ///< trigger: a 
 inline constexpr std::string_view Hurt = "Hurt";                ///< trigger: took damage
 inline constexpr std::string_view Victory = "Victory";          ///< trigger: reached the end
 inline constexpr std::string_view Die = "Die";                  ///< trigger: lost a life
+inline constexpr std::string_view review = "review";            ///< trigger: show off a new look
 }  // namespace HeroParameter
 
 /// The hero animator's states.
@@ -39,6 +40,7 @@ inline constexpr std::string_view AttackSmash = "AttackSmash";
 inline constexpr std::string_view Hurt = "Hurt";
 inline constexpr std::string_view Victory = "Victory";
 inline constexpr std::string_view Death = "Death";
+inline constexpr std::string_view Review = "Review";
 }  // namespace HeroState
 
 /// Where a part of the hero turns: its joint in a skin document, in reference pixels from
@@ -80,5 +82,6 @@ void DressHeroWeapon(host::GameObject& root, const SpriteWeapon& weapon);
 /// The hero's states and transitions: idle (breathing), run (legs and arms swing, a lean),
 /// jump (stretch), fall, land (squash), attack and attack smash (a swing showing the slash
 /// effects; event "Hit" when the blade lands), hurt (red flash, knock-back), victory
-/// (arms up, hopping) and death. Shared by every hero.
+/// (arms up, hopping), death and review (a twirl of the weapon and a hop, to show off a
+/// new skin or weapon in the menus). Shared by every hero.
 std::shared_ptr<const host::AnimatorController> HeroAnimatorController();
