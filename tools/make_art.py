@@ -1377,6 +1377,7 @@ def main():
     __import__("art_chests").draw(write)
     art_wheel.make(sys.modules[__name__])
     __import__("art_level_select").build(sys.modules[__name__])
+    __import__("art_wardrobe").draw(globals())
     total = sum(os.path.getsize(os.path.join(ROOT, p)) for p in written)
     print(f"make_art: {len(written)} files, {total // 1024} KiB")
 

@@ -1,6 +1,7 @@
 #include "wardrobe/character_preview_main_menu.h"
 
 #include "common/save_load/data_saver.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
@@ -9,7 +10,6 @@
 #include "host/platform/player_prefs.h"
 #include "host/render/sprite_skin.h"
 #include "host/ui/button.h"
-#include "services/analytics_events.h"
 #include "services/rewarded_video_gate.h"
 #include "wardrobe/skin_info.h"
 

@@ -109,8 +109,7 @@ ListSkinItem* PopupSkin::OnGetItemByIndex(SkinListView& view, int index) {
         if (i >= mListItemTotalCount) {
             hide();
         } else if (isSkin) {
-            const auto& record =
-                i < CountOf(*models) ? (*models)[static_cast<size_t>(i)] : nullptr;
+            const auto& record = i < CountOf(*models) ? (*models)[static_cast<size_t>(i)] : nullptr;
             if (!record) {
                 hide();
                 continue;

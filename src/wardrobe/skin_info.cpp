@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/events/typed_events.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
@@ -15,7 +16,6 @@
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "level_ui/ui_manager.h"
-#include "services/analytics_events.h"
 #include "services/rewarded_video_gate.h"
 #include "wardrobe/popup_skin.h"
 
@@ -39,6 +39,8 @@ void ShowOnly(const host::Ref<host::GameObject>& shown,
 }  // namespace
 
 void SkinInfo::Start() {
+    // The popup's first fill may already have shown an item: the panel keeps showing it.
+    if (equipmentModel || weaponModel) return;
     if (realTimeSelectSkin && realTimeSelectSkin->model) Dress(realTimeSelectSkin->model);
 }
 

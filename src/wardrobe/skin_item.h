@@ -22,7 +22,7 @@ class SkinItem : public host::Behaviour {
 public:
     host::Ref<PopupSkin> popupSkin;
     host::Ref<SkinInfo> skinInfo;
-    host::Ref<host::Image> iconCharacter;  ///< the skin's shop icon or the weapon's icon
+    host::Ref<host::Image> iconCharacter;   ///< the skin's shop icon or the weapon's icon
     host::Ref<host::GameObject> iconCheck;  ///< in use
     host::Ref<host::GameObject> iconLock;   ///< not owned
     host::Ref<host::GameObject> blurChose;  ///< the cell the player picked last

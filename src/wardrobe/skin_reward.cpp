@@ -1,12 +1,12 @@
 #include "wardrobe/skin_reward.h"
 
 #include "common/save_load/data_saver.h"
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "game_state/weapon.h"
 #include "host/render/sprite_skin.h"
-#include "services/analytics_events.h"
 #include "services/loading.h"
 #include "services/rewarded_video_gate.h"
 
@@ -31,14 +31,16 @@ void SkinReward::ShowSkin() {
         if (spriteLibrary && slot && slot->model) spriteLibrary->SetLibrary(slot->model->asset());
     };
     if (GameConstant::isSkinUnlock) {
-        const EquipmentModelRealTime* offer = newSkin && newSkin->model ? newSkin->model.get() : nullptr;
+        const EquipmentModelRealTime* offer =
+            newSkin && newSkin->model ? newSkin->model.get() : nullptr;
         if (offer && offer->isRescue && offer->asset() &&
             offer->levelUnlock == GameConstant::idCurrentLevel)
             dress(newSkin);
         else
             dress(skinSelected);
     }
-    if (GameConstant::isWeaponUnlock && weapon && weapon->model && weapon->model->sprWeapon.weapon) {
+    if (GameConstant::isWeaponUnlock && weapon && weapon->model &&
+        weapon->model->sprWeapon.weapon) {
         dress(skinSelected);
         weaponPictures.Show(weapon->model->sprWeapon);
     }

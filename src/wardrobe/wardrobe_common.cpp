@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
 #include "game_state/game_constant.h"
 #include "game_state/level_tables.h"
@@ -9,7 +10,6 @@
 #include "game_state/weapon.h"
 #include "host/engine/object.h"
 #include "host/render/sprite_renderer.h"
-#include "services/analytics_events.h"
 #include "services/loading.h"
 
 void WeaponPictures::Show(const SpriteWeapon& weapon) const {

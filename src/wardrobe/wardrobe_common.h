@@ -52,15 +52,15 @@ void StartTrialLevel(const LevelConfig* levelConfig, const PlayerData* playerDat
 /// a saver, or one with nothing to write to, nothing is written and done(false) follows.
 template <class T>
 void SaveReporting(Harlune::Common::SaveLoadSystem::DataSaver* saver, const T* record,
-                const std::function<void(bool)>& done) {
+                   const std::function<void(bool)>& done) {
     bool reported = false;
     bool written = false;
     try {
         if (saver && record)
             saver->Save<T>(record, [&](bool ok) {
-            reported = true;
-            written = ok;
-        });
+                reported = true;
+                written = ok;
+            });
     } catch (const std::exception& error) {
         host::Log::Error(std::string("saving ") + std::string(T::ClassName) +
                          " failed: " + error.what());

@@ -174,6 +174,9 @@ TEST_F(WardrobeTest, EveryOpeningStartsOnTheRescueTab) {
     AddSkin(Kind::Coin);
     const auto rescue = AddSkin(Kind::Rescue);
     MakePopup();
+    // The first fill shows the tab's first skin, and the panel's hero wears it.
+    EXPECT_EQ(info->equipmentModel, rescue);
+    EXPECT_EQ(library->spriteLibraryAsset(), rescue->asset());
     host::GameObject* tabs = host::CreateGameObject("Tabs");
     auto* rescueTab = host::CreateGameObject("Rescue", tabs)->AddComponent<host::Toggle>();
     auto* coinTab = host::CreateGameObject("Coin", tabs)->AddComponent<host::Toggle>();

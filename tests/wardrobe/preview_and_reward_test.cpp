@@ -204,7 +204,8 @@ TEST_F(SkinRewardTest, DeclinePutsTheSkinOnOfferEvenAfterAFailedVideo) {
     reward->NoThanks();
     EXPECT_TRUE(rescued->Get);
     EXPECT_FALSE(rescued->isUnlock);
-    EXPECT_TRUE(nlohmann::json::parse(Stored("RealTimeCostumeData"))["skins"][1]["Get"].get<bool>());
+    EXPECT_TRUE(
+        nlohmann::json::parse(Stored("RealTimeCostumeData"))["skins"][1]["Get"].get<bool>());
     Frames(3);
     EXPECT_EQ(builds["Main Menu"], 1);
 }

@@ -10,15 +10,20 @@ namespace wardrobetest {
 namespace {
 
 struct Buttons {
-    bool premium, rescue, coin, weapon;  // which group shows
+    bool premium, rescue, coin, weapon;      // which group shows
     bool tryShown, selectShown, extraShown;  // Unlock for coin skins, Get for rescue skins
 };
 
 class SkinInfoTest : public WardrobeTest {
 protected:
     Buttons Read() {
-        Buttons b{Shown(info->objButtonPremium), Shown(info->objButtonRescue),
-                  Shown(info->objButtonCoin), Shown(info->objButtonWeapon), false, false, false};
+        Buttons b{Shown(info->objButtonPremium),
+                  Shown(info->objButtonRescue),
+                  Shown(info->objButtonCoin),
+                  Shown(info->objButtonWeapon),
+                  false,
+                  false,
+                  false};
         if (b.premium) {
             b.tryShown = Shown(info->btnPremiumTry);
             b.selectShown = Shown(info->btnPremiumSelect);
@@ -34,7 +39,10 @@ protected:
         return b;
     }
     static std::string Text(const Buttons& b) {
-        return std::string(b.premium ? "premium" : b.rescue ? "rescue" : b.coin ? "coin" : "weapon") +
+        return std::string(b.premium  ? "premium"
+                           : b.rescue ? "rescue"
+                           : b.coin   ? "coin"
+                                      : "weapon") +
                (b.tryShown ? " try" : "") + (b.selectShown ? " select" : "") +
                (b.extraShown ? " extra" : "");
     }

@@ -58,7 +58,8 @@ public:
     std::vector<bool> CellsShown(int index) {
         std::vector<bool> shown;
         if (ListSkinItem* row = Shown(index))
-            for (const auto& cell : row->mItemList) shown.push_back(cell->gameObject()->activeSelf());
+            for (const auto& cell : row->mItemList)
+                shown.push_back(cell->gameObject()->activeSelf());
         return shown;
     }
     SkinItem* Cell(int item) {
@@ -221,9 +222,9 @@ protected:
     /// A hub that counts coin changes from the panel's channel and banks them.
     UIManager* MakeCountingHub() {
         UIManager* hub = MakeHub();
-        auto* listener = hub->gameObject()
-                             ->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(
-                                 coinChannel);
+        auto* listener =
+            hub->gameObject()->AddComponent<Harlune::Common::EventsSystem::IntegerEventListener>(
+                coinChannel);
         listener->responseEvent.Add([hub](int coins) { hub->CoinUpdate(coins); });
         return hub;
     }

@@ -4,6 +4,7 @@
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/main_menu_ui.h"
 #include "game/scenes/ui/notice_banner.h"
+#include "game/scenes/ui/wardrobe_ui.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
@@ -15,14 +16,17 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     Scenery::AddCamera(scene);
     Scenery::AddBackdrop(scene);
     Scenery::AddGround(scene, -20, 19, -5);
-    Scenery::AddHero(scene, *assets, {-5, -5, 0}, 2.5f);
+    host::GameObject* hero = Scenery::AddHero(scene, *assets, {-5, -5, 0}, 2.5f);
     host::GameObject* canvas = Scenery::AddCanvas(scene, "MainMenuCanvas", 0);
     host::GameObject* bar = Scenery::AddTopBar(
         *canvas, *assets, "Level " + std::to_string(assets->playerData->levelUnlock));
     // The menu reads the doubling offer before the hub banks the level's coins.
     const MainMenuUi ui = BuildMainMenuUi(*canvas, assets);
-    if (UIManager* hub = AddUIManager(*canvas, *bar, assets, ui.coinChannel))
+    const WardrobeUi wardrobe = BuildWardrobeUi(*canvas, *hero, assets, ui.coinChannel);
+    if (UIManager* hub = AddUIManager(*canvas, *bar, assets, ui.coinChannel)) {
         WireMainMenuUi(*hub, ui);
+        WireWardrobeUi(*hub, wardrobe);
+    }
     AddNoticeBanner(scene);
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackgroundMusic(host::AudioClip::Load("music_menu"));

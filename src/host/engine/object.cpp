@@ -105,6 +105,14 @@ void Transform::SetParent(GameObject* newParent) {
     if (wasActive && !nowActive) self->Deactivate();
 }
 
+void Transform::SetAsLastSibling() {
+    GameObject* self = owner_;
+    auto& list = self->OwnerList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
+    if (it == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+}
+
 // ---- GameObject ----
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {

@@ -56,6 +56,8 @@ public:
     GameObject* GetChild(int index) const { return children_.at(index).get(); }
     /// Moves the object under newParent (nullptr: a root of the parent's scene, or of its own).
     void SetParent(GameObject* newParent);
+    /// Moves the object after its siblings: drawn above them, last in their order.
+    void SetAsLastSibling();
     /// Position in world space, through every parent's position, rotation and scale.
     Vector3 position() const;
     void SetPosition(Vector3 world);

@@ -72,6 +72,10 @@ std::vector<SpriteRenderer*> SpritesInDrawOrder();
 /// Draws them as the camera sees them.
 void DrawWorld(DrawContext& context, const Camera& camera);
 
+/// Draws the sprites below a SpriteStage: world units from origin (a screen pixel), y up.
+void DrawSpriteStage(DrawContext& context, const GameObject& stage, Vector2 origin,
+                     float pixelsPerUnit);
+
 /// Where an interface object is drawn: its layout rectangle through the positions,
 /// rotations and scales of itself and its parents up to its canvas.
 ScreenQuad InterfaceQuad(const GameObject& object);

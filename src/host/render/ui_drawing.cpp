@@ -12,6 +12,7 @@
 #include "host/ui/layout.h"
 #include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/sprite_stage.h"
 #include "host/ui/text.h"
 
 namespace host {
@@ -143,9 +144,11 @@ void DrawCanvases(DrawContext& context) {
         for (GameObject* object : UiLayout::ObjectsInDrawOrder(*canvas)) {
             const Image* image = object->GetComponent<Image>();
             const Text* text = object->GetComponent<Text>();
+            const SpriteStage* stage = object->GetComponent<SpriteStage>();
             const bool drawsImage = image && image->enabled();
             const bool drawsText = text && text->enabled();
-            if (!drawsImage && !drawsText) continue;
+            const bool drawsStage = stage && stage->enabled();
+            if (!drawsImage && !drawsText && !drawsStage) continue;
             const std::optional<Rect> objectClip = ScreenClip(*object);
             if (objectClip && (objectClip->width <= 0 || objectClip->height <= 0)) continue;
             if (objectClip != clip) {
@@ -155,6 +158,14 @@ void DrawCanvases(DrawContext& context) {
             const ScreenQuad quad = InterfaceQuad(*object);
             if (drawsImage) DrawImage(context, *image, quad);
             if (drawsText) DrawLabel(context, *text, quad);
+            // A stage's sprites stand in front of its own picture (its backdrop).
+            if (drawsStage) {
+                const RectTransform* layout = object->GetComponent<RectTransform>();
+                const Vector2 pivot = layout ? layout->pivot : Vector2{0.5f, 0.5f};
+                const Vector2 origin{quad.centre.x + (pivot.x - 0.5f) * quad.size.x,
+                                     quad.centre.y - (pivot.y - 0.5f) * quad.size.y};
+                DrawSpriteStage(context, *object, origin, quad.size.y / stage->unitsHigh);
+            }
         }
     }
     if (clip) context.renderer.SetClip(std::nullopt);

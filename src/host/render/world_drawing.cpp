@@ -10,6 +10,7 @@
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_textures.h"
 #include "host/ui/screen.h"
+#include "host/ui/sprite_stage.h"
 
 namespace host {
 namespace {
@@ -20,9 +21,11 @@ struct WorldItem {
     float z;
 };
 
-void Collect(GameObject* object, const Affine2& parent, float parentZ,
-             std::vector<WorldItem>& out) {
+void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vector<WorldItem>& out,
+             bool stages = false) {
     if (!object->activeSelf()) return;
+    // A stage's sprites are drawn by the interface, inside its rectangle.
+    if (!stages && object->GetComponent<SpriteStage>()) return;
     const Transform& t = object->transform;
     const Affine2 placement =
         parent * Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ,
@@ -30,7 +33,17 @@ void Collect(GameObject* object, const Affine2& parent, float parentZ,
     const float z = parentZ + t.localPosition.z;
     for (SpriteRenderer* sprite : object->GetComponents<SpriteRenderer>())
         if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
-    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out);
+    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out, stages);
+}
+
+void SortForDrawing(std::vector<WorldItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& x, const WorldItem& y) {
+        const SpriteRenderer& a = *x.renderer;
+        const SpriteRenderer& b = *y.renderer;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return x.z > y.z;  // farther from the camera (larger z) first
+    });
 }
 
 std::vector<WorldItem> ItemsInDrawOrder() {
@@ -39,14 +52,55 @@ std::vector<WorldItem> ItemsInDrawOrder() {
         for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), {}, 0, items);
     Scene& persistent = SceneManager::PersistentScene();
     for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), {}, 0, items);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& x, const WorldItem& y) {
-        const SpriteRenderer& a = *x.renderer;
-        const SpriteRenderer& b = *y.renderer;
-        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return x.z > y.z;  // farther from the camera (larger z) first
-    });
+    SortForDrawing(items);
     return items;
+}
+
+/// Draws items placed in world units, seen at pixelsPerUnit with toScreen giving the
+/// screen pixel of a world point.
+template <class ToScreen>
+void DrawItems(DrawContext& context, const std::vector<WorldItem>& items, float pixelsPerUnit,
+               float rasterScale, const ToScreen& toScreen) {
+    const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
+    for (const WorldItem& item : items) {
+        const SpriteRenderer& sprite = *item.renderer;
+        const Vector2 native = SpriteNativeSize(*sprite.sprite);
+        if (native.x <= 0 || native.y <= 0 || sprite.color.a <= 0) continue;
+
+        const Affine2& m = item.placement;
+        const Vector2 stretch = m.Stretch();
+        const Vector2 centre = toScreen(Vector3{m.tx, m.ty, item.z});
+        const Vector2 size{native.x * artScale * stretch.x, native.y * artScale * stretch.y};
+        // Off screen (with room for any rotation): no drawing and no rasterizing.
+        const float reach = std::hypot(size.x, size.y) / 2;
+        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > Screen::width ||
+            centre.y - reach > Screen::height) {
+            continue;
+        }
+        const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
+        int w = std::max(1, static_cast<int>(std::lround(native.x * rasterScale * raster.x)));
+        int h = std::max(1, static_cast<int>(std::lround(native.y * rasterScale * raster.y)));
+        TextureDraw draw;
+        draw.destination = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+        // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
+        const bool mirrored = m.Mirrors();
+        draw.rotationDegrees = SnapRotation(
+            mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
+        if (draw.rotationDegrees == 0 && raster == stretch && rasterScale == artScale) {
+            // Art at the whole-pixel size it covers on screen: side-by-side tiles meet
+            // exactly instead of leaving a one-pixel seam where rounding made a slot wider.
+            const Rect& d = draw.destination;
+            w = std::max(1, static_cast<int>(std::lround(d.x + d.width) - std::lround(d.x)));
+            h = std::max(1, static_cast<int>(std::lround(d.y + d.height) - std::lround(d.y)));
+        }
+        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
+        if (texture.id == 0) continue;
+        draw.texture = texture.id;
+        draw.color = sprite.color;
+        draw.flipX = sprite.flipX != mirrored;
+        draw.flipY = sprite.flipY;
+        context.renderer.DrawTexture(draw);
+    }
 }
 
 }  // namespace
@@ -107,47 +161,26 @@ std::vector<SpriteRenderer*> SpritesInDrawOrder() {
 void DrawWorld(DrawContext& context, const Camera& camera) {
     const float ppu = camera.pixelsPerUnit();
     if (ppu <= 0) return;
-    const float artScale = ppu / kReferencePixelsPerUnit;  // screen pixels per reference pixel
-    const float rasterScale = context.scales.ForCamera(camera.GetInstanceID(), artScale);
-    for (const WorldItem& item : ItemsInDrawOrder()) {
-        const SpriteRenderer& sprite = *item.renderer;
-        const Vector2 native = SpriteNativeSize(*sprite.sprite);
-        if (native.x <= 0 || native.y <= 0 || sprite.color.a <= 0) continue;
+    // Screen pixels per reference pixel, in steps while the zoom moves.
+    const float rasterScale =
+        context.scales.ForCamera(camera.GetInstanceID(), ppu / kReferencePixelsPerUnit);
+    DrawItems(context, ItemsInDrawOrder(), ppu, rasterScale,
+              [&camera](Vector3 world) { return camera.WorldToScreenPoint(world); });
+}
 
-        const Affine2& m = item.placement;
-        const Vector2 stretch = m.Stretch();
-        const Vector2 centre = camera.WorldToScreenPoint({m.tx, m.ty, item.z});
-        const Vector2 size{native.x * artScale * stretch.x, native.y * artScale * stretch.y};
-        // Off screen (with room for any rotation): no drawing and no rasterizing.
-        const float reach = std::hypot(size.x, size.y) / 2;
-        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > Screen::width ||
-            centre.y - reach > Screen::height) {
-            continue;
-        }
-        const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
-        int w = std::max(1, static_cast<int>(std::lround(native.x * rasterScale * raster.x)));
-        int h = std::max(1, static_cast<int>(std::lround(native.y * rasterScale * raster.y)));
-        TextureDraw draw;
-        draw.destination = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-        // A mirroring placement is drawn as a horizontal flip plus the remaining rotation.
-        const bool mirrored = m.Mirrors();
-        draw.rotationDegrees = SnapRotation(
-            mirrored ? std::atan2(-m.b, -m.a) * 180 / 3.14159265358979f : m.RotationDegrees());
-        if (draw.rotationDegrees == 0 && raster == stretch && rasterScale == artScale) {
-            // Art at the whole-pixel size it covers on screen: side-by-side tiles meet
-            // exactly instead of leaving a one-pixel seam where rounding made a slot wider.
-            const Rect& d = draw.destination;
-            w = std::max(1, static_cast<int>(std::lround(d.x + d.width) - std::lround(d.x)));
-            h = std::max(1, static_cast<int>(std::lround(d.y + d.height) - std::lround(d.y)));
-        }
-        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
-        if (texture.id == 0) continue;
-        draw.texture = texture.id;
-        draw.color = sprite.color;
-        draw.flipX = sprite.flipX != mirrored;
-        draw.flipY = sprite.flipY;
-        context.renderer.DrawTexture(draw);
-    }
+void DrawSpriteStage(DrawContext& context, const GameObject& stage, Vector2 origin,
+                     float pixelsPerUnit) {
+    if (pixelsPerUnit <= 0) return;
+    std::vector<WorldItem> items;
+    const Transform& t = stage.transform;
+    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), {}, 0, items, true);
+    SortForDrawing(items);
+    // While the stage zooms with its popup, its art comes in steps, as the camera's does.
+    const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
+    const float rasterScale = context.scales.For(stage.GetInstanceID(), {artScale, artScale}).x;
+    DrawItems(context, items, pixelsPerUnit, rasterScale, [origin, pixelsPerUnit](Vector3 p) {
+        return Vector2{origin.x + p.x * pixelsPerUnit, origin.y - p.y * pixelsPerUnit};
+    });
 }
 
 }  // namespace host

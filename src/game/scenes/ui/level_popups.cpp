@@ -9,6 +9,7 @@
 #include "game/game_assets.h"
 #include "game/scenes/ui/chests_ui.h"
 #include "game/scenes/ui/ui_kit.h"
+#include "game/scenes/ui/wardrobe_ui.h"
 #include "game_state/game_constant.h"
 #include "host/audio/audio_clip.h"
 #include "host/data/resources.h"
@@ -232,17 +233,6 @@ void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
     });
 }
 
-/// The new-skin reward stand-in: a note and the way to the main menu, which banks the
-/// finished level.
-host::GameObject* BuildPlaceholder(host::GameObject& canvas, const std::string& name,
-                                   const std::string& title) {
-    host::GameObject* popup = PopupRoot(canvas, name);
-    host::GameObject* panel = Panel(*popup, title, {900, 560});
-    Label(*panel, "TxtMessage", "Coming soon", 56, {0, 50}, {800, 80});
-    TextButton(*panel, "BtnContinue", "green", "Continue", {0, -150}, [] { GoToMainMenu(); });
-    return popup;
-}
-
 }  // namespace
 
 host::GameObject* BuildAdsUnavailableNotice(host::GameObject& canvas) {
@@ -286,7 +276,7 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
     BuildHud(canvas, topBar, out);
     BuildPause(canvas, assets, out);
     BuildContinue(canvas, out);
-    out.objSkinReward = BuildPlaceholder(canvas, "PopupSkinReward", "New Skin");
+    out.objSkinReward = BuildSkinRewardPopup(canvas, assets);
     out.objLotery = BuildChestsPopup(canvas, topBar, assets);
     out.adsUnavailable = BuildAdsUnavailableNotice(canvas);
     out.adsUnavailableNotice = out.adsUnavailable->GetComponent<UIAdsUnavailable>();

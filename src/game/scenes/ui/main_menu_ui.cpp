@@ -302,7 +302,9 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
 
     // Popups, then the notice above them, then the effects above everything.
     BuildComingSoon(canvas, out);
-    OpensComingSoon(out.btnSkin, out, "Wardrobe");
+    out.btnSkin->onClick.Add([] {
+        if (UIManager* hub = UIManager::Instance()) hub->Popupskin(true);
+    });
     out.popupSelectLevel = BuildLevelSelectUi(canvas, assets, out.btnSelectLevels);
     const WheelUi wheel = BuildWheelUi(canvas, assets);
     out.popupSpinWhell = wheel.popupSpinWhell;
