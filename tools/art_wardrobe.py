@@ -1,6 +1,6 @@
 """The wardrobe's interface art, in the look of the main menu: grid cells and their
 highlight, the lock and in-use badges, the price tag, the tab plates and tab icons, the
-stage the hero is shown on, and the grid's arrows. Called by make_art.py with its helpers."""
+stage the hero is shown on. Called by make_art.py with its helpers."""
 
 
 def draw(m):
@@ -76,8 +76,3 @@ def draw(m):
         sparkle(-190, -180, 14, stroke=OUT, stroke_width=1.5), sparkle(200, -120, 10, stroke=OUT, stroke_width=1.5),
         sparkle(170, -220, 7, stroke=OUT, stroke_width=1.5),
         rect(-280, -280, 560, 560, "none", rx=36, stroke=OUT, stroke_width=4)], defs=defs, title="stage"))
-    # Grid arrows.
-    write(P + "arrow_up.svg", document(96, 96, [outlined([path("M0 -30L30 4H12V30H-12V4H-30Z", WHITE)])],
-                                       title="up"))
-    write(P + "arrow_down.svg", document(96, 96, [outlined([path("M0 30L30 -4H12V-30H-12V-4H-30Z", WHITE)])],
-                                         title="down"))

@@ -14,11 +14,13 @@
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
+#include "host/engine/prefab.h"
 #include "host/engine/scene.h"
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_skin.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
+#include "host/ui/list_view.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/sprite_stage.h"
 #include "host/ui/text.h"
@@ -177,69 +179,58 @@ public:
 
 // ---- The grid ----------------------------------------------------------------------------
 
-/// The grid's rows in a plain column: every row exists, and whole rows scroll through a
-/// window of kRowsShown (the rows outside it are hidden). Behind the SkinListView the
-/// popup speaks to, so a recycling list can take its place.
-class PlainSkinList : public host::Behaviour, public SkinListView {
+/// The grid's rows in the interface's recycled list: only the rows on screen exist, and a
+/// row that scrolls back in is filled again by the popup. It speaks the list the popup
+/// knows.
+class SkinRows : public host::Behaviour, public SkinListView {
 public:
-    std::function<ListSkinItem*(host::GameObject& content, int index)> makeRow;
-    host::Ref<host::GameObject> content;
-    /// Shown only while there are rows beyond the window.
-    host::Ref<host::GameObject> up, down;
-    int rowsShown = kRowsShown;
+    host::Ref<host::ListView> list;
+    std::shared_ptr<host::Prefab> rowTemplate;
 
     void InitListView(int rowCount, RowSource rowSource) override {
         source_ = std::move(rowSource);
-        first_ = 0;
-        SetListItemCount(rowCount, true);
-        RefreshAllShownItem();
+        if (!list || !rowTemplate) return;
+        host::ListViewSettings settings;
+        settings.itemSize = kCellSize;
+        settings.spacing = kCellGap;
+        settings.wheelStep = kRowHeight;
+        host::Ref<SkinRows> self(this);
+        list->Init(
+            rowCount, *rowTemplate,
+            [self](host::GameObject& row, int index) {
+                if (self) self->Fill(row, index);
+            },
+            settings);
+        initialized_ = true;
     }
     void SetListItemCount(int rowCount, bool resetPosition) override {
-        rowCount_ = std::max(rowCount, 0);
-        while (content && static_cast<int>(rows_.size()) < rowCount_ && makeRow)
-            rows_.push_back(makeRow(*content, static_cast<int>(rows_.size())));
-        if (resetPosition) first_ = 0;
-        first_ = std::clamp(first_, 0, std::max(0, rowCount_ - rowsShown));
-        Layout();
+        if (!list || !initialized_) return;
+        if (rowCount != list->itemCount()) {
+            list->SetItemCount(rowCount);  // fills the rows on screen again
+            refilled_ = true;
+        }
+        if (resetPosition) list->SetScrollOffset(0);
     }
     void RefreshAllShownItem() override {
-        if (!source_) return;
-        for (int i = 0; i < rowCount_ && i < static_cast<int>(rows_.size()); ++i) {
-            filling_ = rows_[static_cast<size_t>(i)];
-            source_(*this, i);
-        }
-        filling_ = nullptr;
+        // Once per change: a second fill would take away the highlight of a tap.
+        if (list && initialized_ && !refilled_) list->Refresh();
+        refilled_ = false;
     }
     ListSkinItem* NewListViewItem(const std::string&) override { return filling_; }
 
-    /// Scrolls by whole rows (positive: down the list).
-    void ScrollRows(int rows) {
-        first_ = std::clamp(first_ + rows, 0, std::max(0, rowCount_ - rowsShown));
-        Layout();
-    }
-    int firstShown() const { return first_; }
-    int rowCount() const { return rowCount_; }
-
 private:
-    void Layout() {
-        const bool scrolls = rowCount_ > rowsShown;
-        if (up) up->SetActive(scrolls);
-        if (down) down->SetActive(scrolls);
-        for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-            ListSkinItem* row = rows_[static_cast<size_t>(i)];
-            if (!row) continue;
-            const bool shown = i < rowCount_ && i >= first_ && i < first_ + rowsShown;
-            row->gameObject()->SetActive(shown);
-            if (auto* rect = row->gameObject()->GetComponent<host::RectTransform>())
-                rect->anchoredPosition = {0, -(i - first_) * kRowHeight};
-        }
+    void Fill(host::GameObject& row, int index) {
+        // Named by the item it shows, so a replay can click a row by path.
+        row.name = "Row" + std::to_string(index);
+        filling_ = row.GetComponent<ListSkinItem>();
+        if (source_) source_(*this, index);
+        filling_ = nullptr;
     }
 
     RowSource source_;
-    std::vector<ListSkinItem*> rows_;
     ListSkinItem* filling_ = nullptr;
-    int rowCount_ = 0;
-    int first_ = 0;
+    bool initialized_ = false;
+    bool refilled_ = false;
 };
 
 /// One cell: its frame, the picture, price tag, level label, lock, check and highlight.
@@ -266,8 +257,11 @@ SkinItem* BuildCell(host::GameObject& row, int column, PopupSkin* popup, SkinInf
     cell->txtPrice->color = kGold;
 
     cell->txtLevelUnlock = Label(*go, "TxtLevelUnlock", "", 34, {0, -80}, {200, 48});
-    host::GameObject* lock = Child(*go, "Lock");
-    Place(lock, kCentre, {0, 0}, {80, 80});
+    // The lock sits in the corner, leaving the skin in view.
+    host::GameObject* lockSlot = Child(*go, "LockSlot");
+    Place(lockSlot, {0, 1}, {46, -50}, {72, 72});
+    host::GameObject* lock = Child(*lockSlot, "Lock");
+    Place(lock, kCentre, {0, 0}, {72, 72});
     Picture(lock, "UI/wardrobe/lock_badge");
     cell->iconLock = lock;
     host::GameObject* check = Child(*go, "Check");
@@ -288,14 +282,10 @@ SkinItem* BuildCell(host::GameObject& row, int column, PopupSkin* popup, SkinInf
     return cell;
 }
 
-/// A row of the grid: the list's "ListItem" template.
-ListSkinItem* BuildRow(host::GameObject& content, int index, PopupSkin* popup, SkinInfo* info) {
-    host::GameObject* row = Child(content, "Row" + std::to_string(index));
-    Place(row, {0.5f, 1}, {0, -index * kRowHeight}, {kGridWidth, kCellSize}, {0.5f, 1});
-    auto* item = row->AddComponent<ListSkinItem>();
-    for (int c = 0; c < kColumns; ++c)
-        item->mItemList.emplace_back(BuildCell(*row, c, popup, info));
-    return item;
+/// A row of the grid: the list's "ListItem" template (the list places and sizes it).
+void BuildRow(host::GameObject& row, PopupSkin* popup, SkinInfo* info) {
+    auto* item = row.AddComponent<ListSkinItem>();
+    for (int c = 0; c < kColumns; ++c) item->mItemList.emplace_back(BuildCell(row, c, popup, info));
 }
 
 // ---- The detail panel --------------------------------------------------------------------
@@ -417,29 +407,17 @@ host::Toggle* BuildTabs(host::GameObject& panel, PopupSkin* popup) {
 void BuildGrid(host::GameObject& panel, PopupSkin* popup, SkinInfo* info) {
     host::GameObject* grid = Child(panel, "Grid");
     Place(grid, kCentre, kGridCentre, {kGridWidth, kRowsShown * kRowHeight - kCellGap});
-    auto* list = grid->AddComponent<PlainSkinList>();
-    host::GameObject* content = Child(*grid, "Content");
-    content->AddComponent<host::RectTransform>()->Stretch();
-    list->content = content;
+    // Clear, but catching the drags that start in the gaps between cells.
+    Picture(grid, "", true)->color = {0, 0, 0, 0};
+    auto* list = grid->AddComponent<host::ListView>();
+    auto* rows = grid->AddComponent<SkinRows>();
+    rows->list = list;
     host::Ref<PopupSkin> self(popup);
     host::Ref<SkinInfo> panelInfo(info);
-    list->makeRow = [self, panelInfo](host::GameObject& parent, int index) {
-        return BuildRow(parent, index, self.get(), panelInfo.get());
-    };
-    popup->listView = list;
-
-    // Arrows beside the grid page through rows beyond the window.
-    host::Ref<PlainSkinList> rows(list);
-    list->up =
-        RoundButton(*grid, "BtnUp", "blue", "UI/wardrobe/arrow_up", {1, 1}, {70, -60}, 96, [rows] {
-            if (rows) rows->ScrollRows(-1);
-        })->gameObject();
-    list->down =
-        RoundButton(*grid, "BtnDown", "blue", "UI/wardrobe/arrow_down", {1, 0}, {70, 60}, 96,
-                    [rows] {
-                        if (rows) rows->ScrollRows(1);
-                    })
-            ->gameObject();
+    rows->rowTemplate = std::make_shared<host::Prefab>(
+        "ListItem",
+        [self, panelInfo](host::GameObject& row) { BuildRow(row, self.get(), panelInfo.get()); });
+    popup->listView = rows;
 }
 
 }  // namespace
