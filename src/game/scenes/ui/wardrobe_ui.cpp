@@ -11,6 +11,7 @@
 #include "game/scenes/ui/ui_kit.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
+#include "game_state/weapon.h"
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
@@ -177,6 +178,52 @@ public:
     }
 };
 
+/// A line over the detail panel's stage saying how the item on show is had or used.
+class ItemHint : public host::Behaviour {
+public:
+    host::Ref<SkinInfo> info;
+    host::Ref<host::Text> label;
+    void Update() override {
+        if (!info || !label) return;
+        const std::string text = Hint(*info);
+        if (label->text != text) label->text = text;
+    }
+
+private:
+    static std::string Hint(const SkinInfo& shown) {
+        if (shown.isWeapon && shown.weaponModel) {
+            const WeaponModel& w = *shown.weaponModel;
+            if (w.isUnlock) return w.isUse ? "In your hand" : "Yours: select it to wield it";
+            return "A Lucky Wheel prize, or try it";
+        }
+        if (!shown.isSkin || !shown.equipmentModel) return "";
+        const EquipmentModelRealTime& s = *shown.equipmentModel;
+        if (s.isRescue && s.Get) return "Freed! Take it for a video";
+        if (s.isUnlock) return s.isUse ? "You are wearing it" : "Yours: select it to wear it";
+        if (s.isRescue) return "Free the captive of level " + std::to_string(s.levelUnlock);
+        if (s.isCoin) return "Buy it with coins, or try it";
+        if (s.isPremium) return "A Lucky Wheel or Gifts prize";
+        return "";
+    }
+};
+
+/// Keeps a picture showing the head of the skin worn in levels (the menu's Skins button).
+class WornHead : public host::Behaviour {
+public:
+    std::shared_ptr<RealTimeEquipment> selectedSkin;
+    host::Ref<host::Image> picture;
+    void Update() override {
+        const EquipmentModelRealTime* worn = selectedSkin ? selectedSkin->model.get() : nullptr;
+        if (!picture || worn == shown_) return;
+        shown_ = worn;
+        picture->sprite = worn ? worn->iconHeadCharacter() : nullptr;
+        picture->SetEnabled(picture->sprite != nullptr);
+    }
+
+private:
+    const EquipmentModelRealTime* shown_ = nullptr;
+};
+
 // ---- The grid ----------------------------------------------------------------------------
 
 /// The grid's rows in the interface's recycled list: only the rows on screen exist, and a
@@ -302,6 +349,11 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     host::GameObject& go = *info->gameObject();
     Place(&go, kCentre, kInfoCentre, {620, 860});
     host::GameObject* rig = StageHero(go, *assets, {0, 60}, kStageSize, kStageUnits);
+    host::Text* hint = Label(go, "TxtHint", "", 36, {0, 385}, {620, 56});
+    hint->color = kSoft;
+    auto* hints = go.AddComponent<ItemHint>();
+    hints->info = info;
+    hints->label = hint;
     info->spriteLibrary = rig->GetComponent<host::SpriteLibrary>();
     info->animator = rig->GetComponent<host::Animator>();
     info->weaponPictures = WeaponOf(*rig);
@@ -467,6 +519,12 @@ WardrobeUi BuildWardrobeUi(
                                   Call(preview, &CharacterPreviewMainMenu::BuySkin));
     preview->buySkin->gameObject()->SetActive(false);
     hero.SetActive(true);
+    if (host::GameObject* button = canvas.transform.Find("BtnSkin"))
+        if (host::GameObject* icon = button->transform.Find("Icon")) {
+            auto* head = controls->AddComponent<WornHead>();
+            head->selectedSkin = assets->selectedSkin;
+            head->picture = icon->GetComponent<host::Image>();
+        }
     out.previewControls = controls;
     out.preview = preview;
 
