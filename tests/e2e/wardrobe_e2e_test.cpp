@@ -20,6 +20,9 @@ using Json = nlohmann::json;
 constexpr const char* kFixed = "--now 2026-12-23T10:00:00 --seed 7";
 const std::string kPopup = "MainMenuCanvas/PopupSkin/Panel/";
 const std::string kInfo = kPopup + "Info/";
+/// The main menu, once its daily reward (which a fresh player's first menu opens) is closed.
+const std::string kMenu =
+    "wait scene Main Menu\n2.0 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
 
 /// The timed moves of level n's replay (its waits and comments left out).
 std::string LevelMoves(int level) {
@@ -44,7 +47,7 @@ std::string LevelThenClick(int level, const std::string& button) {
 }
 
 /// Replay lines clicking the paths in turn, a second apart from `from` seconds.
-std::string Clicks(const std::vector<std::string>& paths, double from = 1.5) {
+std::string Clicks(const std::vector<std::string>& paths, double from = 3) {
     std::string lines;
     for (const auto& path : paths) {
         lines += std::to_string(from) + " click " + path + "\n";
@@ -136,11 +139,11 @@ protected:
 // Exactly the price of the first coin skin buys it (worn at once, coins 0, "Buy_Skin" of
 // type Coin); one coin fewer buys nothing and logs nothing.
 TEST_F(WardrobeE2eTest, UnlockBuysACoinSkinForExactlyItsPrice) {
-    const std::string buy = "wait scene Main Menu\n" +
-                            Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglCoin",
-                                    kPopup + "Grid/Content/Row0/Cell0", kInfo + "Coin/BtnUnlock"});
+    const std::string buy =
+        kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglCoin",
+                        kPopup + "Grid/Content/Row0/Cell0", kInfo + "Coin/BtnUnlock"});
     SavePlayer(1, 500, "exact");
-    const ProgramRun exact = Play(buy, "--seconds 9", "exact");
+    const ProgramRun exact = Play(buy, "--seconds 10", "exact");
     ASSERT_EQ(exact.exitCode, 0) << exact.err;
     EXPECT_TRUE(Has(exact, "analytics Buy_Skin skin=hero_forest level=1 type=Coin")) << exact.out;
     const Json saved = Dump("exact");
@@ -153,7 +156,7 @@ TEST_F(WardrobeE2eTest, UnlockBuysACoinSkinForExactlyItsPrice) {
     EXPECT_FALSE(skins[0].value("isUse", true));
 
     SavePlayer(1, 499, "short");
-    const ProgramRun shortOfOne = Play(buy, "--seconds 9", "short");
+    const ProgramRun shortOfOne = Play(buy, "--seconds 10", "short");
     ASSERT_EQ(shortOfOne.exitCode, 0) << shortOfOne.err;
     EXPECT_EQ(CountPrefix(shortOfOne, "analytics Buy_Skin"), 0) << shortOfOne.out;
     EXPECT_EQ(Dump("short")["PlayerData"].value("coin", -1), 499);
@@ -176,10 +179,10 @@ TEST_F(WardrobeE2eTest, RescuedSkinIsClaimedOrLeftOnOfferForTheWardrobe) {
     const std::string noThanks = "GamePlayCanvas/PopupSkinReward/Panel/BtnNoThanks";
     const std::string rescue = kInfo + "Rescue/";
     const ProgramRun declined =
-        Play("wait scene Game Play\n" + LevelThenClick(3, noThanks) + "wait scene Main Menu\n" +
+        Play("wait scene Game Play\n" + LevelThenClick(3, noThanks) + kMenu +
                  Clicks({"MainMenuCanvas/BtnSkin", rescue + "BtnTry", rescue + "BtnSelect",
                          rescue + "BtnGet"},
-                        3),
+                        4),
              "--level 3 --seconds 75 --no-rewarded-video", "decline");
     ASSERT_EQ(declined.exitCode, 0) << declined.err;
     EXPECT_TRUE(ClickedHidden(declined, "BtnTry")) << declined.err;
@@ -202,16 +205,15 @@ TEST_F(WardrobeE2eTest, SelectingAnOwnedWeaponMakesTheMenuHeroHoldIt) {
             "WeaponData",
             R"({"weapons":[{"id":0,"isUnlock":true,"isUse":true},{"id":1,"isUnlock":true,"isUse":false}]})");
     }
-    const std::string open =
-        "wait scene Main Menu\n" + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglWeapon",
-                                           kPopup + "Grid/Content/Row0/Cell1"});
-    const std::string select = Clicks({kInfo + "Weapon/BtnSelect", kPopup + "BtnClose"}, 4.5);
-    const std::string close = Clicks({kPopup + "BtnClose"}, 5.5);
+    const std::string open = kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglWeapon",
+                                             kPopup + "Grid/Content/Row0/Cell1"});
+    const std::string select = Clicks({kInfo + "Weapon/BtnSelect", kPopup + "BtnClose"}, 6);
+    const std::string close = Clicks({kPopup + "BtnClose"}, 7);
     const auto shot = [this](const char* name) {
         return " --resolution 1920x1080 --screenshot '" + (folder.Path() / name).string() + "'";
     };
-    const ProgramRun plain = Play(open + close, "--seconds 9" + shot("plain.png"), "plain");
-    const ProgramRun run = Play(open + select, "--seconds 9" + shot("select.png"), "select");
+    const ProgramRun plain = Play(open + close, "--seconds 10" + shot("plain.png"), "plain");
+    const ProgramRun run = Play(open + select, "--seconds 10" + shot("select.png"), "select");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_TRUE(Has(run, "level-event ChangeSkin")) << run.out;
@@ -244,16 +246,14 @@ TEST_F(WardrobeE2eTest, TrialsLastOneLevel) {
         return " --resolution 1920x1080 --screenshot '" + (folder.Path() / name).string() + "'";
     };
     auto menu = [](const Trial& t, const std::string& last) {
-        return "wait scene Main Menu\n" +
-               Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/" + t.tab,
-                       kPopup + "Grid/Content/" + t.cell, last});
+        return kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/" + t.tab,
+                               kPopup + "Grid/Content/" + t.cell, last});
     };
     // Level 1 starts at the same moment in every run: the pictures are of the same instant.
     const ProgramRun plain = Play(
-        "wait scene Main Menu\n" +
-            Clicks({"MainMenuCanvas/BtnSkin", kPopup + "BtnClose", "MainMenuCanvas/BtnPlayNow"},
-                   2.5),
-        "--seconds 11" + shot("plain.png"), "plain");
+        kMenu +
+            Clicks({"MainMenuCanvas/BtnSkin", kPopup + "BtnClose", "MainMenuCanvas/BtnPlayNow"}, 4),
+        "--seconds 12" + shot("plain.png"), "plain");
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     for (const Trial& t : trials) {
         // The hero standing at the start of level 1, as the screen shows him.
@@ -262,14 +262,14 @@ TEST_F(WardrobeE2eTest, TrialsLastOneLevel) {
         };
         const std::string n = t.name;
         const ProgramRun trial = Play(menu(t, kInfo + t.tryButton),
-                                      "--seconds 11" + shot(n + "-trial.png"), n + "-trial");
+                                      "--seconds 12" + shot(n + "-trial.png"), n + "-trial");
         ASSERT_EQ(trial.exitCode, 0) << trial.err;
         EXPECT_TRUE(Has(trial, std::string("analytics ShowRewardAds position=") +
                                    (n == "skin" ? "try_skin_ui_skin" : "try_woeapon_ui_skin")))
             << trial.out;
         EXPECT_GT(Distance(hero(n + "-trial.png"), hero("plain.png")), 8) << n;
         const ProgramRun after = Play(menu(t, kInfo + t.tryButton) + replayLevel,
-                                      "--seconds 16" + shot(n + "-after.png"), n + "-after");
+                                      "--seconds 17" + shot(n + "-after.png"), n + "-after");
         ASSERT_EQ(after.exitCode, 0) << after.err;
         EXPECT_EQ(CountPrefix(after, "analytics LevelStart"), 2) << after.out;
         EXPECT_LT(Distance(hero(n + "-after.png"), hero("plain.png")), 3) << n;

@@ -166,7 +166,6 @@ void WithHub(const std::function<void(UIManager&)>& call) {
     if (UIManager* hub = UIManager::Instance()) call(*hub);
 }
 
-
 void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& out) {
     host::GameObject* pause = Child(canvas, "BtnPause");
     Place(pause, {1, 1}, {-32, -16}, {112, 112}, {1, 1});
