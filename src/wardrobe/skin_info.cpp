@@ -55,6 +55,9 @@ void SkinInfo::PlayerPreview() {
 void SkinInfo::OnChangeSkin(const std::shared_ptr<EquipmentModelRealTime>& model) {
     if (model) {
         Dress(model);
+        // A weapon looked at before goes back: the hero holds the weapon worn in levels.
+        if (weaponSelect && weaponSelect->model)
+            weaponPictures.Show(weaponSelect->model->sprWeapon);
         equipmentModel = model;
         const EquipmentModelRealTime& m = *model;
         if (m.isPremium) {
@@ -93,6 +96,8 @@ void SkinInfo::OnChangeWeapon(const std::shared_ptr<WeaponModel>& weapon) {
     ShowOnly(objButtonWeapon, {&objButtonPremium, &objButtonRescue, &objButtonCoin});
     if (weapon) {
         weaponModel = weapon;
+        // In the skin worn in levels: a skin looked at before goes back.
+        if (realTimeSelectSkin && realTimeSelectSkin->model) Dress(realTimeSelectSkin->model);
         weaponPictures.Show(weapon->sprWeapon);
         Show(btnWeaponSelect, weapon->isUnlock);
         Show(btnWeaponTry, !weapon->isUnlock);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "common/save_load/data_saver.h"
-#include "host/engine/log.h"
 #include "host/engine/ref.h"
 
 namespace host {
@@ -47,26 +45,19 @@ int TrialLevel(int levelUnlock, int levelCount);
 /// through the loading screen, or directly without one.
 void StartTrialLevel(const LevelConfig* levelConfig, const PlayerData* playerData);
 
-/// Saves record as T and then calls done once with whether it was written: a store that
-/// refuses the write logs an error and reports false, whether it says so or throws; without
-/// a saver, or one with nothing to write to, nothing is written and done(false) follows.
+/// Saves record as T, then calls done once with whether it was written (a refused write is
+/// reported by the save itself); without a saver, or one with nothing to write to, nothing
+/// is written and done(false) follows, so the caller's next step always comes.
 template <class T>
 void SaveReporting(Harlune::Common::SaveLoadSystem::DataSaver* saver, const T* record,
                    const std::function<void(bool)>& done) {
     bool reported = false;
     bool written = false;
-    try {
-        if (saver && record)
-            saver->Save<T>(record, [&](bool ok) {
-                reported = true;
-                written = ok;
-            });
-    } catch (const std::exception& error) {
-        host::Log::Error(std::string("saving ") + std::string(T::ClassName) +
-                         " failed: " + error.what());
-        reported = true;
-        written = false;
-    }
+    if (saver && record)
+        saver->Save<T>(record, [&](bool ok) {
+            reported = true;
+            written = ok;
+        });
     if (done) done(reported && written);
 }
 

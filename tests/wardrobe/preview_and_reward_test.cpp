@@ -216,7 +216,7 @@ TEST_F(SkinRewardTest, AFailedSaveIsLoggedAndStillLeadsToTheMenu) {
     MakeReward(true);
     reward->GetSkin();
     EXPECT_TRUE(rescued->isUnlock);  // kept in memory for the next save
-    EXPECT_TRUE(log.Contains("saving RealTimeCostumeData failed"));
+    EXPECT_TRUE(log.Contains("saving \"RealTimeCostumeData\" failed"));
     Frames(3);
     EXPECT_EQ(builds["Main Menu"], 1);
 }

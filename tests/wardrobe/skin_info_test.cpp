@@ -104,6 +104,12 @@ TEST_F(SkinInfoTest, ThePreviewWearsTheSkinOnShow) {
     EXPECT_EQ(library->spriteLibraryAsset(), selectedSkin->model->asset());
     info->OnChangeSkin(coin);
     EXPECT_EQ(library->spriteLibraryAsset(), coin->asset());
+    // Weapons are shown in the worn skin, skins with the worn weapon.
+    info->OnChangeWeapon(weaponData->weapons[2]);
+    EXPECT_EQ(library->spriteLibraryAsset(), selectedSkin->model->asset());
+    EXPECT_EQ(blade->sprite, weaponData->weapons[2]->sprWeapon.weapon);
+    info->OnChangeSkin(coin);
+    EXPECT_EQ(blade->sprite, selectedWeapon->model->sprWeapon.weapon);
 }
 
 TEST_F(SkinInfoTest, BuyingTakesExactlyThePriceOrNothing) {
