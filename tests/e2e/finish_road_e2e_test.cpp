@@ -265,5 +265,5 @@ INSTANTIATE_TEST_SUITE_P(
         // overlap.
         Road{"plain", 1, "wait scene Main Menu\n0.50 click MainMenuCanvas/BtnX2Reward\n", 3},
         Road{"lottery", 2, ClickForAWhile("GamePlayCanvas/PopupLotery/Panel/BtnBack"), 1},
-        Road{"rescue", 3, ClickForAWhile("GamePlayCanvas/PopupSkinReward/Panel/BtnContinue"), 1}),
+        Road{"rescue", 3, ClickForAWhile("GamePlayCanvas/PopupSkinReward/Panel/BtnNoThanks"), 1}),
     [](const testing::TestParamInfo<Road>& road) { return std::string(road.param.name); });

@@ -32,7 +32,7 @@ std::string StateLine(const std::vector<std::string>& lines) {
 // The two ways a finished level can stay in "Game Play": its lottery, or the new-skin reward
 // of the character it freed. Each has a button that goes on to the main menu.
 constexpr const char* kLotteryButton = "GamePlayCanvas/PopupLotery/Panel/BtnBack";
-constexpr const char* kRewardButton = "GamePlayCanvas/PopupSkinReward/Panel/BtnContinue";
+constexpr const char* kRewardButton = "GamePlayCanvas/PopupSkinReward/Panel/BtnNoThanks";
 constexpr int kClicksEach = 2;
 
 /// Plays a level's shipped replay from a fresh data folder, as a first-time player would,
