@@ -123,58 +123,6 @@ host::GameObject* FindPath(host::GameObject& root, std::initializer_list<const c
     return at;
 }
 
-/// The shared popup: a dim backdrop, a panel that zooms in and out, a title naming the
-/// feature, and a close button.
-void BuildComingSoon(host::GameObject& canvas, MainMenuUi& out) {
-    host::GameObject* popup = Child(canvas, "PopupComingSoon");
-    popup->SetActive(false);
-    popup->AddComponent<host::RectTransform>()->Stretch();
-    UiKit::Backdrop(*popup);
-
-    const host::Vector2 size{900, 480};
-    host::GameObject* panel = Child(*popup, "Panel");
-    Place(panel, kCentre, {0, 0}, size);
-    SlicedPicture(panel, "UI/panels/panel", true);
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    out.txtComingSoonTitle = Label(*header, "TxtTitle", "", 56, {0, 0}, {600, 110});
-    out.txtComingSoonTitle->color = kInk;
-    Label(*panel, "TxtMessage", "Coming soon!", 64, {0, 10}, {800, 90});
-    Label(*panel, "TxtHint", "This part of the game is on its way", 36, {0, -80}, {800, 60});
-
-    auto* effect = panel->AddComponent<PopupEffect>();
-    effect->effectType = EffectType::Zoom;
-    // The dim stays as it is: fading it in would end fully opaque and hide the menu.
-    effect->start = {0, 0, 0};
-    effect->end = {1, 1, 1};
-    host::Ref<host::GameObject> self(popup);
-    effect->feedBack.Add([self] {
-        if (self) self->SetActive(false);
-    });
-
-    host::Button* close = AddButton(*panel, "BtnClose", "UI/panels/button_round_red", kCentre,
-                                    {size.x / 2 - 24, size.y / 2 - 24}, {104, 104});
-    host::GameObject* icon = Child(*close->gameObject(), "Icon");
-    Place(icon, kCentre, {0, 0}, {64, 64});
-    Picture(icon, "UI/icons/close");
-    host::Ref<PopupEffect> zoom(effect);
-    close->onClick.Add([zoom] {
-        if (zoom) zoom->ClosePopup();
-    });
-    out.popupComingSoon = popup;
-}
-
-void OpensComingSoon(host::Button* button, const MainMenuUi& ui, const std::string& title) {
-    host::Ref<host::GameObject> popup(ui.popupComingSoon);
-    host::Ref<host::Text> label(ui.txtComingSoonTitle);
-    button->onClick.Add([popup, label, title] {
-        if (!popup || popup->activeSelf()) return;
-        if (label) label->text = title;
-        popup->SetActive(true);
-    });
-}
-
 void BuildCoinEffect(host::GameObject& canvas, host::GameObject* coinTarget, MainMenuUi& out) {
     host::GameObject* go = Child(canvas, "CoinEffect");
     AboveTheTopBar(*go);
@@ -301,7 +249,6 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
                               {kLeftColumnX, 230});
 
     // Popups, then the notice above them, then the effects above everything.
-    BuildComingSoon(canvas, out);
     out.btnSkin->onClick.Add([] {
         if (UIManager* hub = UIManager::Instance()) hub->Popupskin(true);
     });

@@ -33,9 +33,6 @@ struct MainMenuUi {
     host::Button* btnGift = nullptr;          ///< gifts
     host::Button* btnDailyReward = nullptr;   ///< daily reward
     host::Button* btnSetting = nullptr;       ///< opens popupSetting through the hub
-    /// The one "coming soon" popup the feature buttons open until their screens exist.
-    host::GameObject* popupComingSoon = nullptr;
-    host::Text* txtComingSoonTitle = nullptr;
     host::GameObject* popupSetting = nullptr;
     host::GameObject* popupSpinWhell = nullptr;  ///< the fortune wheel, opened by the hub
     UICongratulation* congratulation = nullptr;  ///< the wheel's prizes
