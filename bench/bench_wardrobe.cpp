@@ -66,6 +66,9 @@ struct Menu {
             skins.push_back(copy);
         }
         Run(3);  // the loading screen fades out and the opening tweens settle
+        // A fresh player's first menu opens the daily reward over everything.
+        Click("MainMenuCanvas/PopupDailyReward/Panel/BtnClose");
+        Run(1);
     }
     ~Menu() {
         engine->Shutdown();
@@ -120,7 +123,10 @@ void BM_OpenWardrobe(benchmark::State& state) {
     for (auto _ : state) {
         menu.Click("MainMenuCanvas/BtnSkin");
         menu.Frame();
-        if (!menu.PopupOpen()) state.SkipWithError("the wardrobe did not open");
+        if (!menu.PopupOpen()) {
+            state.SkipWithError("the wardrobe did not open");
+            break;
+        }
         state.PauseTiming();
         for (int i = 0; i < 60; ++i) menu.Frame();
         menu.Click("MainMenuCanvas/PopupSkin/Panel/BtnClose");
