@@ -76,7 +76,9 @@ host::Text* Counter(host::GameObject& bar, const std::string& name, const std::s
     bg->type = host::Image::Type::Sliced;  // a long, low box: the corners stay round
     bg->raycastTarget = false;
     Icon(*panel, "Icon", icon, 16);
-    return Label(*panel, "Txt" + name, value, 104, 180);
+    host::Text* label = Label(*panel, "Txt" + name, value, 104, 180);
+    label->shrinkToFit = true;  // "Level 10" or a big coin count stays inside the box
+    return label;
 }
 
 }  // namespace

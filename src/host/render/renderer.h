@@ -45,6 +45,7 @@ struct TextDraw {
     Color color;
     TextAlignment alignment = TextAlignment::Center;
     float rotationDegrees = 0;  ///< counter-clockwise, around the box centre
+    bool shrinkToFit = false;   ///< one line, smaller when wider than the box
     friend bool operator==(const TextDraw&, const TextDraw&) = default;  ///< the words too
 };
 

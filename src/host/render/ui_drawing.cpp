@@ -88,6 +88,7 @@ void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     draw.color = text.color;
     if (draw.pixelSize < 1) return;  // a popup zooming in from nothing
     draw.alignment = text.alignment;
+    draw.shrinkToFit = text.shrinkToFit;
     draw.rotationDegrees = quad.rotationDegrees;
     context.renderer.DrawText(draw);
 }

@@ -16,6 +16,9 @@ public:
     Color color;
     float fontSize = 36;  ///< reference pixels
     TextAlignment alignment = TextAlignment::Center;
+    /// Kept on one line: a text wider than its box is drawn smaller instead of wrapping
+    /// (counters whose numbers grow).
+    bool shrinkToFit = false;
 };
 
 }  // namespace host

@@ -73,6 +73,28 @@ TTF_Font* SdlText::Font(int pixelSize) {
     return font;
 }
 
+int SdlText::FittingSize(std::string_view text, int pixelSize, float width) {
+    auto widest = [&](int size) {
+        TTF_Font* font = Font(size);
+        int most = 0;
+        for (std::size_t from = 0; font && from <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            const std::string line(text.substr(from, end - from));
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) most = std::max(most, w);
+            from = end + 1;
+        }
+        return most;
+    };
+    // Widths grow about in step with the size: one estimate, then a step down at a time
+    // for the rounding of glyph advances.
+    const int full = widest(pixelSize);
+    if (full <= width || full <= 0) return pixelSize;
+    int size = std::max(1, static_cast<int>(pixelSize * width / full));
+    while (size > 1 && widest(size) > width) --size;
+    return size;
+}
+
 const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wrapWidth) {
     Key key{std::string(draw.text), pixelSize, wrapWidth, static_cast<int>(draw.alignment)};
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -94,8 +116,12 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
 
 const SdlText::Entry* SdlText::Place(const TextDraw& draw, Rect& destination) {
     if (file_.empty() || draw.text.empty() || draw.color.a <= 0) return nullptr;
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 1, 1000);
-    const int wrapWidth = std::max(0, static_cast<int>(std::lround(draw.box.width)));
+    int pixelSize = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 1, 1000);
+    int wrapWidth = std::max(0, static_cast<int>(std::lround(draw.box.width)));
+    if (draw.shrinkToFit) {
+        wrapWidth = 0;  // only the text's own line breaks
+        pixelSize = FittingSize(draw.text, pixelSize, draw.box.width);
+    }
     const Entry* entry = Find(draw, pixelSize, wrapWidth);
     if (!entry) return nullptr;
     float x = draw.box.x;

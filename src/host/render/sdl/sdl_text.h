@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "host/render/renderer.h"
@@ -42,6 +43,8 @@ private:
     using Key = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, alignment
 
     TTF_Font* Font(int pixelSize);
+    /// The largest size up to pixelSize at which the text's widest line fits the width.
+    int FittingSize(std::string_view text, int pixelSize, float width);
     const Entry* Find(const TextDraw& draw, int pixelSize, int wrapWidth);
     /// The cached text and where it goes, or nullptr.
     const Entry* Place(const TextDraw& draw, Rect& destination);
