@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -104,4 +106,47 @@ TEST_F(ScreenLayoutTest, TopBarDrawsAbovePopupsExceptTheSettings) {
     const Shot settings =
         Screenshot("--seconds 4", "", menuUp + "2.00 click MainMenuCanvas/BtnSetting\n");
     EXPECT_TRUE(coinCounter(settings) != coinCounter(menu));
+}
+
+namespace {
+
+/// Relative luminance of an sRGB pixel (RGBA bytes, little-endian word).
+double Luminance(std::uint32_t pixel) {
+    auto channel = [](std::uint32_t byte) {
+        const double c = byte / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(pixel & 0xff) + 0.7152 * channel((pixel >> 8) & 0xff) +
+           0.0722 * channel((pixel >> 16) & 0xff);
+}
+
+}  // namespace
+
+// Back on the menu after a level, the pale "LEVEL COMPLETE" reads against what is drawn
+// behind it: the sky alone gave it a contrast of about 1.2:1.
+TEST_F(ScreenLayoutTest, LevelCompleteReadsAgainstWhatIsBehindIt) {
+    std::ifstream moves(std::string(VONK_ASSETS_DIR) + "/levels/level01.replay");
+    std::string replay =
+        "wait scene Main Menu\n2.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n"
+        "3.00 click MainMenuCanvas/BtnPlayNow\n";
+    for (std::string line; std::getline(moves, line);)
+        if (!line.empty() && line[0] != '#') replay += line + "\n";
+    replay += "wait scene Main Menu\n3.00 press right\n";
+    const Shot shot = Screenshot("--seconds 80", "", replay);
+    ASSERT_EQ(shot.width, 2400);
+    // The words' band: right of the check mark, inside the 480 x 96 box centred at
+    // (2400 - 336, 1080 - 600) whatever its pulse.
+    const std::vector<std::uint32_t> band = shot.Strip(1930, 2280, 462, 498);
+    std::vector<double> words, behind;
+    for (std::uint32_t pixel : band) {
+        const int r = pixel & 0xff, g = (pixel >> 8) & 0xff, b = (pixel >> 16) & 0xff;
+        const bool title = r > 230 && g > 200 && g < 250 && b > 100 && b < 180;  // pale yellow
+        (title ? words : behind).push_back(Luminance(pixel));
+    }
+    ASSERT_GT(words.size(), 200u) << "no title drawn there";
+    std::sort(words.begin(), words.end());
+    std::sort(behind.begin(), behind.end());
+    const double text = words[words.size() / 2], ground = behind[behind.size() / 2];
+    const double contrast = (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "text " << text << " on " << ground;
 }

@@ -208,12 +208,14 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     out.complete = Child(canvas, "Complete");
     out.complete->SetActive(false);  // the set-up shows it, and its pulse starts then
     Place(out.complete, {1, 0}, {kRightColumnX, 600}, {480, 96});
+    // The pale title on the dark interface plate: the sky behind it is nearly as light.
+    SlicedPicture(out.complete, "UI/panels/panel");
     {
         host::GameObject* check = Child(*out.complete, "Icon");
-        Place(check, {0, 0.5f}, {0, 0}, {72, 72}, {0, 0.5f});
+        Place(check, {0, 0.5f}, {16, 0}, {72, 72}, {0, 0.5f});
         Picture(check, "UI/icons/check");
         host::Text* text =
-            Label(*out.complete, "TxtComplete", "LEVEL COMPLETE", 42, {40, 0}, {400, 80});
+            Label(*out.complete, "TxtComplete", "LEVEL COMPLETE", 42, {44, 0}, {376, 80});
         text->color = kTitle;
         auto* pulse = out.complete->AddComponent<SacleEffect>();
         pulse->duration = 0.6f;
