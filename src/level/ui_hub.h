@@ -26,6 +26,8 @@ public:
     virtual void SetIconPlayer(std::shared_ptr<host::Sprite> icon) { (void)icon; }
     /// Shows the collected key.
     virtual void KeyCollecting() {}
+    /// The key opened the cage: it leaves the top bar.
+    virtual void KeyUsed() {}
 };
 
 namespace UIHub {

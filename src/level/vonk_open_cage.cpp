@@ -22,6 +22,8 @@ void Vonk_OpenCage::DressPrisoner() {
 void Vonk_OpenCage::OpenDoor() {
     if (!LevelCompletion::Complete(playerData.get(), dataSaver.get(), static_cast<bool>(animator)))
         return;
+    if (hasKey_)
+        if (IUIHub* hub = UIHub::Instance()) hub->KeyUsed();
     if (animator) {
         animator->SetTrigger("openCage");
         if (victoryFeedback) victoryFeedback->PlayFeedbacks();

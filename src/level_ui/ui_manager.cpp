@@ -274,6 +274,8 @@ void UIManager::SetIconPlayer(std::shared_ptr<host::Sprite> icon) {
 
 void UIManager::KeyCollecting() { Show(objKey, true); }
 
+void UIManager::KeyUsed() { Show(objKey, false); }
+
 // ---- Popups ----
 
 void UIManager::Popupskin(bool isActive) {

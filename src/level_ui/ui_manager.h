@@ -117,6 +117,8 @@ public:
     void SetIconPlayer(std::shared_ptr<host::Sprite> icon) override;
     /// Shows the collected key.
     void KeyCollecting() override;
+    /// Hides the key again once it has opened the cage.
+    void KeyUsed() override;
 
     // Popups (scene buttons).
     void Popupskin(bool isActive);

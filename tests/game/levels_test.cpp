@@ -15,6 +15,7 @@
 #include "game/levels/level_builder.h"
 #include "game/levels/level_check.h"
 #include "game/levels/level_config.h"
+#include "game_state/game_constant.h"
 #include "host/data/resources.h"
 #include "host/engine/prefab.h"
 #include "host/engine/scene.h"
@@ -44,11 +45,13 @@
 #include "level/collecting_key.h"
 #include "level/door.h"
 #include "level/jumper_plate.h"
+#include "level/level_completion.h"
 #include "level/lever_switch.h"
 #include "level/moving_platform.h"
 #include "level/pressure_plate.h"
 #include "level/skeleton_attack_choice.h"
 #include "level/template_falling.h"
+#include "level/ui_hub.h"
 #include "level/vonk_auto_movement_control_zone.h"
 #include "level/vonk_falling_boulder.h"
 #include "level/vonk_finish_level.h"
@@ -540,12 +543,27 @@ TEST_F(LevelBuilderTest, TheKeyOpensTheCageAndPitsKillTheHero) {
     Frames(2);
     auto* cage = AllOf<Vonk_OpenCage>(*root).at(0);
     EXPECT_FALSE(cage->HasKey());
+    // The top bar shows the key from its pick-up until it opens the cage.
+    struct KeyIcon : IUIHub {
+        bool shown = false;
+        void KeyCollecting() override { shown = true; }
+        void KeyUsed() override { shown = false; }
+    } topBar;
+    UIHub::Set(&topBar);
     AllOf<CollectingKey>(*root)
         .at(0)
         ->gameObject()
         ->GetComponent<host::PickableItem>()
         ->picked.Invoke();
     EXPECT_TRUE(cage->HasKey());
+    EXPECT_TRUE(topBar.shown);
+    LevelCompletion::BeginLevel();
+    host::GameObject* rescuer = host::SceneManager::GetActiveScene()->CreateGameObject("Rescuer");
+    rescuer->tag = "Player";
+    cage->OnTriggerEnter2D(rescuer->AddComponent<host::BoxCollider2D>());
+    EXPECT_TRUE(GameConstant::isFinishLevel);
+    EXPECT_FALSE(topBar.shown);
+    UIHub::Set(nullptr);
 
     host::GameObject* hero = host::SceneManager::GetActiveScene()->CreateGameObject("Hero");
     hero->tag = "Player";

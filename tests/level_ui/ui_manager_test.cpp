@@ -466,7 +466,7 @@ TEST_F(UIManagerTest, TopBarSettingsAndLevelSelectionTakeTheBarBelowThem) {
     EXPECT_FALSE(hub->topbarCanvas->overrideSorting);
 }
 
-TEST_F(UIManagerTest, LevelTopBarShowsTheWornSkinsHeadAndTheKeyOnceCollected) {
+TEST_F(UIManagerTest, LevelTopBarShowsTheWornSkinsHeadAndTheKeyFromPickUpToCage) {
     for (bool hasIcon : {true, false}) {
         SCOPED_TRACE(hasIcon);
         Open(GameConstant::GamePlay);
@@ -480,5 +480,7 @@ TEST_F(UIManagerTest, LevelTopBarShowsTheWornSkinsHeadAndTheKeyOnceCollected) {
         EXPECT_FALSE(hub->objKey->activeSelf());
         hub->KeyCollecting();
         EXPECT_TRUE(hub->objKey->activeSelf());
+        hub->KeyUsed();  // it opened the cage
+        EXPECT_FALSE(hub->objKey->activeSelf());
     }
 }
