@@ -12,11 +12,47 @@
 #include "host/ui/layout.h"
 #include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/selectable.h"
 #include "host/ui/sprite_stage.h"
 #include "host/ui/text.h"
 
 namespace host {
 namespace {
+
+// The ring round the widget that keys and gamepads have selected: the interface accent
+// inside a dark edge, so it shows on the sky, on panels and on buttons of any colour.
+constexpr Color kFocusAccent{1.0f, 0.718f, 0.012f, 1};
+constexpr Color kFocusEdge{0.169f, 0.176f, 0.259f, 1};
+constexpr float kFocusGap = 6;  // reference pixels between the widget and the ring
+constexpr float kFocusAccentWidth = 8;
+constexpr float kFocusEdgeWidth = 3;
+
+/// A frame of that width just inside the rectangle.
+void FillFrame(Renderer& renderer, Rect r, float width, Color color) {
+    renderer.FillRect({r.x, r.y, r.width, width}, color);
+    renderer.FillRect({r.x, r.y + r.height - width, r.width, width}, color);
+    renderer.FillRect({r.x, r.y + width, width, r.height - 2 * width}, color);
+    renderer.FillRect({r.x + r.width - width, r.y + width, width, r.height - 2 * width}, color);
+}
+
+void DrawFocusRing(DrawContext& context, const ScreenQuad& quad) {
+    const float scale = UiLayout::ScaleFactor();
+    const Rect bounds = quad.Bounds();
+    auto grown = [&](float by) {
+        const float d = by * scale;
+        return Rect{bounds.x - d, bounds.y - d, bounds.width + 2 * d, bounds.height + 2 * d};
+    };
+    FillFrame(context.renderer, grown(kFocusGap + kFocusAccentWidth + kFocusEdgeWidth),
+              kFocusEdgeWidth * scale, kFocusEdge);
+    FillFrame(context.renderer, grown(kFocusGap + kFocusAccentWidth), kFocusAccentWidth * scale,
+              kFocusAccent);
+}
+
+bool ShowsFocus(const GameObject& object) {
+    for (const Selectable* widget : object.GetComponents<Selectable>())
+        if (widget->isSelected() && widget->IsInteractable()) return true;
+    return false;
+}
 
 /// A canvas that its layout starts from (ResolveRect gives it the whole screen).
 bool IsLayoutRoot(const GameObject& object) {
@@ -149,7 +185,8 @@ void DrawCanvases(DrawContext& context) {
             const bool drawsImage = image && image->enabled();
             const bool drawsText = text && text->enabled();
             const bool drawsStage = stage && stage->enabled();
-            if (!drawsImage && !drawsText && !drawsStage) continue;
+            const bool focused = ShowsFocus(*object);
+            if (!drawsImage && !drawsText && !drawsStage && !focused) continue;
             const std::optional<Rect> objectClip = ScreenClip(*object);
             if (objectClip && (objectClip->width <= 0 || objectClip->height <= 0)) continue;
             if (objectClip != clip) {
@@ -157,6 +194,7 @@ void DrawCanvases(DrawContext& context) {
                 context.renderer.SetClip(clip);
             }
             const ScreenQuad quad = InterfaceQuad(*object);
+            if (focused) DrawFocusRing(context, quad);
             if (drawsImage) DrawImage(context, *image, quad);
             if (drawsText) DrawLabel(context, *text, quad);
             // A stage's sprites stand in front of its own picture (its backdrop).

@@ -6,9 +6,11 @@
 #include "host/engine/object.h"
 #include "host/render/render_fixture.h"
 #include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/selectable.h"
 #include "host/ui/text.h"
 
 using namespace host;
@@ -351,4 +353,35 @@ TEST_F(UiDrawingTest, AMaskClipsWhatIsUnderItAndFollowsItFromFrameToFrame) {
     viewport->GetComponent<RectMask>()->SetEnabled(false);
     inner->GetComponent<RectMask>()->SetEnabled(false);
     EXPECT_EQ(LitBox(Draw()).minY, 0);  // the tall image, whole again
+}
+
+// The widget that keys and gamepads have selected wears a ring in the interface accent just
+// outside its rectangle; an unselected or disabled one does not.
+TEST_F(UiDrawingTest, TheSelectedWidgetWearsAFocusRing) {
+    struct Case {
+        bool selected, interactable, ring;
+    };
+    const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    const Color accent{1.0f, 0.718f, 0.012f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + std::to_string(c.interactable));
+        Open(1280, 720);
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        Image* image = MakeImage(canvas, kRed, {0.5f, 0.5f}, {300, 150}, "Button");
+        auto* widget = image->gameObject()->AddComponent<Selectable>();
+        widget->selectedScale = 1;  // the ring alone shows it
+        widget->interactable = c.interactable;
+        EventSystem::Main().SetSelected(c.selected ? widget : nullptr);
+        const PixelImage frame = Draw();
+        // 300 x 150 reference pixels centred: 200 x 100 screen pixels at 1280x720.
+        const int left = 540, right = 740, top = 310, bottom = 410;
+        ExpectRedRect(frame, left, top, right, bottom, "the widget");
+        // 6 reference pixels off the edge (4 on screen), the 8-pixel accent band begins.
+        for (auto [x, y] :
+             {std::pair{left - 7, 360}, {right + 6, 360}, {640, top - 7}, {640, bottom + 6}}) {
+            EXPECT_EQ(Near(frame.At(x, y), accent), c.ring) << x << "," << y << frame.At(x, y);
+        }
+        EventSystem::Main().Reset();
+        DestroyNow(canvas);
+    }
 }
