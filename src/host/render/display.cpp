@@ -123,6 +123,7 @@ bool Display::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->RedrawWhole();
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
                 break;
             case SDL_KEYDOWN:

@@ -84,6 +84,9 @@ public:
     virtual void EndFrame() {}
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.
     virtual void Present() = 0;
+    /// The next frame is drawn whole and shown even where nothing changed (a window
+    /// uncovered, whose pixels the system may have lost).
+    virtual void RedrawWhole() {}
     /// What has been drawn since Clear, read back; call before Present (after it, a
     /// window's back buffer is undefined). Empty on backends that draw nothing.
     virtual PixelImage ReadPixels() = 0;

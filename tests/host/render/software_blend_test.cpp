@@ -279,4 +279,28 @@ TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle)
     EXPECT_EQ(renderer->redrawnPixels(), 200 * 150);
 }
 
+// Only frames that changed pixels reach the display; a draw outside a frame and a window
+// uncovered are shown too.
+TEST_F(IncrementalFramesTest, AFrameThatChangedNothingIsNotSentToTheDisplay) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {30, 40, 24, 24}}};
+    auto show = [&] {
+        DrawOn(*renderer, kept, frame);
+        renderer->Present();
+        return renderer->presentedFrames();
+    };
+    EXPECT_EQ(show(), 1) << "the first frame is shown";
+    EXPECT_EQ(show(), 1) << "the same frame again is not";
+    frame.pieces[1].at.x += 3;
+    EXPECT_EQ(show(), 2) << "a moved sprite is shown";
+    EXPECT_EQ(show(), 2);
+    renderer->FillRect({0, 0, 10, 10}, {1, 0, 0, 1});  // outside a frame: drawn at once
+    renderer->Present();
+    EXPECT_EQ(renderer->presentedFrames(), 3);
+    renderer->RedrawWhole();
+    EXPECT_EQ(show(), 4) << "asked to redraw whole, the frame is shown again";
+    EXPECT_EQ(show(), 4);
+}
+
 }  // namespace

@@ -256,6 +256,7 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         return;
     }
     shownValid_ = false;  // drawn outside a recorded frame
+    unpresented_ = true;
     SDL_Surface* target = CpuTarget();
     DrawTextureNow(draw, target, ClipNow(target));
 }
@@ -336,6 +337,7 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
         return;
     }
     shownValid_ = false;
+    unpresented_ = true;
     SDL_Surface* target = CpuTarget();
     FillRectNow(screenRect, color, target, ClipNow(target));
 }
@@ -380,6 +382,7 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
         return;
     }
     shownValid_ = false;
+    unpresented_ = true;
     text_->Draw(draw);
 }
 
@@ -460,6 +463,7 @@ void SdlRenderer::Flush() {
     SDL_Surface* target = CpuTarget();
     if (!target) {  // the window lost its surface mid-frame: draw through SDL
         shownValid_ = false;
+        unpresented_ = true;
         Clear(clearColor_);
         for (const Command& command : frame_) DrawNow(command, nullptr, {});
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -470,6 +474,7 @@ void SdlRenderer::Flush() {
         Redraw(target, clip);
         redrawnPixels_ += Area(clip);
     }
+    if (redrawnPixels_ > 0) unpresented_ = true;
     shown_ = std::move(frame_);
     frame_.clear();
     shownTarget_ = target;
@@ -486,6 +491,12 @@ void SdlRenderer::EndFrame() {
 
 void SdlRenderer::Present() {
     Flush();
+    // On the CPU a frame that changed no pixel is the one the window already shows: showing
+    // it again would copy the whole screen to the display for nothing (an idle menu).
+    // Through the GPU every frame is drawn anew and must be shown.
+    if (!unpresented_ && CpuTarget()) return;
+    unpresented_ = false;
+    ++presentedFrames_;
     SDL_RenderPresent(renderer_);
 }
 

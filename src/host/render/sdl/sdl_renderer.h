@@ -38,8 +38,11 @@ public:
     const std::string& driverName() const { return driverName_; }
     /// Drawn on the CPU: the pixels the last frame drew again (the rest were already right).
     long long redrawnPixels() const { return redrawnPixels_; }
-    /// The next frame is drawn whole, as after a resize (benchmarks of a whole frame).
-    void RedrawWhole() { shownValid_ = false; }
+    /// The next frame is drawn whole and shown, as after a resize (benchmarks of a whole
+    /// frame, a window uncovered).
+    void RedrawWhole() override { shownValid_ = false; }
+    /// How many frames have reached the display (a frame that changed nothing is not sent).
+    long long presentedFrames() const { return presentedFrames_; }
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
@@ -126,6 +129,8 @@ private:
     Color shownClear_;
     bool shownValid_ = false;  // false: the target's pixels are not known to be shown_
     long long redrawnPixels_ = 0;
+    bool unpresented_ = true;  // pixels drawn that the display has not been sent
+    long long presentedFrames_ = 0;
 };
 
 }  // namespace host
