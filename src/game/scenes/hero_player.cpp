@@ -81,8 +81,8 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
     // The blade: a short swing in front of the hero that hurts enemies.
     host::GameObject* weaponObject = hero.scene()->CreateGameObject("Weapon", &hero);
     auto* blade = weaponObject->AddComponent<host::MeleeWeapon>();
-    blade->AreaSize = {1.3f, 1.2f};
-    blade->AreaOffset = {0.9f, 0.75f};
+    blade->AreaSize = kHeroBladeSize;
+    blade->AreaOffset = kHeroBladeOffset;
     blade->BufferTime = kAttackBufferSeconds;
     auto* handle = hero.AddComponent<host::CharacterHandleWeapon>();
     handle->InitialWeapon = blade;

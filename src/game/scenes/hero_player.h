@@ -9,6 +9,10 @@ struct GameAssets;
 
 /// The hero's collision box in world units; its bottom edge is at the hero's feet (origin).
 inline constexpr host::Vector2 kHeroBodySize{0.7f, 1.5f};
+/// The blade's damage area (facing right, centre from the feet): as far and as high as the
+/// drawn swing reaches.
+inline constexpr host::Vector2 kHeroBladeSize{1.05f, 1.6f};
+inline constexpr host::Vector2 kHeroBladeOffset{0.73f, 0.8f};
 
 /// The playable hero of a level: a Player character tagged "Player" whose origin is at its
 /// feet, with the kinematic controller, walking, jumping (double jump), stomping, a melee

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "art_fixture.h"
+#include "game/scenes/hero_player.h"
 #include "host/animation/animator.h"
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_skin.h"
@@ -136,6 +138,47 @@ TEST_F(HeroRigTest, AnAttackShowsTheSlashAndReportsTheHitThenReturns) {
     EXPECT_TRUE(animator->IsInState(S::Idle));
     EXPECT_EQ(SlashAlpha("fx"), 0);
     EXPECT_EQ(SlashAlpha("fx_end"), 0);
+}
+
+// The blade's damage area must reach as far as the swing is drawn: a player judges the
+// reach by the picture. Probes ride on the sword's tip (64 px above its grip in the art)
+// and on the outer edge of the slash arc (70 px from the shoulder, drawn from -35 to 115
+// degrees) through the swing; the height counts the points in front of the body.
+TEST_F(HeroRigTest, TheBladeAreaReachesAsFarAsTheDrawnSwing) {
+    auto probe = [&](const std::string& path, host::Vector2 px) {
+        host::GameObject* at = At(path);
+        host::GameObject* p = at->scene()->CreateGameObject("probe", at);
+        p->transform.localPosition = {px.x / host::kReferencePixelsPerUnit,
+                                      px.y / host::kReferencePixelsPerUnit, 0};
+        return p;
+    };
+    host::GameObject* tip = probe("body/torso/arm_front/weapon", {0, 64});
+    std::vector<host::GameObject*> probes{tip};
+    for (float degrees : {-35.0f, 0.0f, 45.0f, 90.0f}) {
+        const float r = degrees * 3.14159265f / 180;
+        probes.push_back(probe("body/slash/fx", {70 * std::cos(r), 70 * std::sin(r)}));
+    }
+    const float feet = hero->transform.position().y - kHeroFeet.y / host::kReferencePixelsPerUnit;
+    float reach = 0, low = 1e9f, high = -1e9f;
+    Play(0.1f);
+    animator->SetTrigger(P::Attack);
+    for (int frame = 0; frame < 20; ++frame) {
+        Play(1.0f / 60);
+        if (SlashAlpha("fx") < 0.5f) continue;  // only while the swing shows
+        for (host::GameObject* p : probes) {
+            const host::Vector3 w = p->transform.position();
+            const float ahead = w.x - hero->transform.position().x;
+            reach = std::max(reach, ahead);
+            if (ahead < kHeroBodySize.x / 2) continue;
+            low = std::min(low, w.y - feet);
+            high = std::max(high, w.y - feet);
+        }
+    }
+    EXPECT_NEAR(reach, 1.25f, 0.1f) << "the drawn swing, units in front of the hero's centre";
+    const float farEdge = kHeroBladeOffset.x + kHeroBladeSize.x / 2;
+    EXPECT_NEAR(farEdge, reach, 0.08f) << "the damage area ends where the drawn blade does";
+    EXPECT_LE(kHeroBladeOffset.y - kHeroBladeSize.y / 2, low);
+    EXPECT_GE(kHeroBladeOffset.y + kHeroBladeSize.y / 2, high);
 }
 
 TEST_F(HeroRigTest, HurtFlashesRedAndDeathEndsEverything) {
