@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data/json_record.h"
+#include "host/data/json_text.h"
 #include "host/data/resources.h"
 
 namespace {
@@ -33,8 +34,9 @@ TableFile ReadTable(const fs::path& assetsDir, const std::string& fileName) {
     if (!in) table.Fail("", "cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
-    table.json = Json::parse(text.str(), nullptr, false);
-    if (table.json.is_discarded()) table.Fail("", "is not valid JSON");
+    std::string problem;
+    table.json = host::ParseJson<Json>(text.str(), &problem);
+    if (table.json.is_discarded()) table.Fail("", problem);
     if (!table.json.is_object()) table.Fail("", "the top level must be an object");
     return table;
 }
@@ -259,6 +261,14 @@ private:
 void LoadLevelTuning(const fs::path& dir, DesignTables& out) {
     const TableFile table = ReadTable(dir, "level_tuning.json");
     TuningReader(table, table.json, "").ReadRecord(out.levelTuning);
+/// The ad SDK's settings: the app key it starts with must be there, or no ad would ever load.
+void CheckAdSettings(const fs::path& dir) {
+    const TableFile table = ReadTable(dir, "ads_settings.json");
+    const Json key = table.json.value("androidAppKey", Json());
+    if (!key.is_string() || key.get<std::string>().empty())
+        table.Fail("androidAppKey", "must be the Android app key, a text that is not empty");
+    if (table.json.contains("iosAppKey") && !table.json["iosAppKey"].is_string())
+        table.Fail("iosAppKey", "must be a text (empty when there is no iOS app)");
 }
 
 }  // namespace
@@ -287,5 +297,6 @@ DesignTables LoadDesignTables(const fs::path& assetsDir) {
     LoadWheel(assetsDir, tables);
     LoadDaily(assetsDir, tables);
     LoadLevelTuning(assetsDir, tables);
+    CheckAdSettings(assetsDir);
     return tables;
 }

@@ -135,6 +135,15 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
          "name?)"},
         {"level_tuning.json", [](Json& j) { j["bat"] = 2; },
          "assets/data/level_tuning.json: bat: must be an object"},
+        {"ads_settings.json", [](Json& j) { j["androidAppKey"] = ""; },
+         "assets/data/ads_settings.json: androidAppKey: must be the Android app key, a text that "
+         "is not empty"},
+        {"ads_settings.json", [](Json& j) { j = Json::object(); },
+         "assets/data/ads_settings.json: androidAppKey: must be the Android app key, a text that "
+         "is not empty"},
+        {"ads_settings.json", [](Json& j) { j["iosAppKey"] = 7; },
+         "assets/data/ads_settings.json: iosAppKey: must be a text (empty when there is no iOS "
+         "app)"},
     };
     for (const Case& c : cases) {
         fs::remove_all(copy.Path() / "assets");
@@ -144,7 +153,21 @@ TEST_F(DesignTablesTest, BrokenTablesNameTheFileAndTheEntry) {
 }
 
 TEST_F(DesignTablesTest, ATableThatIsNotJsonSaysSo) {
-    fs::copy(VONK_ASSETS_DIR, copy.Path() / "assets", fs::copy_options::recursive);
-    std::ofstream(copy.Path() / "assets" / "data" / "weapons.json") << "{\"weapons\": [";
-    EXPECT_EQ(ErrorOf(copy.Path() / "assets"), "assets/data/weapons.json: is not valid JSON");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"weapons\": [", "is not valid JSON"},
+        {"", "is not valid JSON"},
+        // Deep enough to overflow the stack of a recursive reader.
+        {"{\"weapons\": " + deep + "}", "is nested deeper than 64 levels"},
+    };
+    for (const auto& [text, problem] : cases) {
+        for (const char* table : {"weapons.json", "ads_settings.json"}) {
+            fs::remove_all(copy.Path() / "assets");
+            host::Resources::ClearRoots();
+            fs::copy(VONK_ASSETS_DIR, copy.Path() / "assets", fs::copy_options::recursive);
+            std::ofstream(copy.Path() / "assets" / "data" / table) << text;
+            EXPECT_EQ(ErrorOf(copy.Path() / "assets"),
+                      "assets/data/" + std::string(table) + ": " + problem);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/level_config.h"
+#include "host/data/json_text.h"
 
 namespace Levels {
 namespace {
@@ -29,7 +30,7 @@ int LevelCount(std::ostream& out, const fs::path& assetsDir) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto json = host::ParseJson<nlohmann::json>(text.str());
     if (json.is_discarded() || !json.is_object() || !json.contains("levels") ||
         !json["levels"].is_array()) {
         out << "assets/data/levels.json: has no \"levels\" list\n";

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "host/data/json_text.h"
+
 namespace host {
 namespace {
 
@@ -133,8 +135,9 @@ TiledMap TiledMap::Load(const std::filesystem::path& path, const std::string& di
 }
 
 TiledMap TiledMap::Parse(const std::string& text, const std::string& file) {
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) Fail(file, "", "is not valid JSON");
+    std::string problem;
+    const Json j = ParseJson<Json>(text, &problem);
+    if (j.is_discarded()) Fail(file, "", problem);
     if (!j.is_object()) Fail(file, "", "the top level must be an object");
     if (j.value("orientation", "orthogonal") != "orthogonal")
         Fail(file, "", "only orthogonal maps are supported");

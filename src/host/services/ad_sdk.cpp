@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "host/data/json_text.h"
 #include "host/engine/log.h"
 #include "host/platform/data_folder.h"
 
@@ -45,7 +46,7 @@ std::optional<AdSettings> AdSdk::LoadSettings(const std::filesystem::path& file)
         Log::Warning(fmt::format("{}: cannot read the ad settings: {}", file.string(), problem));
         return std::nullopt;
     }
-    const auto settings = nlohmann::ordered_json::parse(*text, nullptr, false);
+    const auto settings = ParseJson<nlohmann::ordered_json>(*text);
     if (settings.is_discarded() || !settings.is_object()) {
         Log::Warning(fmt::format("{}: the ad settings are not a JSON object", file.string()));
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "host/data/json_text.h"
 #include "host/engine/log.h"
 #include "host/platform/clock.h"
 #include "host/platform/database.h"
@@ -77,7 +78,7 @@ Json ParamsJson(const std::vector<AnalyticsParameter>& parameters) {
 
 std::vector<AnalyticsParameter> ParamsFromJson(const std::string& text) {
     std::vector<AnalyticsParameter> parameters;
-    const Json params = Json::parse(text, nullptr, false);
+    const Json params = ParseJson<Json>(text);
     if (!params.is_object()) return parameters;
     for (const auto& [name, value] : params.items()) {
         if (value.is_string()) {

@@ -69,6 +69,8 @@ TEST(TiledMap, PropertyErrorsNameTheFileAndTheObject) {
 TEST(TiledMap, BrokenFilesAreRefusedWithAClearMessage) {
     const std::pair<std::string, std::string> cases[] = {
         {"{\"width\": 3", "m.tmj: is not valid JSON"},
+        {"{\"layers\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "m.tmj: is nested deeper than 64 levels"},
         {R"({"width":3,"height":2,"tilewidth":64,"tileheight":64,"infinite":true,"layers":[]})",
          "m.tmj: infinite maps are not supported; give the map a fixed size"},
         {R"({"height":2,"tilewidth":64,"tileheight":64,"layers":[]})", "m.tmj: has no \"width\""},
