@@ -4,8 +4,11 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 20000
+FUZZ_SECONDS ?= 15
 
-.PHONY: run test deps build build-asan bench clean format format-check lint
+.PHONY: run test deps build build-asan bench clean format format-check lint fuzz fuzz-smoke fuzz-build
 
 deps:
 	@bash scripts/install-deps
@@ -28,8 +31,21 @@ test: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
+# The libFuzzer targets in fuzz/ (clang, everything instrumented with ASan and UBSan).
+fuzz-build: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" -DVONK_FUZZ=ON -DVONK_TESTS=OFF -DVONK_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+
+# Each target for a bounded number of runs over its seed corpus.
+fuzz: fuzz-build
+	@bash fuzz/run $(FUZZ_BUILD) -runs=$(FUZZ_RUNS)
+
+# Each target for a few seconds (CI).
+fuzz-smoke: fuzz-build
+	@bash fuzz/run $(FUZZ_BUILD) -max_total_time=$(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 format: deps
 	@bash scripts/format

@@ -1,6 +1,7 @@
 #include "game/design_tables.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,14 +29,25 @@ struct TableFile {
     }
 };
 
+/// Texts that stand in for table files (by file name), for tools that try tables out.
+const std::map<std::string, std::string>* g_overrides = nullptr;
+
 TableFile ReadTable(const fs::path& assetsDir, const std::string& fileName) {
     TableFile table{"assets/data/" + fileName, {}};
-    std::ifstream in(assetsDir / "data" / fileName);
-    if (!in) table.Fail("", "cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    const auto given = g_overrides ? g_overrides->find(fileName)
+                                   : std::map<std::string, std::string>::const_iterator{};
+    if (g_overrides && given != g_overrides->end()) {
+        text = given->second;
+    } else {
+        std::ifstream in(assetsDir / "data" / fileName);
+        if (!in) table.Fail("", "cannot be opened");
+        std::stringstream read;
+        read << in.rdbuf();
+        text = read.str();
+    }
     std::string problem;
-    table.json = host::ParseJson<Json>(text.str(), &problem);
+    table.json = host::ParseJson<Json>(text, &problem);
     if (table.json.is_discarded()) table.Fail("", problem);
     if (!table.json.is_object()) table.Fail("", "the top level must be an object");
     return table;
@@ -261,6 +273,8 @@ private:
 void LoadLevelTuning(const fs::path& dir, DesignTables& out) {
     const TableFile table = ReadTable(dir, "level_tuning.json");
     TuningReader(table, table.json, "").ReadRecord(out.levelTuning);
+}
+
 /// The ad SDK's settings: the app key it starts with must be there, or no ad would ever load.
 void CheckAdSettings(const fs::path& dir) {
     const TableFile table = ReadTable(dir, "ads_settings.json");
@@ -284,6 +298,15 @@ void RegisterResourceRoots(const fs::path& assetsDir) {
     host::Resources::AddRoot("Equipment/Weapon/", assetsDir / "weapons", ResourceKind::Sprite);
     host::Resources::AddRoot("UI/", assetsDir / "ui", ResourceKind::Sprite);
     host::Resources::AddRoot("World/", assetsDir / "world", ResourceKind::Sprite);
+}
+
+DesignTables LoadDesignTables(const fs::path& assetsDir,
+                              const std::map<std::string, std::string>& texts) {
+    g_overrides = &texts;
+    struct Reset {
+        ~Reset() { g_overrides = nullptr; }
+    } reset;
+    return LoadDesignTables(assetsDir);
 }
 
 DesignTables LoadDesignTables(const fs::path& assetsDir) {

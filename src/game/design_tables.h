@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/levels/level_tuning.h"
@@ -42,3 +44,7 @@ void RegisterResourceRoots(const std::filesystem::path& assetsDir);
 /// Reads and checks every design table; throws DesignError on the first problem.
 /// Resource roots must be registered first (names are checked to resolve).
 DesignTables LoadDesignTables(const std::filesystem::path& assetsDir);
+/// The same with texts standing in for some table files, by file name ("skins.json"): a
+/// table can be tried out without writing it.
+DesignTables LoadDesignTables(const std::filesystem::path& assetsDir,
+                              const std::map<std::string, std::string>& texts);

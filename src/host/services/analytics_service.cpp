@@ -237,7 +237,9 @@ std::vector<std::string> AnalyticsService::ReadAll(Database& database) {
         line["event"] = e.name;
         line["params"] = ParamsJson(e.parameters);
         line["utc"] = FormatUtc(e.utcTicks);
-        lines.push_back(line.dump());
+        // A text edited into bytes that are not UTF-8 must not stop the listing.
+        lines.push_back(
+            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
     return lines;
 }

@@ -131,7 +131,9 @@ std::vector<std::string> LocalNotifications::ReadAll(Database& database) {
         line["due"] = FormatDue(n.dueLocal);
         line["title"] = n.title;
         line["body"] = n.body;
-        lines.push_back(line.dump());
+        // A text edited into bytes that are not UTF-8 must not stop the listing.
+        lines.push_back(
+            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
     return lines;
 }
