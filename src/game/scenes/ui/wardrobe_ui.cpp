@@ -57,8 +57,8 @@ const host::Color kSoft{1, 1, 1, 0.75f};
 
 // The popup, in reference units: the panel, the detail column on its left and the grid
 // of the open tab on its right.
-constexpr host::Vector2 kPanelSize{1780, 900};
-constexpr float kPanelY = -46;  // below the top bar, which stays readable
+constexpr host::Vector2 kPanelSize{1780, 860};
+constexpr float kPanelY = -86;  // its title plate clear below the top bar
 constexpr host::Vector2 kInfoCentre{-570, -20};
 constexpr host::Vector2 kStageSize{560, 560};
 constexpr float kStageUnits = 3.4f;  // world units over the stage's height
