@@ -12,6 +12,7 @@
 #include "game_state/game_constant.h"
 #include "host/platform/preferences.h"
 #include "host/platform/preferences_factory.h"
+#include "support/level_moves.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -24,17 +25,6 @@ constexpr const char* kFixed = "--now 2026-12-23T10:00:00 --seed 7";
 /// for the rest of the run.
 constexpr const char* kCloseDailyReward =
     "2.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
-
-/// The timed moves of level n's replay (its waits and comments left out).
-std::string LevelMoves(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/levels/level%02d.replay", level);
-    std::ifstream in(std::string(VONK_ASSETS_DIR) + name);
-    std::string moves, line;
-    while (std::getline(in, line))
-        if (line.rfind("wait ", 0) != 0 && !line.empty() && line[0] != '#') moves += line + "\n";
-    return moves;
-}
 
 /// Level 1's shipped replay without its own wait line, to run after a wait of ours.
 std::string LevelOneMoves() { return LevelMoves(1); }

@@ -10,6 +10,7 @@
 
 #include "host/platform/preferences.h"
 #include "host/platform/preferences_factory.h"
+#include "support/level_moves.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -23,17 +24,6 @@ const std::string kInfo = kPopup + "Info/";
 /// The main menu, once its daily reward (which a fresh player's first menu opens) is closed.
 const std::string kMenu =
     "wait scene Main Menu\n2.0 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
-
-/// The timed moves of level n's replay (its waits and comments left out).
-std::string LevelMoves(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/levels/level%02d.replay", level);
-    std::ifstream in(std::string(VONK_ASSETS_DIR) + name);
-    std::string moves, line;
-    while (std::getline(in, line))
-        if (line.rfind("wait ", 0) != 0 && !line.empty() && line[0] != '#') moves += line + "\n";
-    return moves;
-}
 
 /// Level n's moves, then clicks on a button of the popup that follows the level, a few
 /// times, as it comes after the cage's count-down.
