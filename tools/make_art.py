@@ -19,6 +19,7 @@ import os
 import sys
 import zlib
 
+import art_signs
 import art_wheel
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -977,11 +978,6 @@ def props():
         path("M-40 24Q-46 6 -30 2Q-30 -16 -10 -16Q0 -28 16 -18Q34 -18 34 0Q46 6 40 24Z", GRASS),
         circle(-14, 4, 3, DANGER, stroke_width=1.5), circle(12, -4, 3, DANGER, stroke_width=1.5),
         circle(24, 12, 3, DANGER, stroke_width=1.5)], width=2), title="bush"))
-    for name, glyph in (("signpost_move", "move"), ("signpost_jump", "jump"), ("signpost_attack", "attack")):
-        write(P + f"{name}.svg", document(96, 112, outlined([
-            rect(-5, -10, 10, 64, SOIL, rx=2), rect(-40, -46, 80, 48, "#C08552", rx=8),
-            line([(-32, -36), (32, -36)], "#8C5A34", 1.5), line([(-32, -10), (32, -10)], "#8C5A34", 1.5),
-            group(sign_glyph(glyph), transform="translate(0,-22)")], width=2), title=name))
     for name, up in (("checkpoint_off", False), ("checkpoint_on", True)):
         flag = (path("M2 -48L34 -40L2 -30Z", GRASS if up else "#ADB5BD") if up else
                 path("M2 -16L30 -10L2 -2Z", "#ADB5BD"))
@@ -1004,16 +1000,6 @@ def props():
         rect(-4, -10, 8, 44, "#7A4B2A", rx=2),
         path("M0 -34Q12 -22 6 -12H-6Q-12 -22 0 -34Z", "#FF9F1C"),
         path("M0 -26Q5 -19 3 -14H-3Q-5 -19 0 -26Z", GOLD, stroke="none")], width=2), title="torch"))
-
-
-def sign_glyph(kind):
-    if kind == "move":
-        return [poly([(-26, 0), (-14, -10), (-14, 10)], WHITE, stroke_width=2),
-                poly([(26, 0), (14, -10), (14, 10)], WHITE, stroke_width=2),
-                rect(-10, -4, 20, 8, WHITE, rx=3, stroke_width=2)]
-    if kind == "jump":
-        return [poly([(0, -16), (-14, -2), (-6, -2), (-6, 14), (6, 14), (6, -2), (14, -2)], WHITE, stroke_width=2)]
-    return [group(outlined(weapon_shapes("sword", "#4CC9F0"), width=2), transform="rotate(45) scale(0.42) translate(0,26)")]
 
 
 def pickups():
@@ -1376,6 +1362,7 @@ def main():
     ui_panels()
     __import__("art_chests").draw(write)
     art_wheel.make(sys.modules[__name__])
+    art_signs.make(sys.modules[__name__])
     __import__("art_level_select").build(sys.modules[__name__])
     __import__("art_wardrobe").draw(globals())
     total = sum(os.path.getsize(os.path.join(ROOT, p)) for p in written)

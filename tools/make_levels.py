@@ -105,7 +105,8 @@ class Level:
         return self
 
     def sign(self, dx, art):
-        """A signpost teaching a control, behind the path."""
+        """A signpost teaching a control ("move", "jump", "double" or "attack"), behind the
+        path: the game shows the control's key, button or on-screen button on it."""
         self.put("Props", "Signpost", self.x - dx, self.top, 1, 1.5, art=art)
         return self
 
@@ -524,7 +525,7 @@ def level04():
     lv.start(8).ground(6, coins=4).lever_door(10).ground(6, coins=5)
     lv.walker(10, coins=3).checkpoint().lever_lift(rise=5, flat_top=8, coins=5)
     lv.gap(2, coins=3).ground(6).walker(10, coins=3).down(2).ground(6, coins=4)
-    lv.up(4, double=True).ground(6, coins=4).down(4)
+    lv.sign(3, "double").up(4, double=True).ground(6, coins=4).down(4)
     lv.checkpoint().shuttle(7, coins=3).ground(8, coins=5).lever_door(10).ground(6, coins=4)
     lv.gap(3, coins=3).ground(8, coins=4)
     return lv.finish()

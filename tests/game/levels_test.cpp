@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@
 #include "host/engine/prefab.h"
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
+#include "host/input/input_manager.h"
 #include "host/physics/box_collider2d.h"
 #include "host/physics/circle_collider2d.h"
 #include "host/physics/edge_collider2d.h"
@@ -40,7 +42,10 @@
 #include "host/platformer/platformer_layers.h"
 #include "host/platformer/projectile_weapon.h"
 #include "host/platformer/simple_object_pooler.h"
+#include "host/render/sprite_art.h"
 #include "host/render/sprite_renderer.h"
+#include "host/render/world_text.h"
+#include "host/ui/event_system.h"
 #include "level/bat_bomber_attack.h"
 #include "level/collecting_key.h"
 #include "level/door.h"
@@ -53,6 +58,7 @@
 #include "level/template_falling.h"
 #include "level/ui_hub.h"
 #include "level/vonk_auto_movement_control_zone.h"
+#include "level/vonk_control_sign.h"
 #include "level/vonk_falling_boulder.h"
 #include "level/vonk_finish_level.h"
 #include "level/vonk_open_cage.h"
@@ -200,6 +206,10 @@ TEST(ShippedLevels, FollowTheLevelPlan) {
     }
     EXPECT_GE(Shipped(1).Count(ObjectKind::Signpost), 2);
     EXPECT_GE(Shipped(2).Count(ObjectKind::Signpost), 1);
+    // The double jump is taught where it is first needed, on the way to level 4's high wall.
+    const auto signs4 = Shipped(4).All(ObjectKind::Signpost);
+    EXPECT_TRUE(std::any_of(signs4.begin(), signs4.end(),
+                            [](const Levels::LevelObject* o) { return o->art == "double"; }));
     const LevelMap runner = Shipped(9);
     EXPECT_GE(runner.Count(ObjectKind::AutoMoveZone), 4);
     EXPECT_GE(runner.Count(ObjectKind::ZoomZone), 1);
@@ -687,4 +697,101 @@ TEST_F(LevelBuilderTest, EveryShippedLevelBuildsWithoutErrors) {
         EXPECT_FALSE(log.Contains("rror")) << (log.Lines().empty() ? "" : log.Lines().back().text);
         host::DestroyNow(root);
     }
+}
+
+namespace {
+
+SDL_Event KeyDown(SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    return e;
+}
+
+SDL_Event PadDown(SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event FingerDown() {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = e.tfinger.y = 0.5f;
+    return e;
+}
+
+/// What a built sign draws: per cap, its art's resource path, its label and its icon's path.
+std::string Drawn(host::GameObject& sign) {
+    std::string drawn;
+    for (int i = 0; i < sign.transform.childCount(); ++i) {
+        host::GameObject* cap = sign.transform.GetChild(i);
+        if (cap->name != "Cap" || !cap->activeSelf()) continue;
+        const auto* art = cap->GetComponent<host::SpriteRenderer>();
+        const auto* icon = cap->transform.GetChild(0)->GetComponent<host::SpriteRenderer>();
+        drawn += (drawn.empty() ? "" : " ") + (art->sprite ? art->sprite->name : "-") + "|" +
+                 cap->GetComponent<host::WorldText>()->text + "|" +
+                 (icon->sprite ? icon->sprite->name : "-");
+    }
+    return drawn;
+}
+
+}  // namespace
+
+TEST_F(LevelBuilderTest, SignpostsShowTheControlsOfTheInputInUse) {
+    host::InputManager& input = host::InputManager::Main();
+    input.SetEventSystem(nullptr);  // no widgets here; the finger must only change the kind
+    host::GameObject* root = Build(Shipped(2));
+    Frames(1);
+    const std::vector<Vonk_ControlSign*> signs = AllOf<Vonk_ControlSign>(*root);
+    const auto attack = std::find_if(signs.begin(), signs.end(), [](Vonk_ControlSign* s) {
+        return s->control == SignControl::Attack;
+    });
+    ASSERT_NE(attack, signs.end());
+    host::GameObject& sign = *(*attack)->gameObject();
+    // It stands before the first enemy, to be read before it is needed.
+    for (const Levels::LevelObject* walker : Shipped(2).All(ObjectKind::Walker))
+        EXPECT_LT(sign.transform.position().x, walker->area.x);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string drawn;
+    } steps[] = {
+        {"a key", [&] { input.HandleSdlEvent(KeyDown(SDL_SCANCODE_D)); }, "World/signs/key|J|-"},
+        {"a pad button", [&] { input.HandleSdlEvent(PadDown(SDL_CONTROLLER_BUTTON_B)); },
+         "World/signs/pad_x|X|-"},
+        {"a touch", [&] { input.HandleSdlEvent(FingerDown()); },
+         "World/signs/touch||UI/icons/attack"},
+        {"a rebinding while on touch",
+         [&] {
+             std::vector<host::InputBinding> table = host::DefaultBindings();
+             table[3].keys = {SDL_SCANCODE_RETURN};
+             table[3].buttons = {SDL_CONTROLLER_BUTTON_Y};
+             input.SetBindings(table);
+         },
+         "World/signs/touch||UI/icons/attack"},
+        {"the keyboard again", [&] { input.HandleSdlEvent(KeyDown(SDL_SCANCODE_A)); },
+         "World/signs/key_wide|Enter|-"},
+        {"the pad again", [&] { input.HandleSdlEvent(PadDown(SDL_CONTROLLER_BUTTON_A)); },
+         "World/signs/pad_y|Y|-"},
+    };
+    ASSERT_EQ(host::InputAction::Attack, host::DefaultBindings()[3].action);
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(Drawn(sign), step.drawn) << step.what;
+    }
+    // The caps' art exists (a typo would draw nothing).
+    input.HandleSdlEvent(KeyDown(SDL_SCANCODE_D));
+    for (Vonk_ControlSign* each : signs)
+        for (host::SpriteRenderer* art : AllOf<host::SpriteRenderer>(*each->gameObject()))
+            if (art->sprite) {
+                EXPECT_GT(host::SpriteNativeSize(*art->sprite).x, 0) << art->sprite->name;
+            }
+
+    host::DestroyNow(root);
+    input.SetBindings(host::DefaultBindings());
+    input.ReleaseAll();
+    input.SetEventSystem(&host::EventSystem::Main());
 }

@@ -12,6 +12,7 @@
 #include "common/events/typed_event_listeners.h"
 #include "common/events/typed_events.h"
 #include "common/save_load/data_saver.h"
+#include "game/art/control_art.h"
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
@@ -66,6 +67,7 @@
 #include "level/using_magnet.h"
 #include "level/vonk_auto_movement_control_zone.h"
 #include "level/vonk_character_skin.h"
+#include "level/vonk_control_sign.h"
 #include "level/vonk_falling_boulder.h"
 #include "level/vonk_finish_level.h"
 #include "level/vonk_open_cage.h"
@@ -676,6 +678,18 @@ void BuildZone(Build& b, host::GameObject& go, const LevelObject& o) {
     }
 }
 
+/// A board with the control's picture and, on its lower row, the control for the input in
+/// use (Vonk_ControlSign lays the caps out).
+void BuildSignpost(Build& b, host::GameObject& go, const LevelObject& o) {
+    // The boards are 2.75 units tall, standing on their foot.
+    b.Picture(go, "signs/board_" + o.art, {0, 1.375f}, kPropOrder - 1);
+    auto* sign = go.AddComponent<Vonk_ControlSign>();
+    sign->control = SignControlFromName(o.art).value_or(SignControl::Jump);
+    sign->spriteFor = SignArt;
+    sign->touchIcons = OnScreenControlIcons();
+    sign->sortingOrder = kPropOrder - 1;
+}
+
 host::GameObject* BuildObject(Build& b, const LevelObject& o, int& checkpoints) {
     host::GameObject* go = b.Child(ObjectName(o), nullptr, o.Foot());
     switch (o.kind) {
@@ -746,7 +760,7 @@ host::GameObject* BuildObject(Build& b, const LevelObject& o, int& checkpoints) 
             BuildOffer(b, *go, o);
             break;
         case ObjectKind::Signpost:
-            b.Picture(*go, "props/signpost_" + o.art, {0, 0.875f}, kPropOrder - 1);
+            BuildSignpost(b, *go, o);
             break;
     }
     return go;

@@ -55,7 +55,7 @@ constexpr std::array<std::pair<AutoRun, std::string_view>, 4> kRuns{{
     {AutoRun::ForceWalk, "ForceWalk"},
 }};
 
-constexpr std::array<std::string_view, 3> kSignArt{"move", "jump", "attack"};
+constexpr std::array<std::string_view, 4> kSignArt{"move", "jump", "double", "attack"};
 
 [[noreturn]] void Fail(const host::TiledObject& o, const std::string& what) {
     throw LevelError(o.file + ": " + o.Describe() + ": " + what);
@@ -161,8 +161,8 @@ LevelObject ReadObject(const host::TiledObject& o, const host::TiledMap& map) {
             bool found = false;
             for (std::string_view art : kSignArt) found = found || art == object.art;
             if (!found)
-                Fail(o,
-                     "property \"art\" is \"" + object.art + "\"; it must be move, jump or attack");
+                Fail(o, "property \"art\" is \"" + object.art +
+                            "\"; it must be move, jump, double or attack");
             break;
         }
         default:

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "common/ui/player_notices.h"
+#include "game/art/control_art.h"
 #include "game/game_assets.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_config.h"
@@ -91,7 +92,8 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
     host::GameObject* canvas = Scenery::AddCanvas(scene, "GamePlayCanvas", 0);
     host::GameObject* bar = Scenery::AddTopBar(
         *canvas, *assets, "Level " + std::to_string(std::max(GameConstant::idCurrentLevel, 1)));
-    const host::OnScreenControls controls = host::OnScreenControls::Build(canvas);
+    const host::OnScreenControls controls =
+        host::OnScreenControls::Build(canvas, OnScreenControlsLook());
     auto* gui = canvas->AddComponent<host::GUIManager>();
     gui->Arrows = controls.arrowsGroup;
     gui->Buttons = controls.buttonsGroup;

@@ -18,6 +18,22 @@ std::string_view InputActionName(InputAction action) {
     return "?";
 }
 
+std::string_view InputKindName(InputKind kind) {
+    switch (kind) {
+        case InputKind::Keyboard:
+            return "keyboard";
+        case InputKind::Gamepad:
+            return "gamepad";
+        case InputKind::Touch:
+            return "touch";
+    }
+    return "?";
+}
+
+InputKind StartInputKind(std::string_view platform) {
+    return platform == "Android" || platform == "iOS" ? InputKind::Touch : InputKind::Keyboard;
+}
+
 std::vector<InputBinding> DefaultBindings() {
     return {
         {InputAction::Left, {SDL_SCANCODE_LEFT, SDL_SCANCODE_A}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}},

@@ -19,6 +19,17 @@ inline constexpr std::array<InputAction, kInputActionCount> kInputActions{
 /// "Left", "Right", "Jump", "Attack", "Pause".
 std::string_view InputActionName(InputAction action);
 
+/// The kind of input the player is using: what the game shows its controls for. A mouse
+/// counts as the keyboard (they sit together); the on-screen controls are touch.
+enum class InputKind { Keyboard, Gamepad, Touch };
+
+/// "keyboard", "gamepad", "touch".
+std::string_view InputKindName(InputKind kind);
+
+/// The kind a device starts in before any press: touch on phones and tablets (platform
+/// names as SDL_GetPlatform gives them: "Android", "iOS"), else the keyboard.
+InputKind StartInputKind(std::string_view platform);
+
 /// The keys and gamepad buttons of one action. Keys are physical positions (scancodes), so
 /// the W position jumps on an AZERTY keyboard too.
 struct InputBinding {

@@ -24,7 +24,8 @@ InputManager& InputManager::Main() {
     return main;
 }
 
-InputManager::InputManager() : events_(&EventSystem::Main()) {}
+InputManager::InputManager()
+    : events_(&EventSystem::Main()), kind_(StartInputKind(SDL_GetPlatform())) {}
 
 InputManager::~InputManager() { CloseGamepads(); }
 
@@ -49,6 +50,7 @@ void InputManager::HandleSdlEvent(const SDL_Event& event) {
                 const float x =
                     travel <= stickDeadZone ? 0 : (travel - stickDeadZone) / (1 - stickDeadZone);
                 pads_[event.caxis.which].stickX = std::copysign(x, raw);
+                if (x >= stickPressThreshold) UseInputKind(InputKind::Gamepad);
                 Refresh();
             }
             break;
@@ -112,6 +114,7 @@ void InputManager::OnKey(const SDL_Event& event, bool down) {
         }
     }
     if (event.key.repeat) return;
+    if (down) UseInputKind(InputKind::Keyboard);
     keys_[code] = down;
     Refresh();
 }
@@ -120,6 +123,7 @@ void InputManager::OnPadButton(const SDL_Event& event, bool down) {
     const int button = event.cbutton.button;
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
     pads_[event.cbutton.which].buttons[button] = down;
+    if (down) UseInputKind(InputKind::Gamepad);
     if (down && events_ && uiNavigation) {
         switch (button) {
             case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
@@ -145,9 +149,13 @@ void InputManager::OnPadButton(const SDL_Event& event, bool down) {
 }
 
 void InputManager::OnPointer(const SDL_Event& event) {
-    if (!events_) return;
     const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
                         event.type == SDL_FINGERMOTION;
+    if (event.type == SDL_FINGERDOWN) UseInputKind(InputKind::Touch);
+    // A touch's own copy as a mouse press is no mouse.
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID)
+        UseInputKind(InputKind::Keyboard);
+    if (!events_) return;
     std::int64_t pointer = EventSystem::kMousePointer;
     Vector2 pixel;
     if (finger) {
@@ -247,6 +255,38 @@ void InputManager::Refresh() {
 void InputManager::Simulate(InputAction action, bool pressed) {
     simulated_[Index(action)] = pressed;
     Refresh();
+}
+
+void InputManager::Simulate(InputAction action, bool pressed, InputKind kind) {
+    if (pressed) UseInputKind(kind);
+    Simulate(action, pressed);
+}
+
+void InputManager::UseInputKind(InputKind kind) {
+    if (kind == kind_) return;
+    kind_ = kind;
+    NotifyListeners();
+}
+
+void InputManager::SetBindings(std::vector<InputBinding> table) {
+    bindings = std::move(table);
+    Refresh();  // what the old table held may be released
+    NotifyListeners();
+}
+
+int InputManager::AddListener(Listener listener) {
+    listeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void InputManager::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void InputManager::NotifyListeners() const {
+    // A listener may add or remove listeners; those changes apply from the next change.
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener(kind_);
 }
 
 void InputManager::TouchPress(InputAction action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,11 @@ class EventSystem;
 /// Edges are per frame: a change that arrives between frames (or during one) shows in
 /// WasPressed / WasReleased throughout the next frame the engine runs, and the frame after
 /// it no longer does. A press and release before the same frame still counts as pressed.
+///
+/// It also knows the kind of input in use (inputKind): the kind of the last real press —
+/// a key or mouse button, a pad button or the stick pushed past stickPressThreshold, a
+/// finger. Releases, mouse motion and a resting stick change nothing, so a pad lying on
+/// the desk does not take over from the keyboard.
 /// Main thread only.
 class InputManager : public RumbleOutput {
 public:
@@ -60,8 +66,27 @@ public:
     bool WasPressed(InputAction action) const;
     bool WasReleased(InputAction action) const;
 
-    /// Holds or releases an action as a device would (replays, tests).
+    /// Holds or releases an action as a device would (replays, tests). Without a kind the
+    /// input in use stays as it is; with one, a press is a real press of that kind.
     void Simulate(InputAction action, bool pressed);
+    void Simulate(InputAction action, bool pressed, InputKind kind);
+
+    /// The kind of input the player used last (see above); StartInputKind of the platform
+    /// until the first press.
+    InputKind inputKind() const { return kind_; }
+    /// Makes kind the input in use, as its first press would (telling the listeners when
+    /// it changes).
+    void UseInputKind(InputKind kind);
+    /// Replaces the binding table and tells the listeners, so shown controls follow a
+    /// rebinding at once.
+    void SetBindings(std::vector<InputBinding> table);
+
+    /// Called with the kind in use whenever it changes and whenever SetBindings replaces
+    /// the table. Returns an id for RemoveListener; a listener must be removed before what
+    /// it refers to dies.
+    using Listener = std::function<void(InputKind)>;
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
     /// The on-screen controls: each press must be matched by one release.
     void TouchPress(InputAction action);
     void TouchRelease(InputAction action);
@@ -101,6 +126,7 @@ private:
     void OnPointer(const SDL_Event& event);
     void AddPad(int deviceIndex);
     void RemovePad(int instanceId);
+    void NotifyListeners() const;
 
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::map<int, Pad> pads_;  // by joystick instance id
@@ -112,6 +138,9 @@ private:
     bool horizontalOverridden_ = false;
     Vector2 mousePixel_;  // the mouse's last position, screen pixels
     float horizontalOverride_ = 0;
+    InputKind kind_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace host

@@ -9,16 +9,22 @@
 #include "host/render/sprite_art.h"
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_textures.h"
+#include "host/render/world_text.h"
 #include "host/ui/screen.h"
 #include "host/ui/sprite_stage.h"
 
 namespace host {
 namespace {
 
+/// A sprite, or a world text (renderer null).
 struct WorldItem {
     SpriteRenderer* renderer;
     Affine2 placement;  // world
     float z;
+    const WorldText* text = nullptr;
+
+    int sortingLayer() const { return renderer ? renderer->sortingLayer : text->sortingLayer; }
+    int sortingOrder() const { return renderer ? renderer->sortingOrder : text->sortingOrder; }
 };
 
 void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vector<WorldItem>& out,
@@ -33,15 +39,15 @@ void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vect
     const float z = parentZ + t.localPosition.z;
     for (SpriteRenderer* sprite : object->GetComponents<SpriteRenderer>())
         if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
+    for (const WorldText* text : object->GetComponents<WorldText>())
+        if (text->enabled() && !text->text.empty()) out.push_back({nullptr, placement, z, text});
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out, stages);
 }
 
 void SortForDrawing(std::vector<WorldItem>& items) {
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& x, const WorldItem& y) {
-        const SpriteRenderer& a = *x.renderer;
-        const SpriteRenderer& b = *y.renderer;
-        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (x.sortingLayer() != y.sortingLayer()) return x.sortingLayer() < y.sortingLayer();
+        if (x.sortingOrder() != y.sortingOrder()) return x.sortingOrder() < y.sortingOrder();
         return x.z > y.z;  // farther from the camera (larger z) first
     });
 }
@@ -56,6 +62,29 @@ std::vector<WorldItem> ItemsInDrawOrder() {
     return items;
 }
 
+template <class ToScreen>
+void DrawWorldText(DrawContext& context, const WorldItem& item, float pixelsPerUnit,
+                   const ToScreen& toScreen) {
+    const WorldText& text = *item.text;
+    if (text.color.a <= 0 || text.fontSize <= 0) return;
+    const Vector2 stretch = item.placement.Stretch();
+    const Vector2 centre = toScreen(Vector3{item.placement.tx, item.placement.ty, item.z});
+    const Vector2 size{text.size.x * pixelsPerUnit * stretch.x,
+                       text.size.y * pixelsPerUnit * stretch.y};
+    if (size.x <= 0 || size.y <= 0 || centre.x + size.x / 2 < 0 || centre.y + size.y / 2 < 0 ||
+        centre.x - size.x / 2 > Screen::width || centre.y - size.y / 2 > Screen::height) {
+        return;
+    }
+    TextDraw draw;
+    draw.text = text.text;
+    draw.box = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    draw.pixelSize = text.fontSize * pixelsPerUnit * stretch.y;
+    draw.color = text.color;
+    draw.alignment = text.alignment;
+    draw.shrinkToFit = true;
+    context.renderer.DrawText(draw);
+}
+
 /// Draws items placed in world units, seen at pixelsPerUnit with toScreen giving the
 /// screen pixel of a world point.
 template <class ToScreen>
@@ -63,6 +92,10 @@ void DrawItems(DrawContext& context, const std::vector<WorldItem>& items, float 
                float rasterScale, const ToScreen& toScreen) {
     const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
     for (const WorldItem& item : items) {
+        if (item.text) {
+            DrawWorldText(context, item, pixelsPerUnit, toScreen);
+            continue;
+        }
         const SpriteRenderer& sprite = *item.renderer;
         const Vector2 native = SpriteNativeSize(*sprite.sprite);
         if (native.x <= 0 || native.y <= 0 || sprite.color.a <= 0) continue;
@@ -154,7 +187,8 @@ void RasterScales::EndFrame() {
 
 std::vector<SpriteRenderer*> SpritesInDrawOrder() {
     std::vector<SpriteRenderer*> sprites;
-    for (const WorldItem& item : ItemsInDrawOrder()) sprites.push_back(item.renderer);
+    for (const WorldItem& item : ItemsInDrawOrder())
+        if (item.renderer) sprites.push_back(item.renderer);
     return sprites;
 }
 

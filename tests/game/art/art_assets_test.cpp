@@ -110,7 +110,10 @@ TEST_F(ArtTest, TheWorldArtTheAnimationsAndLevelsUseExists) {
                              "background/sky",
                              "background/hills_far",
                              "background/hills_near",
-                             "props/signpost_move"})
+                             "signs/board_move",
+                             "signs/key",
+                             "signs/pad_a",
+                             "signs/touch"})
         ExpectDrawable(WorldSprite(name), name);
     for (const char* name :
          {"icons/coin",         "icons/heart",      "icons/level_flag",    "icons/pause",

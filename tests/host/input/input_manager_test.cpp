@@ -311,3 +311,68 @@ TEST_F(InputUiTest, TheWheelTurnsTheScrollAreaUnderTheMouse) {
     EXPECT_EQ(area->notches[1].x, -1);
     EXPECT_EQ(area->notches[1].y, -1);
 }
+
+TEST(InputKind, PhonesStartInTouchAndEverythingElseOnTheKeyboard) {
+    EXPECT_EQ(StartInputKind("Android"), InputKind::Touch);
+    EXPECT_EQ(StartInputKind("iOS"), InputKind::Touch);
+    EXPECT_EQ(StartInputKind("Linux"), InputKind::Keyboard);
+    EXPECT_EQ(StartInputKind("Windows"), InputKind::Keyboard);
+    // The desktop test run starts where a desktop player would.
+    EXPECT_EQ(InputManager().inputKind(), InputKind::Keyboard);
+}
+
+TEST_F(InputUiTest, TheInputInUseFollowsTheLastRealPressAndTellsListeners) {
+    std::vector<InputKind> told;
+    const int id = input.AddListener([&told](InputKind kind) { told.push_back(kind); });
+    using K = InputKind;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        InputKind after;
+    } steps[] = {
+        {"pad button", PadButton(0, SDL_CONTROLLER_BUTTON_B, true), K::Gamepad},
+        {"its release", PadButton(0, SDL_CONTROLLER_BUTTON_B, false), K::Gamepad},
+        {"mouse motion", MouseAt(200, 200), K::Gamepad},
+        {"a touch's mouse copy", Mouse(true, 10, 10, SDL_TOUCH_MOUSEID), K::Gamepad},
+        {"key release", Key(SDL_SCANCODE_J, false), K::Gamepad},
+        {"key repeat", Key(SDL_SCANCODE_J, SDLK_j, true, true), K::Gamepad},
+        {"finger", Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), K::Touch},
+        {"finger lifted", Finger(SDL_FINGERUP, 2, 0.5f, 0.5f), K::Touch},
+        {"stick at rest noise", PadStick(0, 6000), K::Touch},
+        {"stick half way", PadStick(0, 16000), K::Touch},
+        {"stick pushed", PadStick(0, -30000), K::Gamepad},
+        {"mouse button", Mouse(true, 10, 10), K::Keyboard},
+        {"stick back to rest", PadStick(0, 0), K::Keyboard},
+        {"unbound pad button", PadButton(1, SDL_CONTROLLER_BUTTON_LEFTSTICK, true), K::Gamepad},
+        {"unbound key", Key(SDL_SCANCODE_F5, true), K::Keyboard},
+        {"second key", Key(SDL_SCANCODE_SPACE, true), K::Keyboard},
+    };
+    for (const auto& step : steps) {
+        input.HandleSdlEvent(step.event);
+        EXPECT_EQ(input.inputKind(), step.after) << step.what;
+    }
+    // Each change told once, nothing for presses of the kind already in use.
+    EXPECT_EQ(told, (std::vector<K>{K::Gamepad, K::Touch, K::Gamepad, K::Keyboard, K::Gamepad,
+                                    K::Keyboard}));
+
+    // Replays and tests press as a kind; a kind-less simulation changes nothing.
+    told.clear();
+    input.Simulate(InputAction::Jump, true);
+    input.Simulate(InputAction::Jump, false, K::Touch);
+    EXPECT_EQ(input.inputKind(), K::Keyboard);
+    input.Simulate(InputAction::Jump, true, K::Touch);
+    EXPECT_TRUE(input.IsHeld(InputAction::Jump));
+    EXPECT_EQ(input.inputKind(), K::Touch);
+
+    // A rebinding tells the listeners too, and a removed listener hears nothing more.
+    std::vector<InputBinding> table = DefaultBindings();
+    table[0].keys = {SDL_SCANCODE_H};
+    input.SetBindings(table);
+    EXPECT_EQ(input.bindings[0].keys, (std::vector<SDL_Scancode>{SDL_SCANCODE_H}));
+    EXPECT_EQ(told, (std::vector<K>{K::Touch, K::Touch}));
+    input.RemoveListener(id);
+    input.HandleSdlEvent(Key(SDL_SCANCODE_H, true));
+    EXPECT_EQ(input.inputKind(), K::Keyboard);
+    EXPECT_TRUE(input.IsHeld(InputAction::Left));
+    EXPECT_EQ(told.size(), 2u);
+}
