@@ -77,6 +77,15 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
         moment->Add([buzzRef] {
             if (buzzRef) buzzRef->Vibrate();
         });
+    // Back from a lost heart (not at the level's first spawn) he blinks, protected.
+    host::Ref<host::Health> healthRef(health);
+    auto lostHeart = std::make_shared<bool>(false);
+    health->OnDeath.Add([lostHeart] { *lostHeart = true; });
+    health->OnRevive.Add([healthRef, lostHeart] {
+        if (!*lostHeart || !healthRef) return;
+        *lostHeart = false;
+        healthRef->MakeInvulnerable(kHeroRespawnGraceSeconds, kHeroRespawnGraceSeconds);
+    });
 
     // The blade: a short swing in front of the hero that hurts enemies.
     host::GameObject* weaponObject = hero.scene()->CreateGameObject("Weapon", &hero);
@@ -84,6 +93,9 @@ void BuildHero(host::GameObject& hero, const GameAssets& assets) {
     blade->AreaSize = kHeroBladeSize;
     blade->AreaOffset = kHeroBladeOffset;
     blade->BufferTime = kAttackBufferSeconds;
+    blade->KnockbackForce = kHeroBladeKnockback;
+    blade->KnockbackControlDelay = kHeroBladeKnockbackSeconds;
+    blade->HitStopDuration = kHeroHitStopSeconds;
     auto* handle = hero.AddComponent<host::CharacterHandleWeapon>();
     handle->InitialWeapon = blade;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/animation/animator.h"
+#include "host/engine/time.h"
 #include "host/input/input_manager.h"
 #include "host/platformer/character_ability.h"
 #include "host/platformer/character_auto_movement.h"
@@ -77,6 +78,23 @@ void Character::Face(bool right) {
     if (right != facingRight_) Flip();
 }
 
+void Character::HitStop(float seconds) {
+    if (seconds <= 0 || state_ == ConditionStates::Paused) return;
+    if (CharacterController* mover = controller_.get()) mover->Hold(seconds);
+    if (hitStopLeft_ <= 0) {
+        if (Animator* animator = animator_.get()) {
+            animatorSpeedBeforeStop_ = animator->speed;
+            animator->speed = 0;
+        }
+    }
+    hitStopLeft_ = std::max(hitStopLeft_, seconds);
+}
+
+void Character::EndHitStop() {
+    hitStopLeft_ = 0;
+    if (Animator* animator = animator_.get()) animator->speed = animatorSpeedBeforeStop_;
+}
+
 void Character::Freeze() {
     if (state_ == ConditionStates::Dead) return;
     state_ = ConditionStates::Frozen;
@@ -114,6 +132,7 @@ void Character::RespawnAt(Vector2 position, bool facingRight) {
     }
     state_ = ConditionStates::Normal;
     inputEnabled_ = true;
+    if (hitStopLeft_ > 0) EndHitStop();
     Face(facingRight);
     for (CharacterAbility* ability : gameObject()->GetComponents<CharacterAbility>())
         ability->ResetAbility();
@@ -141,6 +160,14 @@ void Character::HandleInput() {
 }
 
 void Character::Update() {
+    if (hitStopLeft_ > 0) {
+        hitStopLeft_ -= Time::deltaTime;
+        if (hitStopLeft_ > 0) {
+            if (state_ == ConditionStates::Normal) HandleInput();
+            return;
+        }
+        EndHitStop();
+    }
     if (state_ == ConditionStates::Normal) {
         HandleInput();
         const auto abilities = gameObject()->GetComponents<CharacterAbility>();

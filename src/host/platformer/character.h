@@ -53,6 +53,12 @@ public:
         return gameObject()->GetComponent<T>();
     }
 
+    /// A hit-stop: for that many seconds the character stands still mid-move (its
+    /// controller holds, its abilities and its animation pause) and then goes on with the
+    /// speed it had or was given meanwhile (a knock-back). Input still arrives, so a press
+    /// during the stop is not lost. A longer stop already running is not shortened.
+    void HitStop(float seconds);
+    bool InHitStop() const { return hitStopLeft_ > 0; }
     /// Stops abilities and movement (gravity off) until UnFreeze.
     void Freeze();
     void UnFreeze();
@@ -76,6 +82,7 @@ public:
 
 private:
     void HandleInput();
+    void EndHitStop();
     void UpdateAnimator();
     GameObject* Model() const;
 
@@ -85,6 +92,8 @@ private:
     bool facingRight_ = true;
     bool inputEnabled_ = true;
     float frozenGravityScale_ = 1;
+    float hitStopLeft_ = 0;              // seconds of hit-stop left
+    float animatorSpeedBeforeStop_ = 1;  // restored when the stop ends
 };
 
 }  // namespace host

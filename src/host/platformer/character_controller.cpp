@@ -78,12 +78,30 @@ CharacterController::Box CharacterController::CurrentBox() const {
 void CharacterController::Teleport(Vector2 worldPosition) {
     transform().SetPosition({worldPosition.x, worldPosition.y, transform().position().z});
     speed_ = {};
+    holdLeft_ = knockLeft_ = 0;
     grounded_ = wasGrounded_ = false;
     collidingBelow_ = collidingAbove_ = collidingLeft_ = collidingRight_ = false;
     standingOn_.reset();
 }
 
-void CharacterController::FixedUpdate() { Step(Time::fixedDeltaTime); }
+void CharacterController::Knock(Vector2 unitsPerSecond, float fadeSeconds) {
+    speed_ = unitsPerSecond;
+    knockSign_ = unitsPerSecond.x > 0 ? 1.0f : (unitsPerSecond.x < 0 ? -1.0f : 0.0f);
+    knockLeft_ = knockSign_ != 0 && fadeSeconds > 0 ? fadeSeconds : 0;
+    knockFade_ = knockLeft_ > 0 ? std::fabs(unitsPerSecond.x) / fadeSeconds : 0;
+}
+
+void CharacterController::Hold(float seconds) { holdLeft_ = std::max(holdLeft_, seconds); }
+
+void CharacterController::FixedUpdate() {
+    if (holdLeft_ > 0) {
+        // Counted in whole steps so a hit-stop lasts the same on every machine.
+        holdLeft_ -= Time::fixedDeltaTime;
+        if (holdLeft_ < 1e-4f) holdLeft_ = 0;
+        return;
+    }
+    Step(Time::fixedDeltaTime);
+}
 
 void CharacterController::Step(float seconds) {
     wasGrounded_ = grounded_;
@@ -121,6 +139,13 @@ void CharacterController::Step(float seconds) {
     transform().SetPosition({position.x + dx, position.y + dy, position.z});
 
     ProbeBelow(box);
+    if (knockLeft_ > 0) {
+        knockLeft_ -= seconds;
+        // Only the knock's own direction fades: a walk taking over is left alone.
+        if (speed_.x * knockSign_ > 0)
+            speed_.x = knockSign_ * std::max(0.0f, speed_.x * knockSign_ - knockFade_ * seconds);
+        if (knockLeft_ <= 0) knockLeft_ = 0;
+    }
     grounded_ = collidingBelow_ && speed_.y <= 0;
     if (grounded_ && speed_.y < 0) speed_.y = 0;
     if (!grounded_) standingOn_.reset();

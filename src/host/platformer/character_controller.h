@@ -42,6 +42,16 @@ public:
     void AddForce(Vector2 unitsPerSecond) { speed_ = speed_ + unitsPerSecond; }
     void AddHorizontalForce(float x) { speed_.x += x; }
     void AddVerticalForce(float y) { speed_.y += y; }
+    /// A push that plays out by itself: the speed becomes unitsPerSecond and its horizontal
+    /// part fades linearly to nothing over fadeSeconds (whoever walks the character should
+    /// leave the speed alone that long). Its moves are cast like any other, so a wall stops it.
+    void Knock(Vector2 unitsPerSecond, float fadeSeconds);
+    /// Stands the character still for that many seconds of fixed steps (no gravity, no
+    /// move, no contact changes) and keeps its speed for afterwards: a hit-stop. A longer hold
+    /// already running is not shortened.
+    void Hold(float seconds);
+    /// A hold is running.
+    bool Held() const { return holdLeft_ > 0; }
 
     /// Standing on something after the last step (not while moving up).
     bool IsGrounded() const { return grounded_; }
@@ -97,6 +107,10 @@ private:
     bool collidingLeft_ = false;
     bool collidingRight_ = false;
     bool crushed_ = false;
+    float holdLeft_ = 0;   // seconds of hit-stop left
+    float knockLeft_ = 0;  // seconds the knock's horizontal speed still fades
+    float knockFade_ = 0;  // units per second squared it fades by
+    float knockSign_ = 0;  // its direction: a fade never turns the speed round
     Ref<GameObject> standingOn_;
     Vector3 standingOnPosition_;  // where it was at the last step, to follow its moves
 };

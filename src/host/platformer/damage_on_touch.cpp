@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/physics/collider2d.h"
+#include "host/platformer/character.h"
 #include "host/platformer/character_controller.h"
 #include "host/platformer/character_horizontal_movement.h"
 #include "host/platformer/health.h"
@@ -55,15 +56,18 @@ void DamageOnTouch::TryDamage(Collider2D* other) {
     if (IsInside(health->gameObject(), owner) || IsInside(owner, health->gameObject())) return;
 
     health->Damage(DamageCaused, owner, FlickerDuration, InvincibilityDuration);
-    if (!health->IsDead()) {
-        if (auto* mover = health->gameObject()->GetComponent<CharacterController>();
-            mover && (KnockbackForce.x != 0 || KnockbackForce.y != 0)) {
-            const float away =
-                health->transform().position().x >= owner->transform.position().x ? 1.0f : -1.0f;
-            mover->SetForce({KnockbackForce.x * away, KnockbackForce.y});
-            if (auto* walk = mover->gameObject()->GetComponent<CharacterHorizontalMovement>())
-                walk->SuspendControl(KnockbackControlDelay);
-        }
+    GameObject* struck = health->gameObject();
+    if (auto* mover = struck->GetComponent<CharacterController>();
+        mover && (KnockbackForce.x != 0 || KnockbackForce.y != 0)) {
+        const float away =
+            struck->transform.position().x >= owner->transform.position().x ? 1.0f : -1.0f;
+        mover->Knock({KnockbackForce.x * away, KnockbackForce.y}, KnockbackControlDelay);
+        if (auto* walk = struck->GetComponent<CharacterHorizontalMovement>())
+            walk->SuspendControl(KnockbackControlDelay);
+    }
+    if (HitStopDuration > 0) {
+        if (auto* victim = struck->GetComponent<Character>()) victim->HitStop(HitStopDuration);
+        if (auto* striker = owner->GetComponent<Character>()) striker->HitStop(HitStopDuration);
     }
     hitDamageable.Invoke();
 }

@@ -22,10 +22,14 @@ public:
     int DamageCaused = 1;
     float FlickerDuration = 0.5f;
     float InvincibilityDuration = 0.6f;
-    /// Units per second given to the target's controller: x away from the owner, y up.
+    /// Units per second given to the target's controller, also by a blow that kills (the
+    /// fallen one is thrown back): x away from the owner, y up.
     Vector2 KnockbackForce{6, 6};
-    /// Seconds the target's walking leaves a knock-back alone.
+    /// Seconds the target's walking leaves a knock-back alone; its push fades out meanwhile.
     float KnockbackControlDelay = 0.2f;
+    /// Seconds the target and the owner, when they are characters, stop after a hit that
+    /// landed (a hit-stop: the blow is felt); the knock-back starts when it ends. 0: none.
+    float HitStopDuration = 0;
     /// After each hit that landed.
     Responses<> hitDamageable;
 

@@ -46,15 +46,20 @@ void Health::Damage(int damage, GameObject* /*instigator*/, float flickerDuratio
     }
     Character* character = gameObject()->GetComponent<Character>();
     if (character) character->SetAnimatorTrigger(HurtTrigger);
-    if (invincibilityDuration > 0) {
-        Invulnerable = true;
-        invulnerableLeft_ = invincibilityDuration;
-    }
-    if (flickerDuration > 0) {
-        flickerLeft_ = flickerDuration;
-        flickerClock_ = 0;
-    }
+    MakeInvulnerable(invincibilityDuration, flickerDuration);
     OnHit.Invoke();
+}
+
+void Health::MakeInvulnerable(float seconds, float flickerSeconds) {
+    if (dead_) return;
+    if (seconds > 0) {
+        Invulnerable = true;
+        invulnerableLeft_ = std::max(invulnerableLeft_, seconds);
+    }
+    if (flickerSeconds > flickerLeft_) {
+        if (flickerLeft_ <= 0) flickerClock_ = 0;
+        flickerLeft_ = flickerSeconds;
+    }
 }
 
 void Health::Kill() {

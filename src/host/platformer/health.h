@@ -42,6 +42,11 @@ public:
     /// in seconds. Reaching 0 kills.
     void Damage(int damage, GameObject* instigator, float flickerDuration,
                 float invincibilityDuration);
+    /// Ignores damage for that many seconds, blinking for flickerSeconds (0: no blink); a
+    /// longer protection already running is kept. Death and Kill end it.
+    void MakeInvulnerable(float seconds, float flickerSeconds);
+    /// Seconds of protection left (0 when none is timed).
+    float InvulnerableSecondsLeft() const { return invulnerableLeft_; }
     void Kill();
     /// Back to InitialHealth, alive, damage areas on again.
     void Revive();

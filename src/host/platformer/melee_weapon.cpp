@@ -50,6 +50,9 @@ void MeleeWeapon::PlaceArea() {
     if (DamageOnTouch* damage = damage_.get()) {
         damage->DamageCaused = DamageCaused;
         damage->TargetLayerMask = TargetLayerMask;
+        damage->KnockbackForce = KnockbackForce;
+        damage->KnockbackControlDelay = KnockbackControlDelay;
+        damage->HitStopDuration = HitStopDuration;
         damage->SetOwner(owner ? owner->gameObject() : gameObject());
     }
     area->transform.SetPosition(

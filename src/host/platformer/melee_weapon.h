@@ -22,6 +22,11 @@ public:
     float InitialDelay = 0.05f;
     float ActiveDuration = 0.2f;
     int DamageCaused = 1;
+    /// Given to the area's DamageOnTouch: the push on what is struck (x away from the owner,
+    /// y up, units per second), the seconds it fades over, and the hit-stop of both, seconds.
+    Vector2 KnockbackForce{6, 6};
+    float KnockbackControlDelay = 0.2f;
+    float HitStopDuration = 0;
     std::uint32_t TargetLayerMask = PlatformerLayers::Bit(PlatformerLayers::Enemies);
 
     /// The area's object (made at Awake).

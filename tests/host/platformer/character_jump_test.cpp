@@ -274,3 +274,28 @@ TEST_F(CharacterJumpTest, SameInputsGiveTheSamePositionsBitForBit) {
 }
 
 }  // namespace
+
+// A hit-stop stands the hero still in mid-air and then lets him go on with the speed he
+// had; a jump pressed during the stop is kept, and happens once.
+TEST_F(CharacterJumpTest, AHitStopHoldsTheHeroAndKeepsAJumpPressedDuringIt) {
+    Character* hero = StandingHero(2);
+    Press(InputAction::Jump);
+    Frames(10);
+    Release(InputAction::Jump);
+    Frames(1);
+    const Vector3 at = Pos(hero);
+    const Vector2 speed = Mover(hero)->Speed();
+    ASSERT_GT(speed.y, 0);
+    hero->HitStop(0.1f);
+    Frames(3);
+    EXPECT_EQ(Pos(hero), at);
+    EXPECT_EQ(Mover(hero)->Speed(), speed);
+    Press(InputAction::Jump);  // the double jump, during the stop
+    Frames(3);
+    EXPECT_EQ(Pos(hero).y, at.y) << "still stopped";
+    Release(InputAction::Jump);
+    Frames(3);
+    EXPECT_FALSE(hero->InHitStop());
+    EXPECT_GT(Pos(hero).y, at.y);
+    EXPECT_EQ(Jump(hero)->NumberOfJumpsLeft(), 0) << "the press made one jump, not two";
+}

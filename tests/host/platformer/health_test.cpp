@@ -104,9 +104,13 @@ TEST_F(HealthTest, DamageAreasKnockBackAwayFromTheirOwner) {
         DamageOnTouch* spikes = Spikes(-0.5f, 0.5f);
         spikes->KnockbackForce = {5, 8};
         Input().Simulate(side > 0 ? InputAction::Left : InputAction::Right, true);
+        const float from = Pos(hero).x;
         Frames(3);
         EXPECT_GT(Mover(hero)->Speed().y, 0);
-        EXPECT_GT(Mover(hero)->Speed().x * side, 4) << "walking towards it does not cancel it";
+        EXPECT_GT(Mover(hero)->Speed().x * side, 0) << "walking towards it does not cancel it";
+        Frames(9);
+        EXPECT_GT((Pos(hero).x - from) * side, 0.3f);
+        EXPECT_LT((Pos(hero).x - from) * side, 0.6f) << "the push fades out";
         Seconds(0.4);
         EXPECT_LT(Mover(hero)->Speed().x * side, 0) << "control comes back";
     }

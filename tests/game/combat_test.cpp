@@ -1,0 +1,254 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/design_tables.h"
+#include "game/game_assets.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/level_config.h"
+#include "game/scenes/hero_player.h"
+#include "host/animation/animator.h"
+#include "host/data/resources.h"
+#include "host/engine/object.h"
+#include "host/engine/prefab.h"
+#include "host/engine/scene.h"
+#include "host/engine/scene_manager.h"
+#include "host/engine/time.h"
+#include "host/input/input_manager.h"
+#include "host/platformer/ai_patrol.h"
+#include "host/platformer/character.h"
+#include "host/platformer/character_controller.h"
+#include "host/platformer/character_horizontal_movement.h"
+#include "host/platformer/health.h"
+#include "host/platformer/platformer_layers.h"
+#include "host/render/sprite_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// A flat level 24 tiles long (ground top at y = 2) with one walker, built by the real level
+/// builder, and the real hero beside it: the fights a player has, measured.
+class CombatTest : public EngineTest {
+protected:
+    static constexpr float kGroundTop = 2;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        host::Resources::ClearRoots();
+        RegisterResourceRoots(VONK_ASSETS_DIR);
+        host::PlatformerLayers::Define();
+        host::InputManager::Main().ReleaseAll();
+        // Input edges are frame numbers and the input manager outlives each engine.
+        static int firstFrame = 0;
+        firstFrame += 1000000;
+        host::Time::frameCount = firstFrame;
+        assets->design.levelTuning = LoadDesignTables(VONK_ASSETS_DIR).levelTuning;
+    }
+    void TearDown() override {
+        host::InputManager::Main().ReleaseAll();
+        EngineTest::TearDown();
+        host::Resources::ClearRoots();
+    }
+
+    /// Builds the level (with a wall column at tile wallColumn when >= 0) and the hero with
+    /// his feet at heroX facing right, the walker's feet at walkerX, standing still.
+    void Build(float heroX, float walkerX, int wallColumn = -1) {
+        const int w = 24, h = 6;
+        Json ground = Json::array();
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column)
+                ground.push_back(row >= 4 || column == wallColumn ? 1 : 0);
+        Json objects = Json::array();
+        auto add = [&](int id, const char* type, float x, float y, float ow, float oh) {
+            objects.push_back({{"id", id},
+                               {"name", ""},
+                               {"type", type},
+                               {"x", x},
+                               {"y", y},
+                               {"width", ow},
+                               {"height", oh},
+                               {"properties", Json::array()}});
+        };
+        add(1, "PlayerStart", 64, 128, 64, 128);
+        add(2, "FinishGate", 1408, 64, 64, 192);
+        add(3, "Walker", 640, 192, 64, 64);
+        const Json map = {
+            {"type", "map"},
+            {"orientation", "orthogonal"},
+            {"infinite", false},
+            {"width", w},
+            {"height", h},
+            {"tilewidth", 64},
+            {"tileheight", 64},
+            {"layers",
+             Json::array({{{"name", "Ground"},
+                           {"type", "tilelayer"},
+                           {"width", w},
+                           {"height", h},
+                           {"data", ground}},
+                          {{"name", "Objects"}, {"type", "objectgroup"}, {"objects", objects}}})}};
+        config = Levels::ParseLevelConfig(map.dump(), "combat.tmj");
+        root = host::Instantiate(Levels::BuildLevelPrefab(config, *assets));
+        heroObject = host::Instantiate(HeroPlayerPrefab(assets));
+        Frames(1);
+        walker = Find<host::AIPatrol>(*root)->gameObject();
+        walker->GetComponent<host::AIPatrol>()->SetEnabled(false);
+        walker->GetComponent<host::CharacterHorizontalMovement>()->PermitAbility(false);
+        Mover(walker)->Teleport({walkerX, kGroundTop});
+        hero = heroObject->GetComponent<host::Character>();
+        Mover(heroObject)->Teleport({heroX, kGroundTop});
+        Frames(2);
+    }
+    template <class T>
+    static T* Find(host::GameObject& at) {
+        if (T* t = at.GetComponent<T>()) return t;
+        for (int i = 0; i < at.transform.childCount(); ++i)
+            if (T* t = Find<T>(*at.transform.GetChild(i))) return t;
+        return nullptr;
+    }
+    static host::CharacterController* Mover(host::GameObject* o) {
+        return o->GetComponent<host::CharacterController>();
+    }
+    static float X(host::GameObject* o) { return o->transform.position().x; }
+    void PressAttack() {
+        host::InputManager::Main().Simulate(host::InputAction::Attack, true);
+        Frames(1);
+        host::InputManager::Main().Simulate(host::InputAction::Attack, false);
+    }
+    host::Health* WalkerHealth() const { return walker->GetComponent<host::Health>(); }
+    host::Health* HeroHealth() const { return heroObject->GetComponent<host::Health>(); }
+    /// Runs frames until the walker is struck (at most limit); the frames it took, or -1.
+    int FramesUntilStruck(int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (WalkerHealth()->IsDead()) return i;
+            Frames(1);
+        }
+        return WalkerHealth()->IsDead() ? limit : -1;
+    }
+
+    std::shared_ptr<GameAssets> assets = std::make_shared<GameAssets>();
+    Levels::LevelConfig config;
+    host::GameObject* root = nullptr;
+    host::GameObject* heroObject = nullptr;
+    host::Character* hero = nullptr;
+    host::GameObject* walker = nullptr;
+};
+
+}  // namespace
+
+// The blade reaches as far as it is drawn: a walker whose near side is just inside the
+// swing falls, one just beyond it is untouched, facing either way.
+TEST_F(CombatTest, TheBladeStrikesAWalkerAtTheEdgeOfItsReachAndNotBeyond) {
+    const float farEdge = kHeroBladeOffset.x + kHeroBladeSize.x / 2;
+    const float walkerHalf = 0.45f;  // the walker's body is 0.9 wide
+    struct Case {
+        float side;  // +1: walker to the right
+        float gap;   // from the blade's far edge to the walker's near side
+        bool struck;
+    };
+    const Case cases[] = {
+        {1, -0.08f, true}, {1, 0.1f, false}, {-1, -0.08f, true}, {-1, 0.1f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " gap " << c.gap);
+        TearDown();
+        SetUp();
+        const float heroX = 10;
+        Build(heroX, heroX + c.side * (farEdge + c.gap + walkerHalf));
+        hero->Face(c.side > 0);
+        PressAttack();
+        EXPECT_EQ(FramesUntilStruck(30) >= 0, c.struck);
+        EXPECT_FALSE(HeroHealth()->IsDead());
+    }
+}
+
+// A blow lands with weight: the hero and the walker stand still for the hit-stop (the
+// walker's pose frozen too), then the walker is thrown back away from the hero, a short
+// way, and the hero swings on.
+TEST_F(CombatTest, AStruckWalkerStopsForTheHitStopThenIsKnockedBack) {
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        TearDown();
+        SetUp();
+        Build(10, 10 + side * 1.5f);
+        hero->Face(side > 0);
+        PressAttack();
+        ASSERT_GE(FramesUntilStruck(30), 0);
+        const float walkerAt = X(walker), heroAt = X(heroObject);
+        auto* pose = walker->GetComponentInChildren<host::Animator>();
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(pose->speed, 0);
+        EXPECT_TRUE(hero->InHitStop());
+        Frames(2);  // 33 ms: still stopped
+        EXPECT_FLOAT_EQ(X(walker), walkerAt);
+        EXPECT_FLOAT_EQ(X(heroObject), heroAt);
+        Frames(4);  // 100 ms after the blow: the stop is over
+        EXPECT_FALSE(hero->InHitStop());
+        EXPECT_EQ(pose->speed, 1);
+        EXPECT_GT((X(walker) - walkerAt) * side, 0.05f) << "the push has begun";
+        Frames(24);  // half a second after the blow
+        const float pushed = (X(walker) - walkerAt) * side;
+        EXPECT_GT(pushed, 0.8f);
+        EXPECT_LT(pushed, 1.6f) << "a short push, not a slide";
+        Frames(6);
+        EXPECT_NEAR((X(walker) - walkerAt) * side, pushed, 0.01f) << "it has come to rest";
+    }
+}
+
+// The push is cast like any move: a walker struck against a wall stops at its face.
+TEST_F(CombatTest, AKnockBackNeverPushesIntoAWall) {
+    Build(10, 11.5f, 12);  // the wall's tile spans x 12..13
+    PressAttack();
+    ASSERT_GE(FramesUntilStruck(30), 0);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        const host::Rect box = Mover(walker)->Bounds();
+        ASSERT_LE(box.x + box.width, 12.0f + 1e-3f) << "frame " << i;
+    }
+}
+
+// A lost heart shows: the touch throws the hero back a little; back at the checkpoint he
+// blinks through his protection, the walker cannot touch him meanwhile, and once it ends
+// he is visible and a touch costs a heart again.
+TEST_F(CombatTest, AHurtHeroIsThrownBackThenBlinksThroughHisProtection) {
+    Build(10, 10.7f);
+    const float touchedAt = X(heroObject);
+    for (int i = 0; i < 30 && !HeroHealth()->IsDead(); ++i) Frames(1);
+    ASSERT_TRUE(HeroHealth()->IsDead()) << "the walker's touch";
+    Frames(20);
+    const float thrown = touchedAt - X(heroObject);
+    EXPECT_GT(thrown, 0.3f);
+    EXPECT_LT(thrown, 1.5f);
+
+    hero->RespawnAt({10.1f, kGroundTop}, true);  // right beside the walker
+    Frames(1);
+    EXPECT_TRUE(HeroHealth()->Invulnerable);
+    auto visibleParts = [&] {
+        int shown = 0;
+        std::function<void(host::GameObject&)> walk = [&](host::GameObject& o) {
+            if (auto* r = o.GetComponent<host::SpriteRenderer>(); r && r->enabled()) ++shown;
+            for (int i = 0; i < o.transform.childCount(); ++i) walk(*o.transform.GetChild(i));
+        };
+        walk(*heroObject);
+        return shown;
+    };
+    int hiddenFrames = 0, shownFrames = 0;
+    const int graceFrames = static_cast<int>(kHeroRespawnGraceSeconds * 60);
+    for (int i = 0; i < graceFrames - 3; ++i) {
+        Frames(1);
+        (visibleParts() == 0 ? hiddenFrames : shownFrames)++;
+        ASSERT_FALSE(HeroHealth()->IsDead()) << "protected, frame " << i;
+    }
+    EXPECT_GT(hiddenFrames, graceFrames / 4) << "he blinks all through it";
+    EXPECT_GT(shownFrames, graceFrames / 4);
+    Frames(6);
+    EXPECT_GT(visibleParts(), 0);
+    Frames(10);
+    EXPECT_TRUE(HeroHealth()->IsDead()) << "protection over, still touching";
+}
