@@ -1,14 +1,19 @@
 # make run   installs what is missing, builds and plays
 # make test  installs what is missing, builds and runs every test, plain and sanitized
 # make lint  clang-tidy over the compile database (checks in .clang-tidy)
+# make web   builds the browser version into build-web/web (make serve-web serves it on
+#            127.0.0.1:8080; make test-web runs it in headless Chromium)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 20000
 FUZZ_SECONDS ?= 15
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 
-.PHONY: run test deps build build-asan bench clean format format-check lint fuzz fuzz-smoke fuzz-build
+.PHONY: run test deps build build-asan bench clean format format-check lint fuzz fuzz-smoke fuzz-build \
+	web-deps web web-probe serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -44,8 +49,33 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@bash fuzz/run $(FUZZ_BUILD) -max_total_time=$(FUZZ_SECONDS)
 
+# The browser build. Debian's emscripten under Node 20: its scripts need Node's fetch off, and
+# its -O2 links find their helper modules in Debian's node path.
+web-deps web web-probe test-web: export NODE_OPTIONS = --no-experimental-fetch
+web-deps web web-probe test-web: export NODE_PATH = /usr/share/nodejs
+
+web-deps:
+	@bash scripts/install-web-deps
+
+web: web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j$(JOBS) --target vonk
+
+# A small program over every WebAssembly library, on the same page: the toolchain without the game.
+web-probe: web-deps
+	emcmake cmake -S tests/web/probe -B $(WEB_BUILD)-probe -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD)-probe -j$(JOBS)
+	node tests/web/browser_test.js --probe --site $(WEB_BUILD)-probe/web
+
+serve-web:
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/web
+
+test-web: web build
+	node tests/web/browser_test.js --site $(WEB_BUILD)/web --native $(BUILD)/src/game/vonk
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-probe
 
 format: deps
 	@bash scripts/format
