@@ -13,7 +13,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 
 .PHONY: run test deps build build-asan bench clean format format-check lint fuzz fuzz-smoke fuzz-build \
-	web-deps web web-probe serve-web test-web
+	web-deps web web-probe serve-web test-web bench-web
 
 deps:
 	@bash scripts/install-deps
@@ -51,8 +51,8 @@ fuzz-smoke: fuzz-build
 
 # The browser build. Debian's emscripten under Node 20: its scripts need Node's fetch off, and
 # its -O2 links find their helper modules in Debian's node path.
-web-deps web web-probe test-web: export NODE_OPTIONS = --no-experimental-fetch
-web-deps web web-probe test-web: export NODE_PATH = /usr/share/nodejs
+web-deps web web-probe test-web bench-web: export NODE_OPTIONS = --no-experimental-fetch
+web-deps web web-probe test-web bench-web: export NODE_PATH = /usr/share/nodejs
 
 web-deps:
 	@bash scripts/install-web-deps
@@ -73,6 +73,10 @@ serve-web:
 
 test-web: web build
 	node tests/web/browser_test.js --site $(WEB_BUILD)/web --native $(BUILD)/src/game/vonk
+
+# Download sizes, page load to an interactive main menu, a level frame's time in the browser.
+bench-web: web
+	node tests/web/measure.js --site $(WEB_BUILD)/web
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-probe

@@ -176,6 +176,7 @@ async function launch({ width, height }) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = childProcess.spawn(process.env.CHROMIUM || 'chromium', [...args, 'about:blank'], {
     stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,  // its own process group, so close() ends its helpers too
   });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
@@ -209,9 +210,15 @@ async function launch({ width, height }) {
       return page;
     },
     async close() {
+      const exited = new Promise((r) => (browser.exitCode !== null ? r() : browser.on('exit', r)));
+      await Promise.race([connection.send('Browser.close').catch(() => {}), new Promise((r) => setTimeout(r, 3000))]);
       socket.close();
-      browser.kill('SIGTERM');
-      await new Promise((r) => (browser.exitCode !== null ? r() : browser.on('exit', r)));
+      await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+      try {
+        process.kill(-browser.pid, 'SIGKILL');  // helpers still writing into the profile
+      } catch (e) {
+        // The group is gone already.
+      }
       fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
