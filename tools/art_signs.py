@@ -10,11 +10,14 @@ WOOD, WOOD_DARK = "#C08552", "#8C5A34"
 PAD_FACE = {"a": "#3CB371", "b": "#E63946", "x": "#3A86FF", "y": "#FFB703"}
 
 # Where the two rows sit on the board, in document pixels from the document's centre
-# (y down). The game places the caps at the same height: keep both in step
-# (kSignCapRowHeight in src/level/vonk_control_sign.h: (88 - CAP_ROW_Y) / 64 units).
-BOARD_W, BOARD_H = 208, 176
-PICTURE_Y = -53
-CAP_ROW_Y = -8
+# (y down). The board stands on posts tall enough that its caps clear a row of coins one
+# tile over the ground and the hero's head. The game places the caps at the same height:
+# keep both in step (kSignCapRowHeight in src/level/vonk_control_sign.h, world units:
+# (BOARD_H / 2 - CAP_ROW_Y) / 64).
+BOARD_W, BOARD_H = 208, 240
+BOARD_TOP, BOARD_BOTTOM = -110, -5
+PICTURE_Y = -78
+CAP_ROW_Y = -33.6
 
 
 def picture(art, kind):
@@ -34,11 +37,11 @@ def picture(art, kind):
 
 
 def board(art, kind):
-    top, bottom = -84, 18
-    shapes = [art.rect(-66, bottom - 8, 12, 88 - bottom + 8, art.SOIL, rx=3),
-              art.rect(54, bottom - 8, 12, 88 - bottom + 8, art.SOIL, rx=3),
+    top, bottom, foot = BOARD_TOP, BOARD_BOTTOM, BOARD_H / 2
+    shapes = [art.rect(-66, bottom - 8, 12, foot - bottom + 6, art.SOIL, rx=3),
+              art.rect(54, bottom - 8, 12, foot - bottom + 6, art.SOIL, rx=3),
               art.rect(-98, top, 196, bottom - top, WOOD, rx=12)]
-    for y in (-34, -2):
+    for y in (top + 50, bottom - 4):
         shapes.append(art.line([(-90, y), (90, y)], WOOD_DARK, 1.5))
     # A darker well under the caps, so light and dark caps both stand out from the wood.
     shapes.append(art.rect(-88, CAP_ROW_Y - 24, 176, 48, art.shade(WOOD, 0.8), rx=10, stroke="none"))

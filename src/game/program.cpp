@@ -58,6 +58,7 @@
 #include "host/ui/event_system.h"
 #include "host/ui/layout.h"
 #include "host/ui/selectable.h"
+#include "level/vonk_control_sign.h"
 #include "services/loading.h"
 
 namespace {
@@ -266,8 +267,8 @@ void ConnectDisplay(host::Display& display, host::Engine& engine, host::RenderSy
             [](const SDL_Event& event) { host::InputManager::Main().HandleSdlEvent(event); });
 }
 
-/// `--trace`: one stdout line per scene change, level event, mixer change, vibration and
-/// notice (analytics lines come from the service itself).
+/// `--trace`: one stdout line per scene change, level event, mixer change, vibration,
+/// notice and signpost change (analytics lines come from the service itself).
 void ConnectTrace() {
     host::SceneManager::activeSceneChanged().Add(
         [](const std::string& name) { std::cout << "scene " << name << std::endl; });
@@ -281,6 +282,8 @@ void ConnectTrace() {
         [](std::int64_t milliseconds) { std::cout << "vibrate " << milliseconds << std::endl; });
     NoticeBanner::SetObserver(
         [](const std::string& text) { std::cout << "notice " << text << std::endl; });
+    Vonk_ControlSign::SetObserver(
+        [](const std::string& line) { std::cout << "sign " << line << std::endl; });
 }
 
 void DisconnectObservers() {
@@ -288,6 +291,7 @@ void DisconnectObservers() {
     host::AudioMixer::Main()->SetObserver(nullptr);
     host::VibratorDevice::SetObserver(nullptr);
     NoticeBanner::SetObserver(nullptr);
+    Vonk_ControlSign::SetObserver(nullptr);
     SetLevelLoadFailedHandler(nullptr);
 }
 

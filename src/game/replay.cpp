@@ -74,6 +74,12 @@ std::optional<host::InputAction> ParseAction(std::string_view word) {
     return std::nullopt;
 }
 
+constexpr std::array<std::pair<std::string_view, host::InputKind>, 3> kDevices{{
+    {"keyboard", host::InputKind::Keyboard},
+    {"gamepad", host::InputKind::Gamepad},
+    {"touch", host::InputKind::Touch},
+}};
+
 std::string_view ActionWord(host::InputAction action) {
     for (const auto& [name, value] : kActions)
         if (value == action) return name;
@@ -120,9 +126,19 @@ LineResult ParseLine(std::string_view text, int lineNumber) {
                                       : "unknown action \"" + std::string(word) +
                                             "\" (left, right, jump, attack, pause)"};
         }
-        if (!text.empty())
-            return {std::nullopt, "unexpected \"" + std::string(text) + "\" after the action"};
         instruction.action = *action;
+        if (text.empty()) return {instruction, {}};
+        const std::string rest(text);
+        if (TakeWord(text) != "on")
+            return {std::nullopt, "unexpected \"" + rest + "\" after the action"};
+        const std::string_view device = TakeWord(text);
+        const auto found = std::find_if(kDevices.begin(), kDevices.end(),
+                                        [device](const auto& d) { return d.first == device; });
+        if (found == kDevices.end() || !text.empty()) {
+            return {std::nullopt, "\"on\" needs one of keyboard, gamepad, touch, not \"" +
+                                      std::string(Trim(std::string_view(rest).substr(2))) + "\""};
+        }
+        instruction.device = found->second;
         return {instruction, {}};
     }
     if (verb == "click") {
@@ -287,8 +303,9 @@ void ReplayPlayer::Run(const ReplayInstruction& instruction) const {
         case ReplayInstruction::Kind::Release: {
             const bool pressed = instruction.kind == ReplayInstruction::Kind::Press;
             host::Log::Debug("replay " + where + (pressed ? "press " : "release ") +
-                             std::string(ActionWord(instruction.action)));
-            host::InputManager::Main().Simulate(instruction.action, pressed);
+                             std::string(ActionWord(instruction.action)) + " on " +
+                             std::string(host::InputKindName(instruction.device)));
+            host::InputManager::Main().Simulate(instruction.action, pressed, instruction.device);
             break;
         }
         case ReplayInstruction::Kind::Click: {

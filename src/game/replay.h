@@ -21,6 +21,8 @@ struct ReplayInstruction {
     double seconds = 0;  ///< time since the last wait (Press, Release, Click)
     host::InputAction action = host::InputAction::Left;  ///< Press, Release
     std::string target;  ///< the scene name (WaitScene) or the object path (Click)
+    /// Press, Release: the kind of input pressing (`on gamepad`, `on touch`; keys unless said).
+    host::InputKind device = host::InputKind::Keyboard;
 
     friend bool operator==(const ReplayInstruction&, const ReplayInstruction&) = default;
 };
@@ -32,6 +34,8 @@ struct ReplayParseResult;
 ///     wait scene Game Play           # times below count from this scene becoming active
 ///     0.50 press right               # left, right, jump, attack, pause
 ///     1.45 release right
+///     0.20 press jump on gamepad     # as a pad's button would (also "on touch",
+///     0.10 release jump on gamepad   # "on keyboard"); without "on": a key
 ///     1.00 click MainMenuCanvas/BtnPlayNow
 ///
 /// Times are seconds, written as plain decimals ("2", "0.75"); they count from the last
@@ -61,7 +65,8 @@ struct ReplayParseResult {
 
 /// Plays a replay, one frame at a time, from its own object (see Create). Presses and
 /// releases go through InputManager::Main().Simulate, so gameplay sees them from the next
-/// frame as it would a key; clicks go through EventSystem::Main() at once.
+/// frame as it would a key (or the kind of input the line names, which a press makes the
+/// input in use); clicks go through EventSystem::Main() at once.
 ///
 /// The clock: seconds of game time since the last wait, except that a frame with no game
 /// time (timeScale 0, a paused game) counts its real seconds, so a replay can still click

@@ -29,7 +29,7 @@ constexpr float kCapGap = 0.12f;
 /// A bare label's width, world units.
 constexpr float kLabelWidth = 0.55f;
 /// An icon fills this much of its cap's height.
-constexpr float kIconShare = 0.6f;
+constexpr float kIconShare = 0.8f;
 /// Labels: a tall letter on a small cap, a smaller word on a wide one.
 constexpr float kLetterSize = 0.4f;
 constexpr float kWordSize = 0.3f;
@@ -293,7 +293,10 @@ void Vonk_ControlSign::Show(const std::vector<ControlGlyph>& glyphs) {
         auto* label = slot->GetComponent<host::WorldText>();
         label->text = glyph.label;
         label->color = caps[i] ? kLabelOnCap : kLabelOnWood;
-        label->fontSize = glyph.label.size() <= 2 ? kLetterSize : kWordSize;
+        // Letters count, not bytes: "×2" is two.
+        const auto letters = std::count_if(glyph.label.begin(), glyph.label.end(),
+                                           [](char c) { return (c & 0xC0) != 0x80; });
+        label->fontSize = letters <= 2 ? kLetterSize : kWordSize;
         // Inside the cap's face, clear of its rim.
         label->size = {std::max(widths[i] - 0.16f, 0.2f), height};
         host::GameObject* iconObject = slot->transform.GetChild(0);

@@ -55,7 +55,7 @@ std::string DescribeGlyphs(const std::vector<ControlGlyph>& glyphs);
 
 /// Height of the caps' row above the sign's foot, world units (the boards' art leaves it
 /// free: CAP_ROW_Y in tools/art_signs.py).
-inline constexpr float kSignCapRowHeight = 1.5f;
+inline constexpr float kSignCapRowHeight = 2.4f;
 
 /// A signpost that shows its control for the input the player is using: the caps of
 /// ControlGlyphs, laid out in a centred row on the board, redrawn whenever the input in

@@ -24,6 +24,10 @@ ReplayInstruction Wait(int line, std::string scene) {
 ReplayInstruction Input(int line, Kind kind, double seconds, InputAction action) {
     return {kind, line, seconds, action, {}};
 }
+ReplayInstruction Input(int line, Kind kind, double seconds, InputAction action,
+                        host::InputKind device) {
+    return {kind, line, seconds, action, {}, device};
+}
 ReplayInstruction Click(int line, double seconds, std::string path) {
     return {Kind::Click, line, seconds, InputAction::Left, path};
 }
@@ -47,6 +51,9 @@ TEST(ReplayParse, ReadsEveryKindOfLineInOrderWithTheirLineNumbers) {
         "2 press attack\n"
         "2 release left\n"
         "3.000 press pause\n"
+        "3.1 press jump on gamepad\n"
+        "3.2 release jump   on\ttouch  # a finger\n"
+        "3.3 press attack on keyboard\n"
         "wait scene Main Menu\n"
         "1.00 click MainMenuCanvas/BtnPlayNow    # play\n"
         "0 click Popup Win/Btn Next\n"
@@ -59,9 +66,12 @@ TEST(ReplayParse, ReadsEveryKindOfLineInOrderWithTheirLineNumbers) {
         Input(7, Kind::Press, 2, InputAction::Attack),
         Input(8, Kind::Release, 2, InputAction::Left),
         Input(9, Kind::Press, 3, InputAction::Pause),
-        Wait(10, "Main Menu"),
-        Click(11, 1, "MainMenuCanvas/BtnPlayNow"),
-        Click(12, 0, "Popup Win/Btn Next"),
+        Input(10, Kind::Press, 3.1, InputAction::Jump, host::InputKind::Gamepad),
+        Input(11, Kind::Release, 3.2, InputAction::Jump, host::InputKind::Touch),
+        Input(12, Kind::Press, 3.3, InputAction::Attack, host::InputKind::Keyboard),
+        Wait(13, "Main Menu"),
+        Click(14, 1, "MainMenuCanvas/BtnPlayNow"),
+        Click(15, 0, "Popup Win/Btn Next"),
     };
     EXPECT_EQ(replay.instructions, expected);
     EXPECT_EQ(replay.fileName, "t.replay");
@@ -94,6 +104,16 @@ TEST(ReplayParse, MalformedLinesNameTheFileAndTheFirstBadLine) {
         {"inf press left\n", "t.replay:1: \"inf\" is neither"},
         {"0.5 PRESS left\n", "t.replay:1: unknown instruction \"PRESS\""},
         {"0.5 press left\n0.5 press Left\n0.5 press up\n", "t.replay:2: unknown action \"Left\""},
+        {"0.5 press jump with gamepad\n",
+         "t.replay:1: unexpected \"with gamepad\" after the action"},
+        {"0.5 press jump on\n",
+         "t.replay:1: \"on\" needs one of keyboard, gamepad, touch, not \"\""},
+        {"0.5 press jump on pad\n",
+         "t.replay:1: \"on\" needs one of keyboard, gamepad, touch, not \"pad\""},
+        {"0.5 press jump on Gamepad\n", "t.replay:1: \"on\" needs one of"},
+        {"0.5 press jump on touch now\n",
+         "t.replay:1: \"on\" needs one of keyboard, gamepad, touch, not \"touch now\""},
+        {"0.5 click X on touch\n0.5 press jump on on\n", "t.replay:2: \"on\" needs one of"},
     };
     for (const Case& c : cases) {
         const ReplayParseResult result = Replay::Parse(c.text, "t.replay");
@@ -176,6 +196,30 @@ TEST_F(ReplayPlayerTest, GameSeesThePressFromTheNextFrame) {
     }
     EXPECT_EQ(seen, std::vector<int>{7})
         << "pressed in frame 6's update, the game sees it in frame 7";
+}
+
+TEST_F(ReplayPlayerTest, APressNamesTheKindOfInputInUse) {
+    host::InputManager& input = host::InputManager::Main();
+    Play(
+        "0.1 press jump on gamepad\n0.2 release jump on touch\n0.3 press attack on touch\n"
+        "0.4 release attack\n0.5 press right\n");
+    const struct {
+        int frame;
+        host::InputKind kind;
+        bool jump, attack;
+    } expected[] = {
+        {6, host::InputKind::Gamepad, true, false},  // a release of another kind: no change
+        {12, host::InputKind::Gamepad, false, false},
+        {18, host::InputKind::Touch, false, true},
+        {24, host::InputKind::Touch, false, false},
+        {30, host::InputKind::Keyboard, false, false},  // a plain line is a key
+    };
+    for (const auto& e : expected) {
+        RunToFrame(e.frame);
+        EXPECT_EQ(input.inputKind(), e.kind) << e.frame;
+        EXPECT_EQ(Held(InputAction::Jump), e.jump) << e.frame;
+        EXPECT_EQ(Held(InputAction::Attack), e.attack) << e.frame;
+    }
 }
 
 TEST_F(ReplayPlayerTest, WaitCountsFromTheNextActivationOfThatScene) {

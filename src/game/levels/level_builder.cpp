@@ -681,8 +681,8 @@ void BuildZone(Build& b, host::GameObject& go, const LevelObject& o) {
 /// A board with the control's picture and, on its lower row, the control for the input in
 /// use (Vonk_ControlSign lays the caps out).
 void BuildSignpost(Build& b, host::GameObject& go, const LevelObject& o) {
-    // The boards are 2.75 units tall, standing on their foot.
-    b.Picture(go, "signs/board_" + o.art, {0, 1.375f}, kPropOrder - 1);
+    // The boards are 3.75 units tall, standing on their foot.
+    b.Picture(go, "signs/board_" + o.art, {0, 1.875f}, kPropOrder - 1);
     auto* sign = go.AddComponent<Vonk_ControlSign>();
     sign->control = SignControlFromName(o.art).value_or(SignControl::Jump);
     sign->spriteFor = SignArt;
