@@ -16,6 +16,7 @@ import colorsys
 import json
 import math
 import os
+import re
 import sys
 import zlib
 
@@ -1077,6 +1078,11 @@ def traps():
                                      title="spikes"))
 
 
+def silhouette(svg):
+    """The same drawing all in white: shown over an enemy for a moment when it is struck."""
+    return re.sub(r'(fill|stroke)="#[0-9A-Fa-f]{3,8}"', r'\1="#FFFFFF"', svg)
+
+
 def enemies():
     P = "world/enemies/"
     red, belly = "#E5484D", "#FF8A8E"
@@ -1121,6 +1127,9 @@ def enemies():
         limbs = [line([(-6, 22), (-8, 42), (-12, 54)], bone, 5), line([(6, 22), (8, 42), (12, 54)], bone, 5),
                  line([(-10, -6), (-18, 10), (-16, 26)], bone, 5), line([(10, -6), (16, 10), (18, 26)], bone, 5)]
         write(P + f"{name}.svg", document(128, 128, outlined([weapon] + limbs + body + skull), title=name))
+    for name in ("walker_a", "walker_b", "bat_up", "bat_down", "skeleton_sword", "skeleton_bow"):
+        with open(os.path.join(ROOT, P + f"{name}.svg")) as f:
+            write(P + f"{name}_flash.svg", silhouette(f.read()))
     write(P + "arrow.svg", document(48, 16, outlined([
         line([(-20, 0), (14, 0)], "#8B5A3C", 3), poly([(22, 0), (12, -5), (12, 5)], STEEL),
         poly([(-22, -5), (-14, 0), (-22, 5), (-18, 0)], WHITE, stroke_width=1.5)], width=2), title="arrow"))

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/art/world_animations.h"
 #include "game/design_tables.h"
 #include "game/game_assets.h"
 #include "game/levels/level_builder.h"
@@ -25,7 +26,9 @@
 #include "host/platformer/character_controller.h"
 #include "host/platformer/character_horizontal_movement.h"
 #include "host/platformer/health.h"
+#include "host/platformer/hit_flash.h"
 #include "host/platformer/platformer_layers.h"
+#include "host/render/sprite_art.h"
 #include "host/render/sprite_renderer.h"
 #include "support/engine_fixture.h"
 
@@ -251,4 +254,30 @@ TEST_F(CombatTest, AHurtHeroIsThrownBackThenBlinksThroughHisProtection) {
     EXPECT_GT(visibleParts(), 0);
     Frames(10);
     EXPECT_TRUE(HeroHealth()->IsDead()) << "protection over, still touching";
+}
+
+// A struck enemy lights up: a white copy of the frame it shows lies over it for an instant
+// and is gone again while it falls.
+TEST_F(CombatTest, AStruckWalkerFlashesWhite) {
+    Build(10, 11.5f);
+    auto* flash = walker->GetComponentInChildren<host::HitFlash>();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_NE(flash->Overlay(), nullptr);
+    EXPECT_FALSE(flash->Overlay()->enabled());
+    PressAttack();
+    ASSERT_GE(FramesUntilStruck(30), 0);
+    Frames(1);
+    const host::SpriteRenderer* overlay = flash->Overlay();
+    const auto* shown = flash->gameObject()->GetComponent<host::SpriteRenderer>();
+    ASSERT_TRUE(overlay->enabled());
+    EXPECT_GT(overlay->color.a, 0.5f);
+    const bool whiteOfShown = (shown->sprite == WorldSprite("enemies/walker_a") &&
+                               overlay->sprite == WorldSprite("enemies/walker_a_flash")) ||
+                              (shown->sprite == WorldSprite("enemies/walker_b") &&
+                               overlay->sprite == WorldSprite("enemies/walker_b_flash"));
+    EXPECT_TRUE(whiteOfShown);
+    ASSERT_NE(overlay->sprite, nullptr);
+    EXPECT_GT(SpriteNativeSize(*overlay->sprite).x, 0) << "the white art exists";
+    Frames(12);
+    EXPECT_FALSE(overlay->enabled());
 }

@@ -202,15 +202,19 @@ std::shared_ptr<AnimationClip> AttackSmash() {
     return clip;
 }
 
-std::shared_ptr<AnimationClip> Hurt() {
-    auto clip = std::make_shared<AnimationClip>("hero hurt");
-    // A red flash, twice: green and blue of every part's tint dip.
+/// A red flash, twice: green and blue of every part's tint dip.
+void RedFlash(AnimationClip& clip) {
     const std::vector<Keyframe> dip{{0, 1}, {0.05f, 0.3f}, {0.13f, 1}, {0.2f, 0.3f}, {0.3f, 1}};
     for (const HeroJoint& joint : kJoints) {
         if (joint.part == "weapon") continue;
-        clip->Curve(PathOf(joint.part) + "/art", AnimatedProperty::ColorG, dip);
-        clip->Curve(PathOf(joint.part) + "/art", AnimatedProperty::ColorB, dip);
+        clip.Curve(PathOf(joint.part) + "/art", AnimatedProperty::ColorG, dip);
+        clip.Curve(PathOf(joint.part) + "/art", AnimatedProperty::ColorB, dip);
     }
+}
+
+std::shared_ptr<AnimationClip> Hurt() {
+    auto clip = std::make_shared<AnimationClip>("hero hurt");
+    RedFlash(*clip);
     Shift(*clip, "body", AnimatedProperty::PositionX, {{0, 0}, {0.08f, -7}, {0.4f, 0}});
     Turn(*clip, "body", {{0, 0}, {0.08f, 12}, {0.4f, 0}});
     Turn(*clip, "arm_front", {{0, 0}, {0.08f, 50}, {0.4f, 2}});
@@ -233,6 +237,7 @@ std::shared_ptr<AnimationClip> Victory() {
 
 std::shared_ptr<AnimationClip> Death() {
     auto clip = std::make_shared<AnimationClip>("hero death");
+    RedFlash(*clip);  // the touch that cost the heart shows
     Turn(*clip, "body", {{0, 0}, {0.1f, -8}, {0.4f, 90}, {0.48f, 80}, {0.56f, 90}});
     Shift(*clip, "body", AnimatedProperty::PositionY, {{0, 0}, {0.1f, 8}, {0.4f, 0}});
     Turn(*clip, "arm_front", {{0, 0}, {0.3f, 120}, {0.56f, 100}});

@@ -38,6 +38,7 @@
 #include "host/platformer/damage_on_touch.h"
 #include "host/platformer/feedback_player.h"
 #include "host/platformer/health.h"
+#include "host/platformer/hit_flash.h"
 #include "host/platformer/level_bounds.h"
 #include "host/platformer/magnetic.h"
 #include "host/platformer/melee_weapon.h"
@@ -208,6 +209,21 @@ void AddHurtArea(Build& b, host::GameObject& enemy, host::Vector2 size, host::Ve
     damage->SetOwner(&enemy);
 }
 
+/// The enemy's picture lights up white for an instant at each blow it takes; arts are the
+/// sprites it may show, each with a white copy "<art>_flash".
+void AddHitFlash(host::GameObject& sprite, host::GameObject& enemy,
+                 std::initializer_list<const char*> arts) {
+    auto* flash = sprite.AddComponent<host::HitFlash>();
+    for (const char* art : arts)
+        flash->Silhouettes.emplace_back(WorldSprite(art), WorldSprite(std::string(art) + "_flash"));
+    host::Ref<host::HitFlash> flashRef = flash;
+    auto* life = enemy.GetComponent<host::Health>();
+    for (host::Responses<>* blow : {&life->OnHit, &life->OnDeath})
+        blow->Add([flashRef] {
+            if (flashRef) flashRef->Flash();
+        });
+}
+
 /// The AI body: a character on the Enemies layer with health. The picture is the child
 /// "Sprite" (not "Model"): the world animators own its scale, so turning round flips the
 /// enemy's own object instead.
@@ -243,6 +259,7 @@ void BuildWalker(Build& b, host::GameObject& go) {
     // A short beat around its place, so that a walker meets the hero where it was put.
     go.AddComponent<host::AIPatrol>()->Distance = tuning.patrolDistance;
     AddHurtArea(b, go, {0.8f, 0.7f}, {0, 0.4f});
+    AddHitFlash(*sprite, go, {"enemies/walker_a", "enemies/walker_b"});
 }
 
 /// A pooled shot: a bomb falls under gravity, an arrow flies straight.
@@ -282,6 +299,7 @@ void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
     fly->Offset = o.travel;
     fly->Speed = tuning.flySpeed;
     AddHurtArea(b, go, {0.9f, 0.6f}, {0, 0});
+    AddHitFlash(*sprite, go, {"enemies/bat_up", "enemies/bat_down"});
     auto* pool = go.AddComponent<host::SimpleObjectPooler>();
     pool->GameObjectToPool =
         ShotPrefab("Bomb", "enemies/bomb", true, tuning.bombSpeed, tuning.bombLifeTime);
@@ -307,6 +325,7 @@ void BuildSkeleton(Build& b, host::GameObject& go) {
     go.AddComponent<host::CharacterHorizontalMovement>()->WalkSpeed = tuning.walkSpeed;
     go.AddComponent<host::AIPatrol>()->Distance = tuning.patrolDistance;
     AddHurtArea(b, go, {0.8f, 1.6f}, {0, 0.9f});
+    AddHitFlash(*sprite, go, {"enemies/skeleton_sword", "enemies/skeleton_bow"});
 
     // Two weapons on inactive children; the handler switches them on as they are equipped.
     host::GameObject* swordObject = b.Child("Sword", &go, {0, 0}, go.layer);

@@ -193,8 +193,11 @@ TEST_F(HeroRigTest, HurtFlashesRedAndDeathEndsEverything) {
 
     animator->SetBool(P::isRun, true);
     animator->SetTrigger(P::Die);
-    Play(0.6f);
+    Play(0.06f);
+    EXPECT_LT(Renderer("body/torso/art")->color.g, 0.6f) << "the fatal touch flashes too";
+    Play(0.54f);
     EXPECT_TRUE(animator->IsInState(S::Death));
+    EXPECT_EQ(Renderer("body/torso/art")->color, (host::Color{1, 1, 1, 1}));
     EXPECT_NEAR(At("body")->transform.localRotationZ, 90, 1) << "fallen over";
     animator->SetTrigger(P::Attack);
     animator->SetTrigger(P::Victory);
