@@ -53,6 +53,7 @@
 #include "host/render/display.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/render_system.h"
+#include "host/render/sprite_art.h"
 #include "host/render/svg_rasterizer.h"
 #include "host/services/vibrator_device.h"
 #include "host/ui/event_system.h"
@@ -252,6 +253,9 @@ std::unique_ptr<host::Display> OpenDisplay(const Options& options) {
 void ConnectDisplay(host::Display& display, host::Engine& engine, host::RenderSystem& render,
                     const fs::path& assetsDir) {
     const bool windowed = display.kind() == host::DisplayKind::Window;
+    // Nothing is drawn: the art's sizes serve no one, and reading them would load the
+    // vector art library and its dozens of dependencies.
+    host::SetArtMeasured(display.kind() != host::DisplayKind::Null);
     if (display.kind() != host::DisplayKind::Null) {
         display.renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
         render.Attach(engine);

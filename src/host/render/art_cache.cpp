@@ -10,12 +10,11 @@
 #include <system_error>
 #include <vector>
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <sodium.h>
 #include <unistd.h>
 
 #include "host/engine/log.h"
+#include "host/render/vector_library.h"
 
 namespace host {
 namespace {
@@ -92,16 +91,19 @@ std::string ArtCache::Digest(std::string_view bytes) {
 std::string ArtCache::Name(std::string_view documentDigest, std::string_view elementId, int width,
                            int height) {
     // Each part ends in a zero byte, so that no two different lists read the same.
+    const VectorLibrary* vector = VectorLibrary::Get();
+    const std::string cairoVersion = vector ? vector->cairo_version_string() : "";
     std::string parts;
     for (std::string_view part : {documentDigest, elementId, std::string_view(kDrawingVersion),
-                                  std::string_view(cairo_version_string())}) {
+                                  std::string_view(cairoVersion)}) {
         parts.append(part);
         parts += '\0';
     }
     // The library that draws, as loaded (an upgrade without a rebuild may draw differently).
-    parts += std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) + "." +
-             std::to_string(rsvg_micro_version) + '\0' + std::to_string(width) + "x" +
-             std::to_string(height);
+    if (vector)
+        parts += std::to_string(vector->major) + "." + std::to_string(vector->minor) + "." +
+                 std::to_string(vector->micro);
+    parts += '\0' + std::to_string(width) + "x" + std::to_string(height);
     return Digest(parts);
 }
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "host/engine/log.h"
+#include "host/render/image_library.h"
 #include "host/render/null/null_renderer.h"
 #include "host/render/sdl/sdl_renderer.h"
 #include "host/ui/screen.h"
@@ -154,8 +154,13 @@ bool Display::SaveScreenshot(const std::filesystem::path& file) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool written = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!written) Log::Error("display: cannot write " + file.string() + ": " + IMG_GetError());
+    std::string problem;
+    const ImageLibrary* images = ImageLibrary::Get(problem);
+    const bool written =
+        surface && images && images->IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!written)
+        Log::Error("display: cannot write " + file.string() + ": " +
+                   (images ? std::string(IMG_GetError()) : problem));
     if (surface) SDL_FreeSurface(surface);
     return written;
 }

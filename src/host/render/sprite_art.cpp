@@ -10,10 +10,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "host/data/resources.h"
 #include "host/engine/log.h"
+#include "host/render/image_library.h"
 #include "host/render/svg_rasterizer.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
@@ -29,7 +29,10 @@ std::shared_ptr<const PixelImage> LoadPng(const std::filesystem::path& file) {
     const std::string name = file.string();
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
     std::shared_ptr<PixelImage> image;
-    SDL_Surface* surface = IMG_Load(name.c_str());
+    std::string problem;
+    const ImageLibrary* images = ImageLibrary::Get(problem);
+    SDL_Surface* surface = images ? images->IMG_Load(name.c_str()) : nullptr;
+    if (images && !surface) problem = IMG_GetError();
     SDL_Surface* rgba =
         surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba) {
@@ -44,16 +47,22 @@ std::shared_ptr<const PixelImage> LoadPng(const std::filesystem::path& file) {
                       image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
         }
     } else {
-        Log::Warning("art: cannot read " + name + ": " + IMG_GetError());
+        Log::Warning("art: cannot read " + name + ": " +
+                     (problem.empty() ? SDL_GetError() : problem));
     }
     if (rgba) SDL_FreeSurface(rgba);
     if (surface) SDL_FreeSurface(surface);
     return loaded.emplace(name, image).first->second;
 }
 
+bool g_artMeasured = true;
+
 }  // namespace
 
+void SetArtMeasured(bool measured) { g_artMeasured = measured; }
+
 std::optional<Rect> SpriteBounds(const Sprite& sprite) {
+    if (!g_artMeasured) return std::nullopt;
     if (IsSvg(sprite)) return SvgRasterizer::Shared().Bounds(sprite.file, sprite.elementId);
     const auto image = LoadPng(sprite.file);
     if (!image) return std::nullopt;

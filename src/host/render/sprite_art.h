@@ -12,6 +12,11 @@ namespace host {
 class Sprite;
 struct SpriteBorder;
 
+/// Whether art is measured at all (on at start). A run with no display turns it off: it
+/// never draws, so no file of art is read (nor the library that reads them), and every
+/// sprite reads as having no art to measure (no native size, no document placement).
+void SetArtMeasured(bool measured);
+
 /// Where a sprite's art lies in its source, in reference pixels (origin top-left, y down):
 /// an SVG document or element (see SvgRasterizer::Bounds), or a PNG's own size.
 std::optional<Rect> SpriteBounds(const Sprite& sprite);

@@ -12,11 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include "host/engine/log.h"
 #include "host/render/art_cache.h"
+#include "host/render/vector_library.h"
 
 namespace host {
 
@@ -29,7 +27,7 @@ struct SvgRasterizer::Document {
     std::string digest;  // of the file's bytes, naming its images in the disk cache
 
     ~Document() {
-        if (handle) g_object_unref(handle);
+        if (handle) VectorLibrary::Get()->g_object_unref(handle);
     }
 };
 
@@ -146,39 +144,42 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
     std::ifstream in(file, std::ios::binary);
     const bool readable = static_cast<bool>(in);
     if (readable) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!readable) {
+    const VectorLibrary* lib = VectorLibrary::Get();
+    if (!lib) {
+        // Warned once by the library itself; the art reads as missing.
+    } else if (!readable) {
         Log::Warning("art: cannot read " + name + ": the file cannot be opened");
     } else {
         // The file stays the base, for any art it refers to by a relative path.
-        GInputStream* stream = g_memory_input_stream_new_from_data(
+        GInputStream* stream = lib->g_memory_input_stream_new_from_data(
             text.data(), static_cast<gssize>(text.size()), nullptr);
-        GFile* base = g_file_new_for_path(name.c_str());
+        GFile* base = lib->g_file_new_for_path(name.c_str());
         GError* error = nullptr;
-        document->handle =
-            rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-        g_object_unref(base);
-        g_object_unref(stream);
+        document->handle = lib->rsvg_handle_new_from_stream_sync(
+            stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+        lib->g_object_unref(base);
+        lib->g_object_unref(stream);
         if (!document->handle)
             Log::Warning("art: cannot read " + name + ": " +
                          (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+        if (error) lib->g_error_free(error);
     }
     if (document->handle) {
-        rsvg_handle_set_dpi(document->handle, 96);
+        lib->rsvg_handle_set_dpi(document->handle, 96);
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
         RsvgLength width{}, height{};
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(document->handle, &hasWidth, &width, &hasHeight,
-                                             &height, &hasViewBox, &viewBox);
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(document->handle, &document->width,
-                                                      &document->height) &&
+        lib->rsvg_handle_get_intrinsic_dimensions(document->handle, &hasWidth, &width, &hasHeight,
+                                                  &height, &hasViewBox, &viewBox);
+        if (!lib->rsvg_handle_get_intrinsic_size_in_pixels(document->handle, &document->width,
+                                                           &document->height) &&
             hasViewBox) {
             document->width = viewBox.width;
             document->height = viewBox.height;
         }
         if (document->width <= 0 || document->height <= 0) {
             Log::Warning("art: " + name + " has no size (width, height or viewBox)");
-            g_object_unref(document->handle);
+            lib->g_object_unref(document->handle);
             document->handle = nullptr;
         }
     }
@@ -199,6 +200,7 @@ std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,
                                           std::string_view elementId) {
     Document* document = Open(file);
     if (!document->handle) return std::nullopt;
+    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
     if (elementId.empty())
         return Rect{0, 0, static_cast<float>(document->width),
                     static_cast<float>(document->height)};
@@ -210,14 +212,14 @@ std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,
     const RsvgRectangle viewport{0, 0, document->width, document->height};
     RsvgRectangle ink{}, logical{};
     GError* error = nullptr;
-    if (!rsvg_handle_has_sub(document->handle, fragment.c_str())) {
+    if (!lib->rsvg_handle_has_sub(document->handle, fragment.c_str())) {
         Log::Warning("art: " + file.string() + " has no element \"" + std::string(elementId) +
                      "\"");
-    } else if (!rsvg_handle_get_geometry_for_layer(document->handle, fragment.c_str(), &viewport,
-                                                   &ink, &logical, &error)) {
+    } else if (!lib->rsvg_handle_get_geometry_for_layer(document->handle, fragment.c_str(),
+                                                        &viewport, &ink, &logical, &error)) {
         Log::Warning("art: cannot measure \"" + std::string(elementId) + "\" in " + file.string() +
                      ": " + (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+        if (error) lib->g_error_free(error);
     } else if (ink.width <= 0 || ink.height <= 0) {
         Log::Warning("art: \"" + std::string(elementId) + "\" in " + file.string() +
                      " paints nothing");
@@ -240,33 +242,34 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
                                                  int heightPx, std::string& problem) {
     // Cairo draws straight into the image's own bytes (zeroed: the clear canvas), which are
     // then turned to straight RGBA in place: no second buffer to fill, copy and free.
+    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
     auto image = std::make_shared<PixelImage>();
     image->width = widthPx;
     image->height = heightPx;
     image->rgba.resize(static_cast<std::size_t>(widthPx) * heightPx * 4);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+    cairo_surface_t* surface = lib->cairo_image_surface_create_for_data(
         image->rgba.data(), CAIRO_FORMAT_ARGB32, widthPx, heightPx, widthPx * 4);
-    cairo_t* cr = cairo_create(surface);
+    cairo_t* cr = lib->cairo_create(surface);
     // Curves flattened to within a quarter pixel instead of a tenth: the difference does not
     // show through antialiasing, and stroking the art's round joins and caps costs a fifth less.
-    cairo_set_tolerance(cr, 0.25);
-    cairo_scale(cr, widthPx / bounds.width, heightPx / bounds.height);
-    cairo_translate(cr, -bounds.x, -bounds.y);
+    lib->cairo_set_tolerance(cr, 0.25);
+    lib->cairo_scale(cr, widthPx / bounds.width, heightPx / bounds.height);
+    lib->cairo_translate(cr, -bounds.x, -bounds.y);
     const RsvgRectangle viewport{0, 0, document.width, document.height};
     GError* error = nullptr;
     const std::string fragment = Fragment(elementId);
     const bool drawn =
-        elementId.empty()
-            ? rsvg_handle_render_document(document.handle, cr, &viewport, &error)
-            : rsvg_handle_render_layer(document.handle, cr, fragment.c_str(), &viewport, &error);
+        elementId.empty() ? lib->rsvg_handle_render_document(document.handle, cr, &viewport, &error)
+                          : lib->rsvg_handle_render_layer(document.handle, cr, fragment.c_str(),
+                                                          &viewport, &error);
     if (!drawn) {
         problem = (elementId.empty() ? "" : "\"" + elementId + "\": ") +
                   (error ? error->message : "unknown error");
-        if (error) g_error_free(error);
+        if (error) lib->g_error_free(error);
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    lib->cairo_destroy(cr);
+    lib->cairo_surface_finish(surface);
+    lib->cairo_surface_destroy(surface);
     Unpremultiply(*image);
     return image;
 }

@@ -74,6 +74,8 @@ public:
 
     /// Images actually drawn so far (misses of both caches), for tests and benchmarks.
     int rasterizedCount() const { return rasterized_; }
+    /// Bytes of images cached now.
+    std::size_t cachedBytes() const { return cachedBytes_; }
     /// Bytes of cached images allowed; lowering it drops images at once.
     void SetCacheBudget(std::size_t bytes);
     /// Forgets every document and image (tests, benchmarks).

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "host/engine/log.h"
+#include "host/platform/shared_library.h"
 
 namespace host {
 namespace {
@@ -15,6 +16,31 @@ namespace {
 // About three seconds at 60 frames a second: long enough for a label that blinks, short
 // enough that a counting number does not pile up textures.
 constexpr long long kUnusedFramesKept = 180;
+
+#define VONK_TTF_API(X)        \
+    X(TTF_Init)                \
+    X(TTF_Quit)                \
+    X(TTF_OpenFont)            \
+    X(TTF_CloseFont)           \
+    X(TTF_SizeUTF8)            \
+    X(TTF_SetFontWrappedAlign) \
+    X(TTF_RenderUTF8_Blended_Wrapped)
+
+/// SDL_ttf, opened when a display first sets a font.
+struct TtfLibrary {
+    VONK_TTF_API(VONK_API_MEMBER)
+};
+
+const TtfLibrary* Ttf() {
+    static const TtfLibrary* const opened = [] {
+        std::string problem;
+        const TtfLibrary* ttf =
+            BoundApi<TtfLibrary>("libSDL2_ttf-2.0.so.0", problem, VONK_API_BIND_ALL(VONK_TTF_API));
+        if (!ttf) Log::Error("text: SDL_ttf cannot be opened: " + problem);
+        return ttf;
+    }();
+    return opened;
+}
 
 int WrapAlign(TextAlignment alignment) {
     switch (alignment) {
@@ -34,19 +60,20 @@ SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlText::~SdlText() {
     Forget();
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_) Ttf()->TTF_Quit();
 }
 
 void SdlText::Forget() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
     cache_.clear();
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [size, font] : fonts_) Ttf()->TTF_CloseFont(font);
     fonts_.clear();
 }
 
 bool SdlText::SetFont(const std::filesystem::path& file) {
     if (!ttfStarted_) {
-        if (TTF_Init() != 0) {
+        if (!Ttf()) return false;
+        if (Ttf()->TTF_Init() != 0) {
             Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
             return false;
         }
@@ -55,7 +82,7 @@ bool SdlText::SetFont(const std::filesystem::path& file) {
     Forget();
     file_.clear();
     // Open once now so that a missing or broken file is reported at start, not per label.
-    TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 16);
+    TTF_Font* probe = Ttf()->TTF_OpenFont(file.string().c_str(), 16);
     if (!probe) {
         Log::Error("text: cannot open font " + file.string() + ": " + TTF_GetError());
         return false;
@@ -67,7 +94,7 @@ bool SdlText::SetFont(const std::filesystem::path& file) {
 
 TTF_Font* SdlText::Font(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(file_.string().c_str(), pixelSize);
+    TTF_Font* font = Ttf()->TTF_OpenFont(file_.string().c_str(), pixelSize);
     if (!font) Log::Error("text: cannot open font " + file_.string() + ": " + TTF_GetError());
     fonts_[pixelSize] = font;
     return font;
@@ -81,7 +108,7 @@ int SdlText::FittingSize(std::string_view text, int pixelSize, float width) {
             const std::size_t end = std::min(text.find('\n', from), text.size());
             const std::string line(text.substr(from, end - from));
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) most = std::max(most, w);
+            if (Ttf()->TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) most = std::max(most, w);
             from = end + 1;
         }
         return most;
@@ -103,8 +130,8 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     }
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, WrapAlign(draw.alignment));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+    Ttf()->TTF_SetFontWrappedAlign(font, WrapAlign(draw.alignment));
+    SDL_Surface* surface = Ttf()->TTF_RenderUTF8_Blended_Wrapped(
         font, std::get<0>(key).c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
