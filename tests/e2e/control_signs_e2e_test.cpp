@@ -67,3 +67,28 @@ TEST(ControlSignsRun, SignsFollowTheInputInUse) {
         EXPECT_EQ(SignLines(run), c.signs);
     }
 }
+
+// The on-screen buttons are there to be pressed only while the player plays by touch.
+TEST(ControlSignsRun, OnScreenButtonsShowWhileTouchIsInUse) {
+    test::TempFolder folder;
+    const auto file = folder.Path() / "buttons.replay";
+    std::ofstream(file) << "wait scene Game Play\n"
+                           "1.5 click GamePlayCanvas/ButtonsGroup/BtnAttack\n"  // keys: hidden
+                           "1.6 press left on touch\n"
+                           "1.7 release left on touch\n"
+                           "1.8 click GamePlayCanvas/ButtonsGroup/BtnAttack\n"  // shown
+                           "2.0 press jump on gamepad\n"
+                           "2.1 release jump on gamepad\n"
+                           "2.5 click GamePlayCanvas/ButtonsGroup/BtnAttack\n";  // hidden
+    const ProgramRun run = RunVonk("--headless --seed 7 --level 2 --replay '" + file.string() +
+                                       "' --data-dir '" + (folder.Path() / "data").string() + "'",
+                                   folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto missed = [&run](int line) {
+        return run.err.find("buttons.replay:" + std::to_string(line) + ": click on") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(missed(2)) << run.err;
+    EXPECT_FALSE(missed(5)) << run.err;
+    EXPECT_TRUE(missed(8)) << run.err;
+}

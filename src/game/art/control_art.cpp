@@ -23,6 +23,7 @@ host::OnScreenControlsDef OnScreenControlsLook() {
     def.rightSprite = icon(host::InputAction::Right);
     def.jumpSprite = icon(host::InputAction::Jump);
     def.attackSprite = icon(host::InputAction::Attack);
+    def.backingSprite = SignArt("touch");  // the signposts show touch on the same backing
     return def;
 }
 

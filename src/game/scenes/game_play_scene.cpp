@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <SDL.h>
-
 #include "common/ui/player_notices.h"
 #include "game/art/control_art.h"
 #include "game/game_assets.h"
@@ -103,8 +101,10 @@ void AddInterface(host::Scene& scene, const std::shared_ptr<GameAssets>& assets)
     if (host::GameObject* coin = bar->transform.Find("Coin"))
         if (host::GameObject* label = coin->transform.Find("TxtCoin"))
             label->AddComponent<LevelCoinCounter>()->text = label->GetComponent<host::Text>();
-    // Touch controls are for touch screens; a keyboard or a gamepad plays without them.
-    gui->SetMobileControlsActive(SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
+    // Touch controls are for touch play; a keyboard or a gamepad plays without them.
+    auto* touchOnly = canvas->AddComponent<host::TouchControlsSwitch>();
+    touchOnly->arrowsGroup = controls.arrowsGroup;
+    touchOnly->buttonsGroup = controls.buttonsGroup;
 
     const LevelPopups popups = BuildLevelPopups(*canvas, *bar, assets);
     if (UIManager* hub = AddUIManager(*canvas, *bar, assets)) WireLevelPopups(*hub, popups);

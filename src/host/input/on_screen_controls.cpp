@@ -60,8 +60,18 @@ void AddButton(GameObject* group, const char* name, InputAction action,
     rect->anchoredPosition = {x, 0};
     rect->sizeDelta = {def.buttonSize, def.buttonSize};
     auto* image = object->AddComponent<Image>();
-    image->sprite = sprite;
+    image->sprite = def.backingSprite ? def.backingSprite : sprite;
     image->color = def.color;
+    if (def.backingSprite) {
+        GameObject* iconObject = CreateGameObject("Icon", object);
+        auto* iconRect = iconObject->AddComponent<RectTransform>();
+        iconRect->anchorMin = iconRect->anchorMax = iconRect->pivot = {0.5f, 0.5f};
+        iconRect->sizeDelta = {def.buttonSize * def.iconShare, def.buttonSize * def.iconShare};
+        auto* icon = iconObject->AddComponent<Image>();
+        icon->sprite = sprite;
+        icon->color = def.color;
+        icon->raycastTarget = false;  // the button under it takes the touch
+    }
     auto* button = object->AddComponent<OnScreenButton>();
     button->action = action;
     button->input = def.input;
@@ -82,6 +92,38 @@ OnScreenControls OnScreenControls::Build(GameObject* parent, const OnScreenContr
     AddButton(controls.buttonsGroup, "BtnAttack", InputAction::Attack, def.attackSprite, 0, def);
     AddButton(controls.buttonsGroup, "BtnJump", InputAction::Jump, def.jumpSprite, second, def);
     return controls;
+}
+
+InputManager& TouchControlsSwitch::Input() const { return input ? *input : InputManager::Main(); }
+
+void TouchControlsSwitch::Listen() {
+    if (listening_ == &Input()) return;
+    OnDisable();
+    listening_ = &Input();
+    listener_ = listening_->AddListener([self = Ref<TouchControlsSwitch>(this)](InputKind) {
+        if (TouchControlsSwitch* controls = self.get()) controls->Apply();
+    });
+}
+
+void TouchControlsSwitch::OnEnable() {
+    Listen();
+    Apply();
+}
+
+void TouchControlsSwitch::Start() {
+    Listen();
+    Apply();
+}
+
+void TouchControlsSwitch::OnDisable() {
+    if (listening_) listening_->RemoveListener(listener_);
+    listening_ = nullptr;
+}
+
+void TouchControlsSwitch::Apply() {
+    const bool touch = Input().inputKind() == InputKind::Touch;
+    for (const Ref<GameObject>& group : {arrowsGroup, buttonsGroup})
+        if (GameObject* object = group.get()) object->SetActive(touch);
 }
 
 }  // namespace host

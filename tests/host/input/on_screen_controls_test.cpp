@@ -66,3 +66,29 @@ TEST_F(OnScreenControlsTest, SitInTheBottomCornersAndAreNeverNavigated) {
     events.Navigate(MoveDirection::Right);
     EXPECT_EQ(events.selected(), nullptr);
 }
+
+TEST_F(OnScreenControlsTest, ShowOnlyWhileTouchIsTheInputInUse) {
+    // Wired as the scene does: added to the canvas, then given its groups.
+    auto* touchOnly = FindObjectByPath("Hud")->AddComponent<TouchControlsSwitch>();
+    touchOnly->input = &input;
+    touchOnly->arrowsGroup = controls.arrowsGroup;
+    touchOnly->buttonsGroup = controls.buttonsGroup;
+    Frames(1);
+    const auto shown = [&] {
+        EXPECT_EQ(controls.arrowsGroup->activeSelf(), controls.buttonsGroup->activeSelf());
+        return controls.buttonsGroup->activeSelf();
+    };
+    EXPECT_FALSE(shown()) << "a desktop starts on the keyboard";
+    input.UseInputKind(InputKind::Touch);
+    EXPECT_TRUE(shown());
+    // The finger that brought them back can press them at once.
+    events.PointerDown(1, CentreOf("Hud/ButtonsGroup/BtnJump"));
+    EXPECT_TRUE(input.IsHeld(InputAction::Jump));
+    events.PointerUp(1, CentreOf("Hud/ButtonsGroup/BtnJump"));
+    input.UseInputKind(InputKind::Gamepad);
+    EXPECT_FALSE(shown());
+    // Gone with its object, it follows no more.
+    DestroyNow(touchOnly);
+    input.UseInputKind(InputKind::Touch);
+    EXPECT_FALSE(shown());
+}
