@@ -1,28 +1,50 @@
-// The frame-time distribution of a scripted tour in a window (bench/frame_tour.replay: the
-// main menu, level 1 started from its Play button, a pause, back to the menu, the menu left
-// idle), from the program's own per-frame trace (--trace-frames). Reported per window size:
-// the median, 99th percentile and longest frame of wall time, the CPU per frame, the
-// longest frame of a level's first two seconds, and the frames over 16.7 ms. Needs a
-// display: xvfb-run -a -s "-screen 0 2400x1080x24".
+// How smooth and how lean the game is in a window, from the program's own per-frame trace
+// (--trace-frames) and the kernel's account of the process:
+// - the frame-time distribution of scripted tours: bench/frame_tour.replay (the main menu,
+//   level 1 from its Play button, a pause, back home, every screen of the menu in turn, the
+//   menu left idle) and bench/chests_tour.replay (level 2 to its end, the lottery's chests,
+//   back to the menu). Reported per window size: the median, 99th percentile and longest
+//   frame of wall time, the frames over 16.7 ms, the CPU per frame (all of it, and in level
+//   play), the longest frame of a level's first two seconds and of a return to the menu,
+//   and the peak resident memory;
+// - the share of a core that the main menu takes while nothing moves.
+// Needs a display: xvfb-run -a -s "-screen 0 2400x1080x24".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr const char* kMenu = "Main Menu";
+constexpr const char* kLevel = "Game Play";
+
 struct Frame {
+    long long index = 0;
     double wallMs = 0;
     double cpuMs = 0;
     std::string scene;
+};
+
+/// What one run of the program printed and cost.
+struct Run {
+    std::vector<Frame> frames;
+    bool succeeded = false;
+    long peakKb = 0;
+    double cpuSeconds = 0;  ///< user and system, every thread
 };
 
 fs::path Scratch() {
@@ -31,36 +53,63 @@ fs::path Scratch() {
     return pattern;
 }
 
-/// One run of the tour at a resolution, from a fresh data folder; its frames in order.
-std::vector<Frame> Tour(const std::string& resolution) {
+std::string Resolution(int width) {
+    return std::to_string(width) + "x" + std::to_string(width > 1920 ? 1080 : width * 9 / 16);
+}
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+/// Runs vonk with the arguments from a fresh data folder, its stdout read as frame lines.
+Run Play(std::vector<std::string> args) {
     const fs::path data = Scratch();
-    const std::string replay = fs::path(VONK_BENCH_DIR) / "frame_tour.replay";
-    const std::string command = std::string("'") + VONK_BINARY +
-                                "' --trace-frames --now 2026-12-23T10:00:00 --seed 7 --replay '" +
-                                replay + "' --resolution " + resolution + " --data-dir '" +
-                                data.string() + "' 2>/dev/null";
-    std::vector<Frame> frames;
-    if (FILE* out = ::popen(command.c_str(), "r")) {
+    args.insert(args.begin(), {"vonk", "--trace-frames", "--now", "2026-12-23T10:00:00", "--seed",
+                               "7", "--data-dir", data.string()});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    Run run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::close(pipeFds[0]);
+        ::execv(VONK_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    if (FILE* out = ::fdopen(pipeFds[0], "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, out)) {
             Frame frame;
-            long long index = 0;
-            char scene[256] = {};
             // The scene name may hold spaces: it is the rest of the line.
             int used = 0;
-            if (std::sscanf(line, "frame %lld %lf %lf %n", &index, &frame.wallMs, &frame.cpuMs,
-                            &used) != 3)
+            if (std::sscanf(line, "frame %lld %lf %lf %n", &frame.index, &frame.wallMs,
+                            &frame.cpuMs, &used) != 3)
                 continue;
-            std::snprintf(scene, sizeof scene, "%s", line + used);
-            frame.scene = scene;
+            frame.scene = line + used;
             while (!frame.scene.empty() && frame.scene.back() == '\n') frame.scene.pop_back();
-            frames.push_back(std::move(frame));
+            run.frames.push_back(std::move(frame));
         }
-        ::pclose(out);
+        std::fclose(out);
+    } else {
+        ::close(pipeFds[0]);
     }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     fs::remove_all(data);
-    return frames;
+    run.succeeded = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakKb = usage.ru_maxrss;
+    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    return run;
 }
+
+std::string BenchFile(const char* name) { return (fs::path(VONK_BENCH_DIR) / name).string(); }
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -69,46 +118,124 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(at, values.size() - 1)];
 }
 
-void BM_TourFrameTimesWindowed(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+/// The frames of tours, sorted into the figures reported.
+struct TourFigures {
+    std::vector<double> wall, cpu, levelCpu, levelStart, menuReturn;
+    double worstMs = 0;
+    std::string worstAt;
+    long peakKb = 0;
+
+    void Add(const Run& run) {
+        peakKb = std::max(peakKb, run.peakKb);
+        // The first frame opens the window and reads the saves: a start, not a frame.
+        std::string scene;
+        std::size_t sinceScene = 0;
+        int menuVisits = 0;
+        for (std::size_t i = 1; i < run.frames.size(); ++i) {
+            const Frame& frame = run.frames[i];
+            if (frame.scene != scene) {
+                scene = frame.scene;
+                sinceScene = 0;
+                if (scene == kMenu) ++menuVisits;
+            }
+            wall.push_back(frame.wallMs);
+            cpu.push_back(frame.cpuMs);
+            if (frame.wallMs > worstMs) {
+                worstMs = frame.wallMs;
+                worstAt = "longest: frame " + std::to_string(frame.index) + " (" + scene + ")";
+            }
+            // Two seconds of a scene's start; after them a level is plain play.
+            const bool starting = sinceScene++ < 120;
+            if (scene == kLevel)
+                (starting ? levelStart : levelCpu).push_back(starting ? frame.wallMs : frame.cpuMs);
+            if (scene == kMenu && menuVisits > 1 && starting) menuReturn.push_back(frame.wallMs);
+        }
     }
-    const int width = static_cast<int>(state.range(0));
-    const std::string resolution =
-        std::to_string(width) + "x" + std::to_string(width > 1920 ? 1080 : width * 9 / 16);
-    std::vector<double> wall, cpu, levelStart;
+
+    void Report(benchmark::State& state) const {
+        state.counters["frames"] = static_cast<double>(wall.size());
+        state.counters["p50_ms"] = Percentile(wall, 0.50);
+        state.counters["p99_ms"] = Percentile(wall, 0.99);
+        state.counters["max_ms"] = Percentile(wall, 1.0);
+        state.counters["over_16ms"] = static_cast<double>(
+            std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > kFrameBudgetMs; }));
+        state.counters["cpu_per_frame_ms"] = Mean(cpu);
+        state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
+        state.counters["level_cpu_ms"] = Mean(levelCpu);
+        state.counters["level_start_max_ms"] = Percentile(levelStart, 1.0);
+        state.counters["menu_return_max_ms"] = Percentile(menuReturn, 1.0);
+        state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+        state.SetLabel(worstAt);
+    }
+};
+
+bool HasDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+    state.SkipWithError("no display (run under xvfb-run)");
+    return false;
+}
+
+void BM_TourFrameTimesWindowed(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    const std::string resolution = Resolution(static_cast<int>(state.range(0)));
+    TourFigures figures;
     for (auto _ : state) {
-        const std::vector<Frame> frames = Tour(resolution);
-        if (frames.empty()) {
-            state.SkipWithError("the tour printed no frames");
+        const Run menu =
+            Play({"--replay", BenchFile("frame_tour.replay"), "--resolution", resolution});
+        const Run chests = Play({"--level", "2", "--replay", BenchFile("chests_tour.replay"),
+                                 "--resolution", resolution});
+        if (!menu.succeeded || !chests.succeeded || menu.frames.empty() || chests.frames.empty()) {
+            state.SkipWithError("a tour failed or printed no frames");
             return;
         }
-        // The first frame opens the window and reads the saves: a start, not a frame.
-        std::size_t sinceLevel = 0;
-        bool inLevel = false;
-        for (std::size_t i = 1; i < frames.size(); ++i) {
-            wall.push_back(frames[i].wallMs);
-            cpu.push_back(frames[i].cpuMs);
-            const bool level = frames[i].scene == "Game Play";
-            if (level && !inLevel) sinceLevel = 0;
-            inLevel = level;
-            if (level && sinceLevel++ < 120) levelStart.push_back(frames[i].wallMs);
-        }
+        figures.Add(menu);
+        figures.Add(chests);
     }
-    double cpuTotal = 0;
-    for (double ms : cpu) cpuTotal += ms;
-    state.counters["frames"] = static_cast<double>(wall.size());
-    state.counters["p50_ms"] = Percentile(wall, 0.50);
-    state.counters["p99_ms"] = Percentile(wall, 0.99);
-    state.counters["max_ms"] = Percentile(wall, 1.0);
-    state.counters["level_start_max_ms"] = Percentile(levelStart, 1.0);
-    state.counters["over_16ms"] = static_cast<double>(
-        std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 1000.0 / 60; }));
-    state.counters["cpu_per_frame_ms"] = cpuTotal / static_cast<double>(cpu.size());
-    state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
+    figures.Report(state);
 }
 BENCHMARK(BM_TourFrameTimesWindowed)
+    ->Arg(1280)
+    ->Arg(1920)
+    ->Arg(2400)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2);
+
+/// The share of one core the main menu takes while nothing on it moves: the CPU of a run
+/// that idles 10 s longer than another, over those 10 s (the start-up cancels out).
+void BM_IdleMenuCpuWindowed(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    const std::string resolution = Resolution(static_cast<int>(state.range(0)));
+    const fs::path scratch = Scratch();
+    const std::string replay = (scratch / "idle.replay").string();
+    std::ofstream(replay) << "wait scene Main Menu\n"
+                             "1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
+    constexpr double kShort = 5, kLong = 15;
+    auto run = [&](double seconds) {
+        return Play(
+            {"--replay", replay, "--seconds", std::to_string(seconds), "--resolution", resolution});
+    };
+    std::vector<double> shares, frameCpu;
+    for (auto _ : state) {
+        const Run brief = run(kShort), idle = run(kLong);
+        if (!brief.succeeded || !idle.succeeded) {
+            state.SkipWithError("an idle run failed");
+            break;
+        }
+        shares.push_back(100 * (idle.cpuSeconds - brief.cpuSeconds) / (kLong - kShort));
+        for (std::size_t i = brief.frames.size(); i < idle.frames.size(); ++i)
+            frameCpu.push_back(idle.frames[i].cpuMs);
+    }
+    fs::remove_all(scratch);
+    state.counters["idle_core_percent"] = Mean(shares);
+    state.counters["idle_frame_cpu_ms"] = Mean(frameCpu);
+}
+BENCHMARK(BM_IdleMenuCpuWindowed)
     ->Arg(1280)
     ->Arg(1920)
     ->Arg(2400)

@@ -279,6 +279,43 @@ TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle)
     EXPECT_EQ(renderer->redrawnPixels(), 200 * 150);
 }
 
+// A slow sway (an idle hero's weapon) is drawn again only once it has moved far enough to
+// see; until then the screen keeps exactly the frame it shows, and the moves add up.
+TEST_F(IncrementalFramesTest, MovesTooSmallToSeeAddUpUntilTheyAreDrawn) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{
+        {0, {0, 0, 200, 150}}, {1, {30.2f, 40, 24, 24}}, {3, {140, 20, 16, 16}, 25}};
+    DrawOn(*renderer, kept, frame);
+    const Frame shown = frame;
+    auto drawn = [&](const Frame& f) {
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        DrawOn(*fresh, Textures(*fresh), f);
+        return fresh->ReadPixels().rgba;
+    };
+    struct Step {
+        const char* what;
+        float dx, degrees;
+        bool redrawn;
+    };
+    // The plain copy lands on whole pixels; the turned piece is resampled.
+    for (const Step& step :
+         {Step{"a copy moved within its pixel", 0.25f, 0, false},
+          Step{"a turned piece nudged", 0, 0.05f, false}, Step{"nudged again", 0, 0.05f, false},
+          Step{"the nudges add up to a visible turn", 0, 2, true},
+          Step{"a copy moved onto the next pixel", 0.2f, 0, true}}) {
+        SCOPED_TRACE(step.what);
+        frame.pieces[1].at.x += step.dx;
+        frame.pieces[2].degrees += step.degrees;
+        DrawOn(*renderer, kept, frame);
+        EXPECT_EQ(renderer->redrawnPixels() > 0, step.redrawn);
+        if (!step.redrawn) {
+            EXPECT_EQ(renderer->ReadPixels().rgba, drawn(shown));
+        }
+    }
+    EXPECT_EQ(renderer->ReadPixels().rgba, drawn(frame)) << "once drawn, the frame is exact";
+}
+
 // Only frames that changed pixels reach the display; a draw outside a frame and a window
 // uncovered are shown too.
 TEST_F(IncrementalFramesTest, AFrameThatChangedNothingIsNotSentToTheDisplay) {

@@ -195,7 +195,48 @@ bool CopiedUnscaled(const TextureDraw& draw, const Rect& at, int width, int heig
            std::abs(at.height - height) <= 1;
 }
 
+/// How far a resampled draw may drift before it is drawn again, in screen pixels: a quarter
+/// of a pixel is not seen, and a slow idle sway then costs a redraw every few frames
+/// instead of every frame.
+constexpr float kUnseenDrift = 0.25f;
+
+bool SameBytes(const Color& a, const Color& b) {
+    return Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b) &&
+           Byte(a.a) == Byte(b.a);
+}
+
+bool SameWholePixels(const Rect& a, const Rect& b) { return WholePixels(a) == WholePixels(b); }
+
 }  // namespace
+
+bool SdlRenderer::LooksTheSame(const Command& now, const Command& shown) const {
+    if (now == shown) return true;
+    if (now.kind != shown.kind || now.clip != shown.clip) return false;
+    if (now.kind == Command::Kind::Fill)  // drawn at whole pixels in bytes of colour
+        return SameWholePixels(now.rect, shown.rect) && SameBytes(now.color, shown.color);
+    if (now.kind != Command::Kind::Texture) return false;
+    const TextureDraw& a = now.texture;
+    const TextureDraw& b = shown.texture;
+    if (a.texture != b.texture || a.flipX != b.flipX || a.flipY != b.flipY ||
+        a.fillAmount != b.fillAmount || !SameBytes(a.color, b.color))
+        return false;
+    auto it = textures_.find(a.texture);
+    if (it == textures_.end()) return false;
+    const Texture& texture = it->second;
+    const Rect wa = WholePixels(a.destination), wb = WholePixels(b.destination);
+    // A plain copy lands on whole pixels: the same whole pixels are the same picture.
+    if (CopiedUnscaled(a, wa, texture.width, texture.height) &&
+        CopiedUnscaled(b, wb, texture.width, texture.height))
+        return wa == wb;
+    const Rect& da = a.destination;
+    const Rect& db = b.destination;
+    const float radius = std::hypot(da.width, da.height) / 2;
+    const float turn = std::abs(a.rotationDegrees - b.rotationDegrees) * 3.14159265f / 180;
+    return std::abs(da.x - db.x) <= kUnseenDrift && std::abs(da.y - db.y) <= kUnseenDrift &&
+           std::abs(da.x + da.width - db.x - db.width) <= kUnseenDrift &&
+           std::abs(da.y + da.height - db.y - db.height) <= kUnseenDrift &&
+           turn * radius <= kUnseenDrift;
+}
 
 void SdlRenderer::Clear(Color color) {
     clearColor_ = color;
@@ -445,7 +486,7 @@ std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {
         damage.push_back(area);
     };
     for (std::size_t i = 0; i < frame_.size(); ++i) {
-        if (frame_[i] == shown_[i]) continue;
+        if (frame_[i] == shown_[i]) continue;  // (KeepWhatLooksTheSame made them equal)
         add(shown_[i].reach);
         add(frame_[i].reach);
     }
@@ -455,6 +496,17 @@ std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {
     // Most of the screen changed (a level scrolling): one whole redraw is cheaper.
     if (damage.size() > kMostAreas || area * 2 > Area(all)) return {all};
     return damage;
+}
+
+void SdlRenderer::KeepWhatLooksTheSame(SDL_Surface* target) {
+    const bool comparable = shownValid_ && target == shownTarget_ && target->w == shownWidth_ &&
+                            target->h == shownHeight_ && clearColor_ == shownClear_ &&
+                            frame_.size() == shown_.size();
+    if (!comparable) return;
+    // A draw that moved by less than can be seen is drawn where it is shown, so that the
+    // screen stays exactly what shown_ says and small moves add up until they show.
+    for (std::size_t i = 0; i < frame_.size(); ++i)
+        if (LooksTheSame(frame_[i], shown_[i])) frame_[i] = shown_[i];
 }
 
 void SdlRenderer::Flush() {
@@ -470,6 +522,7 @@ void SdlRenderer::Flush() {
         return;
     }
     redrawnPixels_ = 0;
+    KeepWhatLooksTheSame(target);
     for (const Clip& clip : Damage(target)) {
         Redraw(target, clip);
         redrawnPixels_ += Area(clip);

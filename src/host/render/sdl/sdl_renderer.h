@@ -91,6 +91,10 @@ private:
     };
     /// Draws the frame's kept draws where they differ from the last frame's.
     void Flush();
+    /// Whether the draw puts what is shown on screen, or moved by less than can be seen.
+    bool LooksTheSame(const Command& now, const Command& shown) const;
+    /// Replaces this frame's draws that look the same as the shown ones by those.
+    void KeepWhatLooksTheSame(SDL_Surface* target);
     /// Where this frame differs from what the target shows: areas that do not overlap.
     std::vector<software_blend::Clip> Damage(SDL_Surface* target) const;
     /// Draws the frame's kept draws again inside the clip, on a cleared background.
