@@ -6,6 +6,7 @@
 #include "host/render/camera.h"
 #include "host/render/render_fixture.h"
 #include "host/render/sprite_renderer.h"
+#include "host/render/world_text.h"
 
 using namespace host;
 
@@ -303,4 +304,39 @@ TEST_F(WorldDrawingTest, LargeArtSeenAtANewSizeFreesItsOldSizesAtOnce) {
     const PixelImage frame = Draw();
     EXPECT_TRUE(Near(frame.At(960, 540), kRed));
     EXPECT_TRUE(Near(frame.At(960 + 12 * 64, 540), kBlue));
+}
+
+TEST_F(WorldDrawingTest, WorldTextSortsWithTheSpritesAndScalesWithTheCamera) {
+    // A blue "W" over a red square, 2 units wide: how many of the square's pixels turn blue.
+    const auto blueInSquare = [this](int w, int h, int textOrder, float fontSize) {
+        Open(w, h);
+        Camera* camera = MakeCamera();
+        camera->transform().localPosition = {0, 0, -10};
+        SpriteRenderer* square = MakeSprite("Square", red, {0, 0, 0});
+        square->gameObject()->transform.localScale = {2, 2, 1};
+        GameObject* holder = CreateGameObject("Label");
+        auto* label = holder->AddComponent<WorldText>();
+        label->text = "W";
+        label->color = kBlue;
+        label->fontSize = fontSize;
+        label->size = {2, 2};
+        label->sortingOrder = textOrder;
+        const PixelImage frame = Draw();
+        const float ppu = camera->pixelsPerUnit();
+        int covered = 0;
+        for (int y = static_cast<int>(h / 2 - ppu); y < h / 2 + ppu; ++y)
+            for (int x = static_cast<int>(w / 2 - ppu); x < w / 2 + ppu; ++x)
+                covered += frame.At(x, y).b > 0.5f ? 1 : 0;
+        DestroyNow(camera->gameObject());
+        DestroyNow(square->gameObject());
+        DestroyNow(holder);
+        return covered;
+    };
+    const int onTop = blueInSquare(1920, 1080, 1, 1);
+    EXPECT_GT(onTop, 500) << "a letter a unit tall at 64 pixels a unit";
+    EXPECT_EQ(blueInSquare(1920, 1080, -1, 1), 0) << "under the square";
+    // At 1280x720 the world is two thirds as big, the letter too (area: four ninths).
+    const int smaller = blueInSquare(1280, 720, 1, 1);
+    EXPECT_NEAR(smaller, onTop * 4 / 9, onTop / 6);
+    EXPECT_GT(blueInSquare(1920, 1080, 1, 1.5f), onTop * 3 / 2);
 }
