@@ -151,7 +151,16 @@ void InputManager::OnPadButton(const SDL_Event& event, bool down) {
 void InputManager::OnPointer(const SDL_Event& event) {
     const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
                         event.type == SDL_FINGERMOTION;
-    if (event.type == SDL_FINGERDOWN) UseInputKind(InputKind::Touch);
+    // A trackpad's fingers (some systems report them) steer a pointer, not a touch screen.
+    if (event.type == SDL_FINGERDOWN) {
+        // SDL knows its touch devices only with video started (asking earlier crashes it).
+        const SDL_TouchDeviceType device = SDL_WasInit(SDL_INIT_VIDEO) != 0
+                                               ? SDL_GetTouchDeviceType(event.tfinger.touchId)
+                                               : SDL_TOUCH_DEVICE_INVALID;
+        if (device != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE &&
+            device != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+            UseInputKind(InputKind::Touch);
+    }
     // A touch's own copy as a mouse press is no mouse.
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID)
         UseInputKind(InputKind::Keyboard);
