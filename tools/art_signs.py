@@ -4,8 +4,9 @@ buttons, the stick and the d-pad, and the backing of an on-screen button's icon.
 (key names, button letters) are drawn by the game over the caps, so a rebinding shows.
 Called by make_art.py with its own module: make(art)."""
 
-CAP = "#3D405B"        # key caps and dark pad parts
-CAP_FACE = "#565B7E"   # a cap's top face
+# Key caps and dark pad parts: the interface's panel colour (the outline's), a little
+# lighter so the outline still shows; a cap's top face lighter again.
+CAP_SHADE, CAP_FACE_SHADE = 1.12, 1.3
 WOOD, WOOD_DARK = "#C08552", "#8C5A34"
 PAD_FACE = {"a": "#3CB371", "b": "#E63946", "x": "#3A86FF", "y": "#FFB703"}
 
@@ -18,6 +19,14 @@ BOARD_W, BOARD_H = 208, 240
 BOARD_TOP, BOARD_BOTTOM = -110, -5
 PICTURE_Y = -78
 CAP_ROW_Y = -33.6
+
+
+def cap(art):
+    return art.shade(art.OUT, CAP_SHADE)
+
+
+def cap_face(art):
+    return art.shade(art.OUT, CAP_FACE_SHADE)
 
 
 def picture(art, kind):
@@ -52,8 +61,8 @@ def board(art, kind):
 def key(art, w):
     h = 40
     return art.document(w + 4, h + 4, art.outlined([
-        art.rect(-w / 2, -h / 2, w, h, CAP, rx=8),
-        art.rect(-w / 2 + 4, -h / 2 + 3, w - 8, h - 11, CAP_FACE, rx=6, stroke="none")], width=2.5))
+        art.rect(-w / 2, -h / 2, w, h, cap(art), rx=8),
+        art.rect(-w / 2 + 4, -h / 2 + 3, w - 8, h - 11, cap_face(art), rx=6, stroke="none")], width=2.5))
 
 
 def pad_face(art, colour):
@@ -65,7 +74,7 @@ def pad_face(art, colour):
 def dpad(art, lit):
     arms = {"up": (-7, -20, 14, 16), "down": (-7, 4, 14, 16),
             "left": (-20, -7, 16, 14), "right": (4, -7, 16, 14)}
-    shapes = [art.path("M-7 -20H7V-7H20V7H7V20H-7V7H-20V-7H-7Z", CAP)]
+    shapes = [art.path("M-7 -20H7V-7H20V7H7V20H-7V7H-20V-7H-7Z", cap(art))]
     for name in lit:
         x, y, w, h = arms[name]
         shapes.append(art.rect(x + 2, y + 2, w - 4, h - 4, art.WHITE, rx=2, stroke="none"))
@@ -75,7 +84,7 @@ def dpad(art, lit):
 def stick(art):
     W = art.WHITE
     return art.document(44, 44, art.outlined([
-        art.circle(0, 0, 20, CAP), art.circle(0, 0, 11, CAP_FACE),
+        art.circle(0, 0, 20, cap(art)), art.circle(0, 0, 11, cap_face(art)),
         art.poly([(-19, 0), (-13, -5), (-13, 5)], W, stroke="none"),
         art.poly([(19, 0), (13, -5), (13, 5)], W, stroke="none")], width=2.5))
 
@@ -95,5 +104,5 @@ def make(art):
     art.write(S + "pad_stick.svg", stick(art))
     # An on-screen button's round backing; the button's own icon is drawn on it.
     art.write(S + "touch.svg", art.document(48, 48, art.outlined([
-        art.circle(0, 0, 22, CAP), art.circle(0, 0, 17, "none", stroke=art.WHITE, stroke_width=2, opacity=0.5)],
+        art.circle(0, 0, 22, cap(art)), art.circle(0, 0, 17, "none", stroke=art.WHITE, stroke_width=2, opacity=0.5)],
         width=2.5)))
