@@ -148,7 +148,9 @@ std::shared_ptr<AnimationClip> Jump() {
     Scale(*clip, {{0, 0.82f}, {0.12f, 0.92f}, {0.3f, 1}}, {{0, 1.22f}, {0.12f, 1.1f}, {0.3f, 1}});
     Turn(*clip, "leg_front", {{0, 10}, {0.15f, 40}});
     Turn(*clip, "leg_back", {{0, 0}, {0.15f, -15}});
-    Turn(*clip, "arm_front", {{0, 60}, {0.15f, 150}});
+    // The blade is carried forward and up, out in front of the face.
+    Turn(*clip, "arm_front", {{0, 40}, {0.15f, 100}});
+    Turn(*clip, "weapon", {{0, -90}, {0.15f, -145}});
     Turn(*clip, "arm_back", {{0, 40}, {0.15f, 130}});
     Turn(*clip, "cape", {{0, -10}, {0.2f, -30}});
     return clip;
@@ -156,7 +158,8 @@ std::shared_ptr<AnimationClip> Jump() {
 
 std::shared_ptr<AnimationClip> Fall() {
     auto clip = std::make_shared<AnimationClip>("hero fall", true);
-    Turn(*clip, "arm_front", {{0, 115}, {0.3f, 100}, {0.6f, 115}});
+    Turn(*clip, "arm_front", {{0, 100}, {0.3f, 88}, {0.6f, 100}});
+    Turn(*clip, "weapon", {{0, -150}, {0.3f, -140}, {0.6f, -150}});
     Turn(*clip, "arm_back", {{0, 95}, {0.3f, 110}, {0.6f, 95}});
     Turn(*clip, "leg_front", {{0, 15}, {0.3f, 5}, {0.6f, 15}});
     Turn(*clip, "leg_back", {{0, -20}, {0.3f, -10}, {0.6f, -20}});
@@ -174,9 +177,11 @@ std::shared_ptr<AnimationClip> Land() {
 
 std::shared_ptr<AnimationClip> Attack() {
     auto clip = std::make_shared<AnimationClip>("hero attack");
-    Turn(*clip, "arm_front", {{0, 0}, {0.07f, 170}, {0.17f, 20}, {0.32f, 8}});
+    // Wound up with the hand behind the head, the blade pointing up and back: clear of the
+    // face, which the short arms could not pass over.
+    Turn(*clip, "arm_front", {{0, 0}, {0.07f, 225}, {0.09f, 222}, {0.17f, 20}, {0.32f, 8}});
     Turn(*clip, "weapon",
-         {{0, kWeaponRestDegrees}, {0.07f, kWeaponRestDegrees}, {0.17f, -90}, {0.32f, -60}});
+         {{0, kWeaponRestDegrees}, {0.07f, -180}, {0.09f, -178}, {0.17f, -90}, {0.32f, -60}});
     Turn(*clip, "arm_back", {{0, 0}, {0.07f, -30}, {0.17f, 20}, {0.32f, 0}});
     Turn(*clip, "torso", {{0, 0}, {0.07f, 6}, {0.17f, -10}, {0.32f, 0}});
     Slash(*clip, "fx", {{0.08f, 0}, {0.1f, 1}, {0.16f, 1}, {0.2f, 0}},
@@ -188,9 +193,9 @@ std::shared_ptr<AnimationClip> Attack() {
 
 std::shared_ptr<AnimationClip> AttackSmash() {
     auto clip = std::make_shared<AnimationClip>("hero attack smash");
-    Turn(*clip, "arm_front", {{0, 0}, {0.1f, 175}, {0.22f, -10}, {0.4f, 5}});
+    Turn(*clip, "arm_front", {{0, 0}, {0.1f, 225}, {0.12f, 222}, {0.22f, -10}, {0.4f, 5}});
     Turn(*clip, "weapon",
-         {{0, kWeaponRestDegrees}, {0.1f, kWeaponRestDegrees}, {0.22f, -110}, {0.4f, -60}});
+         {{0, kWeaponRestDegrees}, {0.1f, -180}, {0.12f, -178}, {0.22f, -110}, {0.4f, -60}});
     Turn(*clip, "torso", {{0, 0}, {0.1f, 8}, {0.22f, -14}, {0.4f, 0}});
     Scale(*clip, {{0, 1}, {0.1f, 0.92f}, {0.22f, 1.14f}, {0.4f, 1}},
           {{0, 1}, {0.1f, 1.1f}, {0.22f, 0.86f}, {0.4f, 1}});
@@ -218,6 +223,7 @@ std::shared_ptr<AnimationClip> Hurt() {
     Shift(*clip, "body", AnimatedProperty::PositionX, {{0, 0}, {0.08f, -7}, {0.4f, 0}});
     Turn(*clip, "body", {{0, 0}, {0.08f, 12}, {0.4f, 0}});
     Turn(*clip, "arm_front", {{0, 0}, {0.08f, 50}, {0.4f, 2}});
+    Turn(*clip, "weapon", {{0, kWeaponRestDegrees}, {0.08f, -115}, {0.4f, kWeaponRestDegrees}});
     Turn(*clip, "arm_back", {{0, 0}, {0.08f, 60}, {0.4f, -2}});
     Turn(*clip, "head", {{0, 0}, {0.08f, 8}, {0.4f, 0}});
     return clip;
@@ -225,7 +231,9 @@ std::shared_ptr<AnimationClip> Hurt() {
 
 std::shared_ptr<AnimationClip> Victory() {
     auto clip = std::make_shared<AnimationClip>("hero victory", true);
-    Turn(*clip, "arm_front", {{0, 160}, {0.2f, 175}, {0.4f, 160}, {0.8f, 160}});
+    // The blade raised forward, out in front of the face.
+    Turn(*clip, "arm_front", {{0, 118}, {0.2f, 124}, {0.4f, 118}, {0.8f, 118}});
+    Turn(*clip, "weapon", {{0, -156}, {0.2f, -162}, {0.4f, -156}, {0.8f, -156}});
     Turn(*clip, "arm_back", {{0, 150}, {0.2f, 165}, {0.4f, 150}, {0.8f, 150}});
     Shift(*clip, "body", AnimatedProperty::PositionY, {{0, 0}, {0.2f, 10}, {0.4f, 0}, {0.8f, 0}});
     Scale(*clip, {{0, 1}, {0.4f, 1}, {0.46f, 1.15f}, {0.6f, 1}, {0.8f, 1}},
@@ -241,6 +249,7 @@ std::shared_ptr<AnimationClip> Death() {
     Turn(*clip, "body", {{0, 0}, {0.1f, -8}, {0.4f, 90}, {0.48f, 80}, {0.56f, 90}});
     Shift(*clip, "body", AnimatedProperty::PositionY, {{0, 0}, {0.1f, 8}, {0.4f, 0}});
     Turn(*clip, "arm_front", {{0, 0}, {0.3f, 120}, {0.56f, 100}});
+    Turn(*clip, "weapon", {{0, kWeaponRestDegrees}, {0.1f, -110}, {0.3f, -200}, {0.56f, -180}});
     Turn(*clip, "arm_back", {{0, 0}, {0.3f, 140}, {0.56f, 120}});
     Turn(*clip, "head", {{0, 0}, {0.4f, -10}});
     clip->Event(0.56f, "Dead");
@@ -254,9 +263,13 @@ std::shared_ptr<AnimationClip> Review() {
           {{0, 0}, {0.12f, 0}, {0.3f, 14}, {0.46f, 0}, {0.9f, 0}});
     Scale(*clip, {{0, 1}, {0.1f, 1.12f}, {0.2f, 0.94f}, {0.46f, 1.1f}, {0.56f, 1}, {0.9f, 1}},
           {{0, 1}, {0.1f, 0.88f}, {0.2f, 1.08f}, {0.46f, 0.9f}, {0.56f, 1}, {0.9f, 1}});
-    Turn(*clip, "arm_front", {{0, 0}, {0.2f, 150}, {0.42f, 170}, {0.56f, 10}, {0.9f, 2}});
+    Turn(*clip, "arm_front", {{0, 0}, {0.2f, 120}, {0.42f, 125}, {0.56f, 10}, {0.9f, 2}});
     Turn(*clip, "weapon",
-         {{0, kWeaponRestDegrees}, {0.42f, -20}, {0.56f, -95}, {0.9f, kWeaponRestDegrees}});
+         {{0, kWeaponRestDegrees},
+          {0.2f, -160},
+          {0.42f, -165},
+          {0.56f, -95},
+          {0.9f, kWeaponRestDegrees}});
     Turn(*clip, "arm_back", {{0, 0}, {0.2f, 60}, {0.46f, 40}, {0.9f, -2}});
     Turn(*clip, "head", {{0, 0}, {0.3f, 8}, {0.6f, -4}, {0.9f, 0}});
     Turn(*clip, "cape", {{0, 0}, {0.3f, -30}, {0.6f, -8}, {0.9f, 0}});

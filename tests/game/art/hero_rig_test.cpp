@@ -44,6 +44,14 @@ protected:
     void Play(float seconds) {
         for (; seconds > 1e-4f; seconds -= 1.0f / 60) animator->Tick(std::min(seconds, 1.0f / 60));
     }
+    /// A point riding on a part: px reference pixels from its joint (x forward, y up).
+    host::GameObject* Probe(const std::string& path, host::Vector2 px) const {
+        host::GameObject* at = At(path);
+        host::GameObject* p = at->scene()->CreateGameObject("probe", at);
+        p->transform.localPosition = {px.x / host::kReferencePixelsPerUnit,
+                                      px.y / host::kReferencePixelsPerUnit, 0};
+        return p;
+    }
     float SlashAlpha(const char* which) const {
         return Renderer(std::string("body/slash/") + which)->color.a;
     }
@@ -145,18 +153,11 @@ TEST_F(HeroRigTest, AnAttackShowsTheSlashAndReportsTheHitThenReturns) {
 // and on the outer edge of the slash arc (70 px from the shoulder, drawn from -35 to 115
 // degrees) through the swing; the height counts the points in front of the body.
 TEST_F(HeroRigTest, TheBladeAreaReachesAsFarAsTheDrawnSwing) {
-    auto probe = [&](const std::string& path, host::Vector2 px) {
-        host::GameObject* at = At(path);
-        host::GameObject* p = at->scene()->CreateGameObject("probe", at);
-        p->transform.localPosition = {px.x / host::kReferencePixelsPerUnit,
-                                      px.y / host::kReferencePixelsPerUnit, 0};
-        return p;
-    };
-    host::GameObject* tip = probe("body/torso/arm_front/weapon", {0, 64});
+    host::GameObject* tip = Probe("body/torso/arm_front/weapon", {0, 64});
     std::vector<host::GameObject*> probes{tip};
     for (float degrees : {-35.0f, 0.0f, 45.0f, 90.0f}) {
         const float r = degrees * 3.14159265f / 180;
-        probes.push_back(probe("body/slash/fx", {70 * std::cos(r), 70 * std::sin(r)}));
+        probes.push_back(Probe("body/slash/fx", {70 * std::cos(r), 70 * std::sin(r)}));
     }
     const float feet = hero->transform.position().y - kHeroFeet.y / host::kReferencePixelsPerUnit;
     float reach = 0, low = 1e9f, high = -1e9f;
@@ -210,8 +211,67 @@ TEST_F(HeroRigTest, VictoryRaisesTheArms) {
     animator->SetTrigger(P::Victory);
     Play(0.1f);
     EXPECT_TRUE(animator->IsInState(S::Victory));
-    EXPECT_GT(At("body/torso/arm_front")->transform.localRotationZ, 140);
+    // The front arm holds the blade up and forward, clear of the face.
+    EXPECT_GT(At("body/torso/arm_front")->transform.localRotationZ, 100);
     EXPECT_GT(At("body/torso/arm_back")->transform.localRotationZ, 140);
 }
 
 }  // namespace
+
+// The player reads the hero by his face: no pose may draw the blade over it. Probes run
+// along the steel (from the guard to the tip, 12 to 64 px above the grip, and 5 px either
+// side) and are tested against the eyes and mouth (a box in the face's own frame, so it
+// follows the head). A swing may sweep past the face between its key poses, so attacks are
+// checked at their wind-up and their follow-through.
+TEST_F(HeroRigTest, TheBladeNeverCoversTheFace) {
+    std::vector<host::GameObject*> steel;
+    for (float along = 12; along <= 64; along += 4)
+        for (float side : {-5.0f, 0.0f, 5.0f})
+            steel.push_back(Probe("body/torso/arm_front/weapon", {side, along}));
+    // Eyes (x 2..18, 25 px above the neck) and mouth (x 7..14, 12 px up), y up from the neck.
+    host::GameObject* faceLow = Probe("body/torso/head/face", {0, 10});
+    host::GameObject* faceHigh = Probe("body/torso/head/face", {21, 30});
+    const float px = 1.0f / host::kReferencePixelsPerUnit;
+    auto covered = [&] {
+        // The face's frame turns with the head: test in its coordinates (rotation only).
+        const host::Vector3 a = faceLow->transform.position(), b = faceHigh->transform.position();
+        const float angle = std::atan2(b.y - a.y, b.x - a.x) - std::atan2(20.0f, 21.0f);
+        const float c = std::cos(-angle), s = std::sin(-angle);
+        for (host::GameObject* p : steel) {
+            const host::Vector3 w = p->transform.position();
+            const float dx = w.x - a.x, dy = w.y - a.y;
+            const float x = (dx * c - dy * s) / px, y = (dx * s + dy * c) / px;
+            if (x > 0 && x < 21 && y > 0 && y < 20) return true;
+        }
+        return false;
+    };
+    struct Pose {
+        std::string_view state;
+        float from, to;  // seconds into the state that are checked
+    };
+    const Pose poses[] = {{S::Idle, 0, 1.6f},
+                          {S::Run, 0, 0.5f},
+                          {S::Jump, 0, 0.5f},
+                          {S::Fall, 0, 0.6f},
+                          {S::Land, 0, 0.18f},
+                          {S::Hurt, 0, 0.4f},
+                          {S::Victory, 0, 0.8f},
+                          {S::Death, 0, 0.6f},
+                          {S::Attack, 0.06f, 0.09f},
+                          {S::Attack, 0.17f, 0.32f},
+                          {S::AttackSmash, 0.09f, 0.12f},
+                          {S::AttackSmash, 0.22f, 0.4f},
+                          {S::Review, 0, 0.3f},
+                          {S::Review, 0.56f, 0.9f}};
+    for (const Pose& pose : poses) {
+        animator->Play(pose.state);
+        float t = 0;
+        for (; t < pose.from - 1e-4f; t += 1.0f / 120) animator->Tick(1.0f / 120);
+        for (; t <= pose.to + 1e-4f; t += 1.0f / 120) {
+            animator->Tick(1.0f / 120);
+            if (!animator->IsInState(pose.state)) break;
+            EXPECT_FALSE(covered()) << pose.state << " at " << t << " s";
+            if (covered()) break;
+        }
+    }
+}
