@@ -147,9 +147,10 @@ class Page {
   }
 }
 
-/// A headless Chromium with its own profile; close() ends it and removes the profile.
-async function launch({ width, height }) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vonk-chromium-'));
+/// A headless Chromium; close() ends it. Its profile (storage, IndexedDB) is the given folder,
+/// kept, or a fresh one that close() removes.
+async function launch({ width, height, profile: kept = null }) {
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'vonk-chromium-'));
   const args = [
     '--headless=new',
     '--remote-debugging-address=127.0.0.1',
@@ -219,7 +220,7 @@ async function launch({ width, height }) {
       } catch (e) {
         // The group is gone already.
       }
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      if (!kept) fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

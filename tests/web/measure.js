@@ -7,12 +7,14 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const cdp = require('./cdp');
 
 const kWasmGzipTarget = 2.5 * 1024 * 1024;
 const kLoadTargetMs = 1000;
+const kFixed = ['--now', '2026-12-23T10:00:00', '--seed', '7'];
 
 function parseArgs(argv) {
   const args = { site: null, runs: 5, probe: false };
@@ -40,9 +42,10 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
 
-/// Milliseconds from navigation to the first log line matching pattern, in a fresh browser.
-async function loadTime(origin, query, pattern) {
-  const browser = await cdp.launch({ width: 1920, height: 1080 });
+/// Milliseconds from navigation to the first log line matching pattern, in a browser started
+/// for it (on the given profile, or a fresh one).
+async function loadTime(origin, query, pattern, profile = null) {
+  const browser = await cdp.launch({ width: 1920, height: 1080, profile });
   try {
     const page = await browser.newPage();
     await page.navigate(`${origin}/index.html?${query}`);
@@ -50,6 +53,24 @@ async function loadTime(origin, query, pattern) {
     return await page.waitFor(`(() => { const p = window.vonkPage; if (!p) return 0;
       const i = p.log.findIndex((l) => new RegExp(${source}).test(l)); return i < 0 ? 0 : p.logTimes[i]; })()`,
     30000, `a line like ${pattern}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+/// The first visit on the profile: today's reward claimed and saved.
+async function firstVisit(origin, query, profile) {
+  const browser = await cdp.launch({ width: 1920, height: 1080, profile });
+  try {
+    const page = await browser.newPage();
+    const replay = '1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClaim\n';
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `window.vonkFiles = ${JSON.stringify({ '/tmp/claim.replay': replay })};`,
+    });
+    await page.navigate(`${origin}/index.html?${query}&arg=--replay&arg=/tmp/claim.replay`);
+    await page.waitFor('window.vonkPage && window.vonkPage.log.some((l) => /main menu interactive/.test(l))', 30000,
+      'the menu after the claim');
+    await new Promise((r) => setTimeout(r, 2000));  // the saves reach IndexedDB
   } finally {
     await browser.close();
   }
@@ -82,10 +103,19 @@ async function main() {
   }
   const { server, origin } = await cdp.serve(args.site);
   try {
-    const query = args.probe ? 'arg=--greeting&arg=probe' : 'arg=--verbose&arg=--data-dir&arg=/tmp/load';
+    const query = args.probe ? 'arg=--greeting&arg=probe' : kFixed.map((a) => 'arg=' + encodeURIComponent(a)).join('&') + '&arg=--verbose';
     const pattern = args.probe ? /^probe: frames running$/ : /main menu interactive/;
+    // A returning player who took today's reward: no popup covers the menu.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vonk-measure-'));
     const times = [];
-    for (let i = 0; i < args.runs; ++i) times.push(await loadTime(origin, query, pattern));
+    try {
+      if (!args.probe) {
+        await firstVisit(origin, query, profile);
+      }
+      for (let i = 0; i < args.runs; ++i) times.push(await loadTime(origin, query, pattern, profile));
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    }
     const m = median(times);
     console.log(`page load to ${args.probe ? "the probe's frames" : 'an interactive main menu'}: median ${m.toFixed(0)} ms ` +
       `over ${times.length} runs (${times.map((t) => t.toFixed(0)).join(', ')}; target under ${kLoadTargetMs} ms: ` +
