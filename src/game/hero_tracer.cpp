@@ -6,6 +6,7 @@
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
+#include "host/render/camera.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ void HeroTracer::Update() {
             char line[96];
             std::snprintf(line, sizeof line, "hero %.2f %.2f %.2f", elapsed_, at.x, at.y);
             out_ << line << '\n';
+            // Where the view is, to see how the camera follows the hero's jumps and falls.
+            if (host::Camera* camera = host::Camera::main()) {
+                const host::Vector3 view = camera->transform().position();
+                std::snprintf(line, sizeof line, "camera %.2f %.2f %.2f", elapsed_, view.x, view.y);
+                out_ << line << '\n';
+            }
             break;
         }
     }

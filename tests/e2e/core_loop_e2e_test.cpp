@@ -422,3 +422,45 @@ TEST_F(CoreLoopTest, RatingPromptShowsOnceAtFourUnlockedLevels) {
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(HiddenClicks(second, "BtnLater"), 1) << "not shown again\n" << second.err;
 }
+
+TEST_F(CoreLoopTest, TheGroundHoldsStillOnScreenWhileTheHeroHops) {
+    // Three plain jumps in place at level 1's start: the hero rises and lands, the view stays.
+    const ProgramRun run = Play(
+        "wait scene Game Play\n1.00 press jump\n1.30 release jump\n2.20 press jump\n"
+        "2.50 release jump\n3.40 press jump\n3.70 release jump\n",
+        "--level 1 --seconds 8 --trace-hero 0.05");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto samples = [&run](const std::string& prefix) {
+        std::vector<std::pair<double, double>> out;  // (seconds, y)
+        for (const auto& line : Lines(run, prefix)) {
+            std::istringstream in(line.substr(prefix.size()));
+            double t = 0, x = 0, y = 0;
+            in >> t >> x >> y;
+            out.emplace_back(t, y);
+        }
+        return out;
+    };
+    const auto hero = samples("hero ");
+    const auto view = samples("camera ");
+    ASSERT_EQ(hero.size(), view.size()) << "a camera line follows each hero line";
+    ASSERT_GT(hero.size(), 60u);
+    // The hero's standing height, from just before the first hop.
+    double rest = 0, first = 0, last = 0, top = -1e9;
+    for (const auto& [t, y] : hero)
+        if (t < 1.0) rest = y;
+    for (const auto& [t, y] : hero)
+        if (y > rest + 0.1) {
+            if (first == 0) first = t;
+            last = t;
+            top = std::max(top, y);
+        }
+    ASSERT_GT(top - rest, 2) << "the hops were real jumps";
+    double lowest = 1e9, highest = -1e9;
+    for (const auto& [t, y] : view)
+        if (t >= first - 0.1 && t <= last + 0.3) {
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    EXPECT_LT(highest - lowest, 0.02)
+        << "the view rode the hops from " << first << " s to " << last << " s";
+}

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/engine/object.h"
 #include "host/engine/time.h"
+#include "host/platformer/character_controller.h"
 #include "host/render/camera.h"
 #include "host/ui/screen.h"
 
@@ -76,6 +78,22 @@ Vector2 CameraController::Goal(Vector2 targetPosition) const {
     return {targetPosition.x + lookAhead_, targetPosition.y + VerticalOffset};
 }
 
+float CameraController::AnchorY(float targetY) {
+    // The controller that moves the target: on its object or on one of its parents.
+    const CharacterController* body = nullptr;
+    for (GameObject* o = Target.gameObject(); o && !body; o = o->transform.parent())
+        body = o->GetComponent<CharacterController>();
+    if (!haveAnchor_ || !body || !body->enabled() || body->IsGrounded()) {
+        anchorY_ = targetY;
+        haveAnchor_ = true;
+        falling_ = false;
+    } else {
+        falling_ = targetY < anchorY_ - DeadZoneBelow;
+        anchorY_ = std::clamp(anchorY_, targetY - DeadZoneAbove, targetY + DeadZoneBelow);
+    }
+    return anchorY_;
+}
+
 float CameraController::TargetSpeed(float dt) {
     const Vector3 p = Target->position();
     const Vector2 now{p.x, p.y};
@@ -116,7 +134,8 @@ void CameraController::SnapToTarget() {
     const float size = ZoomGoal();
     if (cam) cam->orthographicSize = size;
     const Vector3 p = Target->position();
-    centre_ = Clamp(Goal({p.x, p.y}), size);
+    haveAnchor_ = false;
+    centre_ = Clamp(Goal({p.x, AnchorY(p.y)}), size);
     centreVelocity_ = {};
     const Vector3 mine = transform().position();
     transform().SetPosition({centre_.x, centre_.y, mine.z});
@@ -133,12 +152,15 @@ void CameraController::LateUpdate() {
         if (cam) cam->orthographicSize = size;
         Damp(lookAhead_, lookAheadVelocity_, facing_ * LookAheadDistance, LookAheadSmoothTime, dt);
         const Vector3 p = Target->position();
-        const Vector2 goal = Clamp(Goal({p.x, p.y}), size);
+        const Vector2 goal = Clamp(Goal({p.x, AnchorY(p.y)}), size);
         Damp(centre_.x, centreVelocity_.x, goal.x, FollowSmoothTime, dt);
-        Damp(centre_.y, centreVelocity_.y, goal.y, FollowSmoothTime, dt);
+        // A fall is fast: the view keeps up at twice the pace, so what lies below shows.
+        Damp(centre_.y, centreVelocity_.y, goal.y,
+             falling_ ? FollowSmoothTime / 2 : FollowSmoothTime, dt);
     } else {
         // Not following: the camera stays where it was put (by us or a cut-scene).
         haveLastTarget_ = false;
+        haveAnchor_ = false;
         const Vector3 p = transform().position();
         centre_ = Vector2{p.x, p.y} - lastShake_;
         centreVelocity_ = {};

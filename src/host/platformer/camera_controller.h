@@ -10,7 +10,9 @@ namespace host {
 class Camera;
 
 /// Moves the level camera: follows Target with critically damped smoothing and a small
-/// look-ahead in the direction the target moves, keeps the view inside LevelBounds, eases
+/// look-ahead in the direction the target moves, holds its height while the target jumps
+/// inside a vertical dead zone (a target with a CharacterController sets the height where it
+/// stands; without one the height follows it), keeps the view inside LevelBounds, eases
 /// the orthographic size between MinimumZoom (still) and MaximumZoom (full speed) and
 /// shakes on demand. Lives on the camera's object (the Camera it zooms); runs in LateUpdate,
 /// after everything moved.
@@ -36,6 +38,12 @@ public:
     float MaxSpeed = 10;
     /// Units above the target's position the camera centres on.
     float VerticalOffset = 1;
+    /// The vertical dead zone, in units above and below the height where the target last
+    /// stood: a plain jump stays inside it, so the ground holds still on screen; the camera
+    /// only moves up when the target rises higher (a jump pad, a double jump) and follows a
+    /// fall once the target drops below it. Landing sets a new height at once.
+    float DeadZoneAbove = 3.5f;
+    float DeadZoneBelow = 0.5f;
     bool FollowsAtStart = true;
 
     void SetLevelBounds(Rect bounds) { LevelBounds = bounds; }
@@ -60,6 +68,9 @@ private:
     Vector2 Goal(Vector2 targetPosition) const;
     Vector2 Clamp(Vector2 centre, float orthographicSize) const;
     float TargetSpeed(float dt);
+    /// The height the camera frames the target at: where it stands, or the nearest edge of
+    /// the dead zone around that while it is in the air.
+    float AnchorY(float targetY);
 
     static inline Ref<CameraController> instance_;
     bool following_ = true;
@@ -71,6 +82,9 @@ private:
     float facing_ = 1;
     Vector2 lastTarget_;
     bool haveLastTarget_ = false;
+    float anchorY_ = 0;
+    bool haveAnchor_ = false;
+    bool falling_ = false;  // the target dropped below the dead zone: catch up faster
     float speed_ = 0;
     float shakeAmplitude_ = 0;
     float shakeDuration_ = 0;
