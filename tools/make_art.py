@@ -932,35 +932,6 @@ def hills_path(w, h, base, waves, seed_shift=0.0):
     return d
 
 
-def background():
-    w, h = 1920, 1080
-    defs = (f'<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{SKY_TOP}"/>'
-            f'<stop offset="1" stop-color="{SKY_BOTTOM}"/></linearGradient>')
-    clouds = []
-    for cx, cy, sc in ((-640, -300, 1.2), (120, -380, 0.9), (660, -220, 1.0), (-180, -140, 0.7)):
-        cloud = "#F4FBFE"
-        clouds.append(group([ellipse(0, 0, 90, 30, cloud), circle(-36, -16, 34, cloud), circle(24, -26, 42, cloud)],
-                            transform=f"translate({cx},{cy}) scale({sc})"))
-    sky = [rect(-w / 2, -h / 2, w, h, "url(#sky)"), circle(700, -360, 70, "#FFF3B0", opacity=0.9),
-           circle(700, -360, 110, "#FFF3B0", opacity=0.25)] + clouds
-    write("world/background/sky.svg", document(w, h, sky, defs=defs, title="sky"))
-
-    fh = 540
-    far = [path(hills_path(w, fh, -40, [(70, 2, 0.1), (30, 5, 0.3)]), HILLS_FAR),
-           path(hills_path(w, fh, 60, [(40, 3, 0.6), (20, 7, 0.2)]), shade(HILLS_FAR, 0.92))]
-    write("world/background/hills_far.svg", document(w, fh, far, title="far hills"))
-
-    nh = 420
-    near = [path(hills_path(w, nh, 0, [(60, 3, 0.25), (25, 6, 0.1)]), HILLS_NEAR)]
-    for x in (-820, -430, -60, 330, 720):
-        near.append(group([rect(-5, -10, 10, 40, SOIL_DARK, stroke="none"),
-                           circle(0, -30, 34, shade(HILLS_NEAR, 0.8)), circle(-18, -14, 22, shade(HILLS_NEAR, 0.8)),
-                           circle(18, -16, 24, shade(HILLS_NEAR, 0.8))],
-                          transform=f"translate({x},{n(-60 * math.sin(2 * math.pi * (3 * (x + w / 2) / w + 0.25)) - 25 * math.sin(2 * math.pi * (6 * (x + w / 2) / w + 0.1)) + 10)})"))
-    near.append(path(hills_path(w, nh, 90, [(30, 4, 0.4), (12, 9, 0.2)]), shade(HILLS_NEAR, 0.9)))
-    write("world/background/hills_near.svg", document(w, nh, near, title="near hills"))
-
-
 def props():
     P = "world/props/"
     write(P + "grass_tuft.svg", document(48, 32, outlined([
@@ -1361,7 +1332,7 @@ def main():
                          ("stone", tile_stone()), ("stone_top", tile_stone(top=True)), ("brick", tile_brick()),
                          ("platform_wood", tile_platform_wood())):
         tile_doc(name, shapes)
-    background()
+    __import__("art_world").draw(sys.modules[__name__])
     props()
     pickups()
     traps()

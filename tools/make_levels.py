@@ -44,9 +44,10 @@ class Level:
     """A level being laid out from left to right. `x` is the next free column and `top`
     the height of the ground's top surface at the cursor."""
 
-    def __init__(self, number, title, end, theme=GRASS, start_top=4):
+    def __init__(self, number, title, end, theme=GRASS, start_top=4, backdrop="day"):
         self.number = number
         self.title = title
+        self.backdrop = backdrop  # "day", "dusk" or "castle": the sky and the dressing
         self.end = end  # "gate" or "cage"
         self.theme = theme
         self.x = 0
@@ -404,7 +405,7 @@ class Level:
             "renderorder": "right-down", "infinite": False, "compressionlevel": -1,
             "width": width, "height": MAP_HEIGHT, "tilewidth": TILE_PX, "tileheight": TILE_PX,
             "nextlayerid": 3 + len(order), "nextobjectid": next_id,
-            "properties": [prop("title", self.title)],
+            "properties": [prop("title", self.title), prop("backdrop", self.backdrop)],
             "tilesets": [{
                 "firstgid": 1, "name": "world", "tilewidth": TILE_PX, "tileheight": TILE_PX,
                 "tilecount": len(TILESET), "columns": 0, "margin": 0, "spacing": 0,
@@ -595,7 +596,7 @@ def level09():
 
 
 def level10():
-    lv = Level(10, "Night Bats", "gate")
+    lv = Level(10, "Night Bats", "gate", backdrop="dusk")
     lv.start(8).ground(6, coins=4).bat(12, coins=5).crumble_pit(platforms=2, width=3, coins_each=2)
     lv.ground(6).jump_pad(rise=5, boost=7.0, flat_top=8, coins=4).bat(12, coins=4).checkpoint()
     lv.down(5).ground(4).crumble_pit(platforms=3, width=3, coins_each=2).ground(4)
@@ -617,7 +618,7 @@ def level11():
 
 
 def level12():
-    lv = Level(12, "Castle Cage", "cage", theme=STONE)
+    lv = Level(12, "Castle Cage", "cage", theme=STONE, backdrop="castle")
     lv.start(8).ground(6, coins=4).skeleton(12).plate_door(10).ground(6, coins=5)
     lv.crumble_pit(platforms=2, width=3, coins_each=2).ground(4).bat(12, coins=4).checkpoint()
     lv.offer("AdsHeart").boulders(12, count=2).lever_lift(rise=5, flat_top=6, coins=3)

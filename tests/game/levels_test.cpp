@@ -24,6 +24,7 @@
 #include "host/input/input_manager.h"
 #include "host/physics/box_collider2d.h"
 #include "host/physics/circle_collider2d.h"
+#include "host/physics/collider2d.h"
 #include "host/physics/edge_collider2d.h"
 #include "host/physics/rigidbody2d.h"
 #include "host/platformer/ai_act.h"
@@ -327,6 +328,11 @@ TEST(LevelConfig, BrokenMapsNameTheFileAndTheObject) {
                     Property("speed", "string", "fast"), Property("moveOnStart", "bool", false)});
          },
          {"fixture.tmj", "object 8 \"Lift\"", "speed"}},
+        {"unknown backdrop",
+         [](MapFixture& f) {
+             f.map["properties"] = Json::array({Property("backdrop", "string", "noon")});
+         },
+         {"fixture.tmj", "backdrop", "day, dusk or castle"}},
         {"bad enumeration",
          [](MapFixture& f) {
              f.Add(
@@ -680,6 +686,40 @@ TEST_F(LevelBuilderTest, TuningFromTheDesignDataReachesTheParts) {
                   c.sword ? skeleton->weapon1.get() : skeleton->weapon2.get());
         EXPECT_EQ(choice->picture->sprite, c.sword ? choice->swordLook : choice->bowLook);
         EXPECT_EQ(choice->character->IsFacingRight(), c.dx > 0);
+    }
+}
+
+TEST_F(LevelBuilderTest, ShippedLevelsAreDressedAndBackedByTheirThemeWithNothingToCollide) {
+    for (int n : {1, 10, 12}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelMap config = Shipped(n);
+        host::GameObject* root = Build(config);
+        Frames(1);
+        // Scenery, pits and backdrop are only pictures, each with its art: the hero never
+        // bumps into them.
+        for (const char* group : {"Dressing", "Pits", "Backdrop", "GroundArt"}) {
+            host::GameObject* scenery = Named(*root, group);
+            ASSERT_NE(scenery, nullptr) << group;
+            EXPECT_TRUE(AllOf<host::Collider2D>(*scenery).empty()) << group;
+            const auto sprites = AllOf<host::SpriteRenderer>(*scenery);
+            EXPECT_GT(sprites.size(), 0u) << group;
+            for (host::SpriteRenderer* sprite : sprites)
+                EXPECT_NE(sprite->sprite, nullptr) << group << " " << sprite->gameObject()->name;
+        }
+        const std::string sky = Named(*Named(*root, "Backdrop"), "Sky")
+                                    ->transform.GetChild(0)
+                                    ->GetComponent<host::SpriteRenderer>()
+                                    ->sprite->name;
+        const char* expected = n == 10   ? "World/background/dusk_sky"
+                               : n == 12 ? "World/background/castle_wall"
+                                         : "World/background/sky";
+        EXPECT_EQ(sky, expected);
+        // The ground's edges show: a level has corners and walls, not one repeated tile.
+        std::set<std::string> tiles;
+        for (host::SpriteRenderer* sprite : AllOf<host::SpriteRenderer>(*Named(*root, "GroundArt")))
+            tiles.insert(sprite->sprite->name);
+        EXPECT_GE(tiles.size(), 5u);
+        host::DestroyNow(root);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
 #include "game/levels/level_config.h"
+#include "game/levels/level_dressing.h"
+#include "game/scenes/scenery.h"
 #include "host/animation/animator.h"
 #include "host/audio/audio_clip.h"
 #include "host/data/resources.h"
@@ -97,12 +99,16 @@ using SkinEventListener = Harlune::Common::EventsSystem::EquipmentEventListener;
 
 // Sorting orders inside the level's sorting layer (the hero draws on layer 5, above all).
 constexpr int kLevelLayer = 0;
+constexpr int kPitOrder = -2;
+constexpr int kDressingBehindOrder = -1;
 constexpr int kSoilOrder = 0;
 constexpr int kTileOrder = 1;
 constexpr int kPropOrder = 2;
 constexpr int kTrapOrder = 3;
 constexpr int kPickupOrder = 4;
 constexpr int kEnemyOrder = 5;
+// Low dressing in front of the hero: a layer above his.
+constexpr int kFrontLayer = 6;
 
 /// One map being built into its root.
 struct Build {
@@ -163,17 +169,9 @@ std::string ObjectName(const LevelObject& o) {
 // --- ground ------------------------------------------------------------------------------
 
 std::string TileArtName(const TileGrid& grid, int x, int y) {
-    const bool top = !grid.Filled(x, y + 1);
-    switch (grid.At(x, y)) {
-        case TileArt::Stone:
-            return top ? "tiles/stone_top" : "tiles/stone";
-        case TileArt::Brick:
-            return "tiles/brick";
-        case TileArt::Platform:
-            return "tiles/platform_wood";
-        default:
-            return top ? "tiles/grass_top" : "tiles/soil";
-    }
+    // Planks are one-way platforms; everything else is ground with its edges drawn.
+    if (grid.At(x, y) == TileArt::Platform) return "tiles/platform_wood";
+    return GroundTileArt(grid, x, y);
 }
 
 void BuildTiles(Build& b, const TileGrid& grid, const std::string& name, int layer, bool oneWay) {
@@ -193,9 +191,50 @@ void BuildTiles(Build& b, const TileGrid& grid, const std::string& name, int lay
         for (int x = 0; x < grid.width; ++x) {
             if (!grid.Filled(x, y)) continue;
             host::GameObject* tile = b.Child("Tile", art, {x + 0.5f, y + 0.5f});
-            const bool top = !grid.Filled(x, y + 1);
-            b.Sprite(*tile, TileArtName(grid, x, y), top ? kTileOrder : kSoilOrder);
+            const std::string look = TileArtName(grid, x, y);
+            // Edge tiles draw over the inner ones, so their lips and outlines show whole.
+            const bool inner = look.ends_with("_fill");
+            b.Sprite(*tile, look, inner ? kSoilOrder : kTileOrder);
         }
+}
+
+/// Scenery on the ground, placed from the map: nothing to collide with.
+void BuildDressing(Build& b) {
+    host::GameObject* group = b.Child("Dressing", nullptr, {0, 0});
+    for (const Dressing& piece : PlanDressing(b.config)) {
+        host::GameObject* go = b.Child("Piece", group, piece.centre);
+        host::SpriteRenderer* sprite =
+            b.Sprite(*go, piece.art, piece.front ? kPropOrder : kDressingBehindOrder);
+        if (piece.front) sprite->sortingLayer = kFrontLayer;
+        // At nightfall what stands behind the play fades into the dusk; the play stays bright.
+        else if (b.config.backdrop == Backdrop::Dusk)
+            sprite->color = {0.62f, 0.66f, 0.86f, 1};
+    }
+}
+
+/// Pits read as danger from afar: the hole darkens towards its floor, which bristles with
+/// spikes (the kill zone below does the killing).
+void BuildPits(Build& b) {
+    host::GameObject* group = b.Child("Pits", nullptr, {0, 0});
+    const std::vector<PitColumn> pits = FindPits(b.config.ground);
+    for (size_t i = 0; i < pits.size();) {
+        // One falloff for each run of columns of one depth: overlapping gradients would stripe.
+        size_t end = i + 1;
+        while (end < pits.size() && pits[end].x == pits[end - 1].x + 1 &&
+               pits[end].depth == pits[i].depth)
+            ++end;
+        const float left = static_cast<float>(pits[i].x);
+        const float width = static_cast<float>(pits[end - 1].x + 1) - left;
+        const float depth = static_cast<float>(pits[i].depth);
+        host::GameObject* fall = b.Child("Falloff", group, {left + width / 2, depth / 2});
+        b.Sprite(*fall, "tiles/pit_falloff", kPitOrder);
+        // The picture is one unit by four; it reaches under the rims on both sides.
+        fall->transform.localScale = {width + 0.2f, depth / 4, 1};
+        for (size_t k = i; k < end; ++k)
+            b.Sprite(*b.Child("Spikes", group, {pits[k].x + 0.5f, 0.3125f}), "tiles/pit_spikes",
+                     kPitOrder + 1);
+        i = end;
+    }
 }
 
 // --- enemies -----------------------------------------------------------------------------
@@ -790,6 +829,9 @@ void BuildLevel(host::GameObject& root, const LevelConfig& config, const GameAss
     Build b{root, config, assets};
     BuildTiles(b, config.ground, "Ground", Layers::Ground, false);
     BuildTiles(b, config.platforms, "OneWayPlatforms", Layers::OneWayPlatforms, true);
+    BuildPits(b);
+    BuildDressing(b);
+    Scenery::AddScrollingBackdrop(*root.scene(), &root, BackdropName(config.backdrop));
     // Unseen walls at the map's two ends: nobody walks off the side of a level.
     const host::Rect& r = config.bounds;
     for (const auto& [name, x] :

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <variant>
 
 #include "host/data/tiled_map.h"
 
@@ -247,6 +248,30 @@ const LevelObject* LevelConfig::FindTarget(const std::string& name) const {
     return nullptr;
 }
 
+const char* BackdropName(Backdrop backdrop) {
+    switch (backdrop) {
+        case Backdrop::Dusk:
+            return "dusk";
+        case Backdrop::Castle:
+            return "castle";
+        default:
+            return "day";
+    }
+}
+
+namespace {
+
+Backdrop ReadBackdrop(const host::TiledMap& map) {
+    const auto found = map.properties.find("backdrop");
+    if (found == map.properties.end()) return Backdrop::Day;
+    const auto* text = std::get_if<std::string>(&found->second);
+    for (Backdrop b : {Backdrop::Day, Backdrop::Dusk, Backdrop::Castle})
+        if (text && *text == BackdropName(b)) return b;
+    throw LevelError(map.file + ": map property \"backdrop\" must be day, dusk or castle");
+}
+
+}  // namespace
+
 LevelConfig MakeLevelConfig(const host::TiledMap& map) {
     if (map.tileWidth != map.tileHeight)
         throw LevelError(map.file + ": tiles must be square (one tile is one world unit)");
@@ -257,6 +282,7 @@ LevelConfig MakeLevelConfig(const host::TiledMap& map) {
     level.bounds = {0, 0, static_cast<float>(map.width), static_cast<float>(map.height)};
     level.ground = Grid(map, "Ground", true);
     level.platforms = Grid(map, "Platforms", false);
+    level.backdrop = ReadBackdrop(map);
     for (const auto& layer : map.objectLayers)
         for (const auto& o : layer.objects) level.objects.push_back(ReadObject(o, map));
     CheckWhole(level);

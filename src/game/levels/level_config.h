@@ -107,13 +107,20 @@ inline constexpr int Platform = 4;  ///< wooden one-way plank
 inline constexpr int Count = 4;
 }  // namespace TileArt
 
+/// What lies behind a level and how its ground is dressed: the map's "backdrop" property.
+enum class Backdrop { Day, Dusk, Castle };
+
+/// "day", "dusk", "castle".
+const char* BackdropName(Backdrop backdrop);
+
 /// A parsed, checked level.
 struct LevelConfig {
-    std::string file;           ///< the display name used in messages ("level03.tmj")
-    int width = 0, height = 0;  ///< in tiles = world units
-    host::Rect bounds;          ///< (0, 0, width, height)
-    TileGrid ground;            ///< solid tiles ("Ground")
-    TileGrid platforms;         ///< one-way tiles ("Platforms"); may be empty
+    std::string file;                   ///< the display name used in messages ("level03.tmj")
+    int width = 0, height = 0;          ///< in tiles = world units
+    host::Rect bounds;                  ///< (0, 0, width, height)
+    TileGrid ground;                    ///< solid tiles ("Ground")
+    TileGrid platforms;                 ///< one-way tiles ("Platforms"); may be empty
+    Backdrop backdrop = Backdrop::Day;  ///< the map's "backdrop" property (day when absent)
     std::vector<LevelObject> objects;
 
     /// The objects of one kind, in file order.

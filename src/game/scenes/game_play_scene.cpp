@@ -126,8 +126,7 @@ void BuildGamePlayScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlaySound(host::AudioClip::Load(clip.name));
     };
-    AddCameraRig(scene);
-    Scenery::AddScrollingBackdrop(scene);
+    AddCameraRig(scene);  // the level's map brings its own backdrop
     AddInterface(scene, assets);
 
     host::GameObject* managerObject = scene.CreateGameObject("LevelManager");

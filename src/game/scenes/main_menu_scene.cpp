@@ -15,7 +15,7 @@
 void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& assets) {
     Scenery::AddCamera(scene);
     Scenery::AddBackdrop(scene);
-    Scenery::AddGround(scene, -20, 19, -5);
+    Scenery::AddGround(scene, -32, 31, -5);  // wide enough for 32:9
     host::GameObject* hero = Scenery::AddHero(scene, *assets, {-5, -5, 0}, 2.5f);
     host::GameObject* canvas = Scenery::AddCanvas(scene, "MainMenuCanvas", 0);
     host::GameObject* bar = Scenery::AddTopBar(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/engine/math.h"
 #include "host/engine/object.h"
 
 /// A backdrop layer that stays behind the camera: it follows a share of the camera's
@@ -14,6 +15,10 @@ public:
     float period = 30;
     /// Height of the layer's centre above the camera's centre at the reference zoom.
     float height = 0;
+    /// Stretch the picture (of `size` units at the reference zoom) until it covers the
+    /// whole view, whatever the window's shape: for the sky, which has no copies.
+    bool cover = false;
+    host::Vector2 size{30, 16.875f};
 
     void LateUpdate() override;
 };

@@ -90,19 +90,46 @@ host::GameObject* AddCamera(host::Scene& scene) {
     return go;
 }
 
-void AddBackdrop(host::Scene& scene) {
-    host::GameObject* root = scene.CreateGameObject("Backdrop");
-    const float wide = 1.35f;  // the 16:9 art stretched to cover 21:9
-    AddSprite(scene, root, "Sky", "background/sky", {0, 0, 0}, kBackdropLayer, 0)
-        ->transform.localScale = {wide, 1, 1};
-    AddSprite(scene, root, "HillsFar", "background/hills_far", {0, -4.2f, 0}, kBackdropLayer, 1)
-        ->transform.localScale = {wide, 1, 1};
-    AddSprite(scene, root, "HillsNear", "background/hills_near", {0, -5.6f, 0}, kBackdropLayer, 2)
-        ->transform.localScale = {wide, 1, 1};
+namespace {
+
+/// The three pictures of one backdrop and where they sit at the reference zoom.
+struct BackdropArt {
+    const char* sky;   // fixed, stretched to cover the view
+    const char* far;   // drifts slowly
+    const char* near;  // drifts faster
+    float farHeight, nearHeight;
+    float farFollow, nearFollow;
+};
+
+BackdropArt ArtOf(const std::string& theme) {
+    if (theme == "dusk")
+        return {"background/dusk_sky",
+                "background/dusk_hills_far",
+                "background/dusk_hills_near",
+                -2.9f,
+                -3.6f,
+                0.85f,
+                0.65f};
+    if (theme == "castle")
+        return {"background/castle_wall",
+                "background/castle_windows",
+                "background/castle_pillars",
+                0.4f,
+                -0.8f,
+                0.8f,
+                0.55f};
+    return {"background/sky",
+            "background/hills_far",
+            "background/hills_near",
+            -2.9f,
+            -3.6f,
+            0.85f,
+            0.65f};
 }
 
-void AddScrollingBackdrop(host::Scene& scene) {
-    host::GameObject* root = scene.CreateGameObject("Backdrop");
+void AddBackdropLayers(host::Scene& scene, host::GameObject* parent, const BackdropArt& art,
+                       bool scrolls) {
+    host::GameObject* root = scene.CreateGameObject("Backdrop", parent);
     struct Layer {
         const char* name;
         const char* art;
@@ -110,34 +137,51 @@ void AddScrollingBackdrop(host::Scene& scene) {
         float height;
         int order;
     };
-    // The art is 30 units wide at the reference zoom; three copies cover any screen.
+    // The art is 30 units wide at the reference zoom; three copies cover any screen up to
+    // 32:9, and the sky stretches instead.
     constexpr float kArtWidth = 1920.0f / 64;
-    for (const Layer& layer : {Layer{"Sky", "background/sky", 1.0f, 0, 0},
-                               Layer{"HillsFar", "background/hills_far", 0.85f, -4.2f, 1},
-                               Layer{"HillsNear", "background/hills_near", 0.65f, -5.6f, 2}}) {
+    for (const Layer& layer :
+         {Layer{"Sky", art.sky, 1.0f, 0, 0},
+          Layer{"HillsFar", art.far, scrolls ? art.farFollow : 1.0f, art.farHeight, 1},
+          Layer{"HillsNear", art.near, scrolls ? art.nearFollow : 1.0f, art.nearHeight, 2}}) {
         host::GameObject* go = scene.CreateGameObject(layer.name, root);
         auto* parallax = go->AddComponent<Parallax>();
         parallax->follow = layer.follow;
         parallax->period = kArtWidth;
         parallax->height = layer.height;
-        const int copies = layer.follow == 1.0f ? 1 : 3;
+        const bool sky = layer.order == 0;
+        parallax->cover = sky;
+        const int copies = sky ? 1 : 3;
         for (int i = 0; i < copies; ++i) {
             const float x = copies == 1 ? 0 : (i - 1) * kArtWidth;
-            host::GameObject* copy =
-                AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
-            // The sky alone stretches to cover 21:9; the hills repeat instead.
-            if (copies == 1) copy->transform.localScale = {1.35f, 1, 1};
+            AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
         }
     }
+}
+
+}  // namespace
+
+void AddBackdrop(host::Scene& scene) {
+    // The menu's camera stands still: every layer stays, the hills a little lower than in a
+    // level so they rise behind the menu's ground.
+    BackdropArt art = ArtOf("day");
+    art.farHeight = -4.2f;
+    art.nearHeight = -5.0f;
+    AddBackdropLayers(scene, nullptr, art, false);
+}
+
+void AddScrollingBackdrop(host::Scene& scene, host::GameObject* parent, const std::string& theme) {
+    AddBackdropLayers(scene, parent, ArtOf(theme), true);
 }
 
 void AddGround(host::Scene& scene, int fromX, int toX, int topY) {
     host::GameObject* root = scene.CreateGameObject("Ground");
     for (int x = fromX; x <= toX; ++x) {
         const float cx = x + 0.5f;
-        AddSprite(scene, root, "Grass", "tiles/grass_top", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
+        AddSprite(scene, root, "Grass", "tiles/grass_t", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
         for (int y = 1; y < 6; ++y)
-            AddSprite(scene, root, "Soil", "tiles/soil", {cx, topY - 0.5f - y, 0}, kGroundLayer, 0);
+            AddSprite(scene, root, "Soil", "tiles/grass_fill", {cx, topY - 0.5f - y, 0},
+                      kGroundLayer, 0);
     }
 }
 

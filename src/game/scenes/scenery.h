@@ -17,11 +17,13 @@ namespace Scenery {
 
 /// The main camera, centred on the origin.
 host::GameObject* AddCamera(host::Scene& scene);
-/// Sky, far hills and near hills behind everything, wide enough for a 21:9 screen.
+/// Sky, far hills and near hills behind everything, covering the view at any window shape.
 void AddBackdrop(host::Scene& scene);
-/// The same backdrop behind a moving camera: the sky stays, the hills drift slower than
-/// the ground and repeat, all of it scaled with the camera's zoom.
-void AddScrollingBackdrop(host::Scene& scene);
+/// A level's backdrop behind a moving camera, under parent: the sky (or back wall) stays,
+/// the far and near layers drift slower than the ground and repeat, all of it scaled with
+/// the camera's zoom. theme: "day" (hills), "dusk" (hills at nightfall) or "castle" (a hall
+/// with windows and pillars).
+void AddScrollingBackdrop(host::Scene& scene, host::GameObject* parent, const std::string& theme);
 /// A strip of grass over soil whose top is at topY, from fromX to toX (world units).
 void AddGround(host::Scene& scene, int fromX, int toX, int topY);
 /// A world sprite ("pickups/coin") centred at position, in front of the ground.
