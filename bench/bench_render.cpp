@@ -258,18 +258,22 @@ void BM_LevelFrame(benchmark::State& state) {
         r->sortingOrder = order;
         return o;
     };
-    const auto background = Art("world/background");  // hills_far, hills_near, sky
+    // The day backdrop and the ground's tiles by name: the folders hold every theme and
+    // every edge of the ground.
+    auto named = [](const std::string& art) {
+        return std::make_shared<host::Sprite>(art, kAssets / "world" / (art + ".svg"));
+    };
     const float layerY[] = {-1, -3, 2};
     const int layerOrder[] = {-9, -8, -10};
-    for (size_t i = 0; i < background.size() && i < 3; ++i)
-        sprite(background[i], {0, layerY[i] + 2, 0}, layerOrder[i]);
-    const auto tiles = Art("world/tiles");
-    for (int x = -20; x <= 20 && !tiles.empty(); ++x) {
-        sprite(tiles[std::min<size_t>(2, tiles.size() - 1)], {static_cast<float>(x), -5, 0}, 0);
-        sprite(tiles[std::min<size_t>(5, tiles.size() - 1)], {static_cast<float>(x), -6, 0}, 0);
+    const char* layers[] = {"background/hills_far", "background/hills_near", "background/sky"};
+    for (size_t i = 0; i < 3; ++i) sprite(named(layers[i]), {0, layerY[i] + 2, 0}, layerOrder[i]);
+    const auto top = named("tiles/grass_t"), soil = named("tiles/grass_fill");
+    for (int x = -20; x <= 20; ++x) {
+        sprite(top, {static_cast<float>(x), -5, 0}, 0);
+        sprite(soil, {static_cast<float>(x), -6, 0}, 0);
     }
-    for (int x = -6; x <= 6 && !tiles.empty(); x += 1)
-        sprite(tiles[std::min<size_t>(4, tiles.size() - 1)], {x * 1.0f, 0.5f, 0}, 0);
+    const auto plank = named("tiles/platform_wood");
+    for (int x = -6; x <= 6; x += 1) sprite(plank, {x * 1.0f, 0.5f, 0}, 0);
     int n = 0;
     for (const char* folder :
          {"world/props", "world/pickups", "world/enemies", "world/traps", "world/gate"}) {

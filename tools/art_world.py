@@ -22,6 +22,7 @@ WALL, WALL_DARK, WALL_LIGHT = "#7A8292", "#5E6573", "#98A0AE"
 MORTAR = "#4A505D"
 BANNER = "#E63946"
 FLAME, FLAME_CORE = "#FF9F1C", "#FFC83D"
+PIT_DARK = "#1B1C29"
 
 
 def side_name(material, t, l, r, b):
@@ -272,14 +273,16 @@ def dressing(art):
         art.circle(20, 2, 7, "#F1F1F1"), art.circle(18, 1, 1.6, art.OUT, stroke="none"),
         art.circle(23, 1, 1.6, art.OUT, stroke="none")], width=2), title="bones"))
 
-    # A pit: one column's falloff into the dark, stretched to the pit's depth, and the
-    # spikes at its floor. The gradient is top-to-bottom in one cell-wide strip.
+    # A pit: its upper three units fade into the dark, below that it is dark all through,
+    # and spikes bristle on its floor. Pieces of one size each, so every pit shares them.
     defs = ('<linearGradient id="fall" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{art.OUT}" stop-opacity="0"/>'
-            f'<stop offset="0.55" stop-color="{art.OUT}" stop-opacity="0.55"/>'
-            f'<stop offset="1" stop-color="#14151F" stop-opacity="0.95"/></linearGradient>')
-    art.write("world/tiles/pit_falloff.svg", art.document(64, 256, [art.rect(-32, -128, 64, 256, "url(#fall)")],
-                                                         defs=defs, stretch=True, title="pit falloff"))
+            f'<stop offset="0.6" stop-color="{art.OUT}" stop-opacity="0.6"/>'
+            f'<stop offset="1" stop-color="{PIT_DARK}"/></linearGradient>')
+    art.write("world/tiles/pit_falloff.svg", art.document(64, 192, [art.rect(-32, -96, 64, 192, "url(#fall)")],
+                                                         defs=defs, title="pit falloff"))
+    art.write("world/tiles/pit_dark.svg", art.document(DOC, DOC, [art.rect(-E, -E, DOC, DOC, PIT_DARK)],
+                                                      title="pit dark"))
     spikes = []
     for i in range(4):
         x = -24 + i * 16
@@ -315,21 +318,22 @@ def day_backdrop(art, prefix, sky_top, sky_bottom, far, near, sun, stars):
                                   art.circle(24, -26, 42, cloud)], transform=f"translate({cx},{cy}) scale({sc})"))
     art.write(f"world/background/{prefix}sky.svg", art.document(w, h, sky, defs=defs, title=f"{prefix}sky"))
 
-    fh = 720
-    far_layer = [art.path(art.hills_path(w, fh, -150, [(70, 2, 0.1), (30, 5, 0.3)]), far),
-                 art.path(art.hills_path(w, fh, -50, [(40, 3, 0.6), (20, 7, 0.2)]), art.shade(far, 0.92))]
+    # The hills' documents start just above their highest crest: no empty rows to keep.
+    fh = 600
+    far_layer = [art.path(art.hills_path(w, fh, -90, [(70, 2, 0.1), (30, 5, 0.3)]), far),
+                 art.path(art.hills_path(w, fh, 10, [(40, 3, 0.6), (20, 7, 0.2)]), art.shade(far, 0.92))]
     art.write(f"world/background/{prefix}hills_far.svg", art.document(w, fh, far_layer, title=f"{prefix}far hills"))
 
-    nh = 640
-    near_layer = [art.path(art.hills_path(w, nh, -110, [(60, 3, 0.25), (25, 6, 0.1)]), near)]
+    nh = 520
+    near_layer = [art.path(art.hills_path(w, nh, -50, [(60, 3, 0.25), (25, 6, 0.1)]), near)]
     tree = art.shade(near, 0.8)
     for x in (-820, -430, -60, 330, 720):
         t = (x + w / 2) / w
-        y = -110 - 60 * math.sin(2 * math.pi * (3 * t + 0.25)) - 25 * math.sin(2 * math.pi * (6 * t + 0.1)) + 10
+        y = -50 - 60 * math.sin(2 * math.pi * (3 * t + 0.25)) - 25 * math.sin(2 * math.pi * (6 * t + 0.1)) + 10
         near_layer.append(art.group([art.rect(-5, -10, 10, 40, art.SOIL_DARK, stroke="none"),
                                      art.circle(0, -30, 34, tree), art.circle(-18, -14, 22, tree),
                                      art.circle(18, -16, 24, tree)], transform=f"translate({x},{n(y)})"))
-    near_layer.append(art.path(art.hills_path(w, nh, -20, [(30, 4, 0.4), (12, 9, 0.2)]), art.shade(near, 0.9)))
+    near_layer.append(art.path(art.hills_path(w, nh, 40, [(30, 4, 0.4), (12, 9, 0.2)]), art.shade(near, 0.9)))
     art.write(f"world/background/{prefix}hills_near.svg",
               art.document(w, nh, near_layer, title=f"{prefix}near hills"))
 

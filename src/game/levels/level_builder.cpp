@@ -213,27 +213,17 @@ void BuildDressing(Build& b) {
 }
 
 /// Pits read as danger from afar: the hole darkens towards its floor, which bristles with
-/// spikes (the kill zone below does the killing).
+/// spikes (the kill zone below does the killing). Pieces of one size, shared by every pit.
 void BuildPits(Build& b) {
     host::GameObject* group = b.Child("Pits", nullptr, {0, 0});
-    const std::vector<PitColumn> pits = FindPits(b.config.ground);
-    for (size_t i = 0; i < pits.size();) {
-        // One falloff for each run of columns of one depth: overlapping gradients would stripe.
-        size_t end = i + 1;
-        while (end < pits.size() && pits[end].x == pits[end - 1].x + 1 &&
-               pits[end].depth == pits[i].depth)
-            ++end;
-        const float left = static_cast<float>(pits[i].x);
-        const float width = static_cast<float>(pits[end - 1].x + 1) - left;
-        const float depth = static_cast<float>(pits[i].depth);
-        host::GameObject* fall = b.Child("Falloff", group, {left + width / 2, depth / 2});
-        b.Sprite(*fall, "tiles/pit_falloff", kPitOrder);
-        // The picture is one unit by four; it reaches under the rims on both sides.
-        fall->transform.localScale = {width + 0.2f, depth / 4, 1};
-        for (size_t k = i; k < end; ++k)
-            b.Sprite(*b.Child("Spikes", group, {pits[k].x + 0.5f, 0.3125f}), "tiles/pit_spikes",
-                     kPitOrder + 1);
-        i = end;
+    constexpr float kFade = 3;  // units of the falloff picture
+    for (const PitColumn& pit : FindPits(b.config.ground)) {
+        const float x = static_cast<float>(pit.x) + 0.5f;
+        const float rim = static_cast<float>(pit.depth);
+        b.Sprite(*b.Child("Falloff", group, {x, rim - kFade / 2}), "tiles/pit_falloff", kPitOrder);
+        for (int y = 0; y < pit.depth - static_cast<int>(kFade); ++y)
+            b.Sprite(*b.Child("Dark", group, {x, y + 0.5f}), "tiles/pit_dark", kPitOrder);
+        b.Sprite(*b.Child("Spikes", group, {x, 0.3125f}), "tiles/pit_spikes", kPitOrder + 1);
     }
 }
 

@@ -165,8 +165,8 @@ void AddBackdrop(host::Scene& scene) {
     // The menu's camera stands still: every layer stays, the hills a little lower than in a
     // level so they rise behind the menu's ground.
     BackdropArt art = ArtOf("day");
-    art.farHeight = -4.2f;
-    art.nearHeight = -5.0f;
+    art.farHeight = -5.14f;
+    art.nearHeight = -5.94f;
     AddBackdropLayers(scene, nullptr, art, false);
 }
 
