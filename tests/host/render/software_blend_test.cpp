@@ -1,6 +1,7 @@
 // The CPU drawing paths of the software renderer: rotated art skips its empty margins
 // without changing a pixel, and a clear put off for a covering backdrop never leaves an
 // old frame behind.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,61 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
             }
         EXPECT_GT(painted, 20);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// Fully opaque runs of a row are copied and opaque art is resampled without blending:
+// shortcuts that must give exactly the pixels of blending every pixel.
+TEST(SoftwareBlendTest, OpaqueShortcutsDrawExactlyWhatBlendingDoes) {
+    PixelImage art = Block(64, 48, 4, 6, 40);
+    for (int y = 20; y < 30; ++y) art.rgba[(y * 64 + 15) * 4 + 3] = 90;  // a seam in some rows
+    const SoftwareImage fast = SoftwareImage::From(art);
+    EXPECT_EQ(fast.solidStart[10], 5);
+    EXPECT_EQ(fast.solidEnd[10], 44);
+    EXPECT_EQ(fast.solidStart[25], 16) << "the longer of the two runs either side of the seam";
+    SoftwareImage blended = fast;
+    std::fill(blended.solidEnd.begin(), blended.solidEnd.end(), 0);
+    struct Case {
+        bool flipX, flipY;
+        float opacity;
+        int columns;
+        host::software_blend::Clip clip;
+    };
+    const host::software_blend::Clip all{0, 0, 160, 160};
+    for (const Case c :
+         {Case{false, false, 1, 64, all}, Case{true, false, 1, 64, all},
+          Case{false, true, 1, 50, all}, Case{true, true, 1, 30, all},
+          Case{false, false, 0.6f, 64, all}, Case{false, false, 1, 64, {20, 0, 17, 160}},
+          Case{true, false, 1, 64, {31, 10, 9, 30}}}) {
+        SCOPED_TRACE(testing::Message() << "flip " << c.flipX << c.flipY << " columns " << c.columns
+                                        << " clip x " << c.clip.x);
+        Surface a, b;
+        host::software_blend::DrawImage(a.surface, c.clip, 13, 21, fast, c.columns, c.flipX,
+                                        c.flipY, c.opacity);
+        host::software_blend::DrawImage(b.surface, c.clip, 13, 21, blended, c.columns, c.flipX,
+                                        c.flipY, c.opacity);
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+    }
+    // Scaled: a solid picture drawn as opaque and as if it had see-through pixels.
+    const SoftwareImage solid = SoftwareImage::From(Block(40, 40, 0, 0, 40));
+    SoftwareImage seeThrough = solid;
+    seeThrough.opaque = false;
+    ASSERT_FALSE(solid.opaque) << "Block's edge is half transparent";
+    PixelImage full = Block(40, 40, 0, 0, 40);
+    for (std::size_t i = 3; i < full.rgba.size(); i += 4) full.rgba[i] = 255;
+    const SoftwareImage opaque = SoftwareImage::From(full);
+    ASSERT_TRUE(opaque.opaque);
+    SoftwareImage asIfNot = opaque;
+    asIfNot.opaque = false;
+    for (const Vector2 size : {Vector2{52.5f, 47}, Vector2{31, 29.5f}, Vector2{90, 20}}) {
+        Surface a, b;
+        host::software_blend::DrawTransformed(a.surface, all, opaque, {70.3f, 66.6f}, size, 0,
+                                              false, true, 1, {1, 1, 1, 1});
+        host::software_blend::DrawTransformed(b.surface, all, asIfNot, {70.3f, 66.6f}, size, 0,
+                                              false, true, 1, {1, 1, 1, 1});
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
     }
 }
 

@@ -63,8 +63,41 @@ std::uint32_t* Row(SDL_Surface* target, int y) {
                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
 }
 
+/// The columns of an unrotated scaled draw: per column the two texels it mixes and the
+/// weight of the second (apart, so that the loop below can gather several at once).
+struct Columns {
+    std::vector<int> a, b;
+    std::vector<std::uint32_t> weight;
+};
+
+/// A source row resampled across the draw's columns.
+__attribute__((target_clones("avx2", "default"))) void ResampleRow(const std::uint32_t* row,
+                                                                   const int* a, const int* b,
+                                                                   const std::uint32_t* weight,
+                                                                   std::size_t count,
+                                                                   std::uint32_t* out) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = Mix(row[a[i]], row[b[i]], weight[i]);
+}
+
+/// Two resampled rows mixed (fy of 0..256 towards the lower) and laid over the target's row:
+/// plain arrays, so that the compiler blends several pixels at once.
+__attribute__((target_clones("avx2", "default"))) void BlendRows(
+    std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower, std::size_t count,
+    std::uint32_t fy, bool opaque, bool tinted, const std::uint32_t (&tints)[4]) {
+    if (tinted) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = Over(Tint(Mix(upper[i], lower[i], fy), tints), out[i]);
+    } else if (opaque) {
+        // Opaque art mixes to opaque pixels, which lay over anything as themselves.
+        for (std::size_t i = 0; i < count; ++i) out[i] = Mix(upper[i], lower[i], fy);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) out[i] = Over(Mix(upper[i], lower[i], fy), out[i]);
+    }
+}
+
 /// An unrotated scaled draw (squash and stretch, zooms): the columns' texels and weights
-/// are worked out once for all rows.
+/// are worked out once for all rows, and each source row is resampled across them once
+/// and kept while the next output row needs it too (bilinear filtering is separable).
 void ScaledRows(SDL_Surface* target, const software_blend::Clip& clip, const SoftwareImage& image,
                 Vector2 centre, Vector2 size, bool flipX, bool flipY, float seenWidth, bool tinted,
                 const std::uint32_t (&tints)[4]) {
@@ -78,39 +111,66 @@ void ScaledRows(SDL_Surface* target, const software_blend::Clip& clip, const Sof
     if (x0 >= x1 || y0 >= y1) return;
     const float texelsX = image.width / size.x, texelsY = image.height / size.y;
     const int lastColumn = image.width - 1, lastRow = image.height - 1;
-    struct Column {
-        int a, b;
-        std::uint32_t weight;
-    };
-    std::vector<Column> columns(static_cast<std::size_t>(x1 - x0));
+    const std::size_t count = static_cast<std::size_t>(x1 - x0);
+    Columns columns{std::vector<int>(count), std::vector<int>(count),
+                    std::vector<std::uint32_t>(count)};
     for (int x = x0; x < x1; ++x) {
         float u = (x + 0.5f - left) * texelsX;
         if (flipX) u = image.width - u;
         u -= 0.5f;
         const int c = static_cast<int>(std::floor(u));
-        columns[x - x0] = {std::clamp(c, 0, lastColumn), std::clamp(c + 1, 0, lastColumn),
-                           static_cast<std::uint32_t>((u - c) * 256)};
+        const std::size_t i = static_cast<std::size_t>(x - x0);
+        columns.a[i] = std::clamp(c, 0, lastColumn);
+        columns.b[i] = std::clamp(c + 1, 0, lastColumn);
+        columns.weight[i] = static_cast<std::uint32_t>((u - c) * 256);
     }
+    // Two resampled source rows, each slot remembering which row it holds.
+    std::vector<std::uint32_t> rows(2 * count);
+    std::uint32_t* slot[2] = {rows.data(), rows.data() + count};
+    int held[2] = {-1, -1};
+    auto resampled = [&](int sourceRow, int keep) -> const std::uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == sourceRow) return slot[k];
+        const int k = held[0] == keep ? 1 : 0;
+        ResampleRow(image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width,
+                    columns.a.data(), columns.b.data(), columns.weight.data(), count, slot[k]);
+        held[k] = sourceRow;
+        return slot[k];
+    };
     for (int y = y0; y < y1; ++y) {
         float v = (y + 0.5f - topEdge) * texelsY;
         if (flipY) v = image.height - v;
         v -= 0.5f;
         const int r = static_cast<int>(std::floor(v));
         const std::uint32_t fy = static_cast<std::uint32_t>((v - r) * 256);
-        const std::uint32_t* row0 =
-            image.argb.data() +
-            static_cast<std::ptrdiff_t>(std::clamp(r, 0, lastRow)) * image.width;
-        const std::uint32_t* row1 =
-            image.argb.data() +
-            static_cast<std::ptrdiff_t>(std::clamp(r + 1, 0, lastRow)) * image.width;
-        std::uint32_t* out = Row(target, y) + x0;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Column& c = columns[i];
-            std::uint32_t p =
-                Mix(Mix(row0[c.a], row0[c.b], c.weight), Mix(row1[c.a], row1[c.b], c.weight), fy);
-            if (tinted) p = Tint(p, tints);
-            out[i] = Over(p, out[i]);
-        }
+        const int upperRow = std::clamp(r, 0, lastRow), lowerRow = std::clamp(r + 1, 0, lastRow);
+        const std::uint32_t* upper = resampled(upperRow, lowerRow);
+        const std::uint32_t* lower = resampled(lowerRow, upperRow);
+        BlendRows(Row(target, y) + x0, upper, lower, count, fy, image.opaque, tinted, tints);
+    }
+}
+
+/// Columns [from, to) of a drawn row (out[i] shows column first + i of what is seen), laid
+/// over the target unfaded.
+inline void BlendRun(std::uint32_t* out, const std::uint32_t* source, int first, int from, int to,
+                     bool flipX, int width) {
+    if (flipX) {
+        const std::uint32_t* seen = source + (width - 1 - first);
+        for (int i = from; i < to; ++i) out[i] = Over(seen[-i], out[i]);
+    } else {
+        const std::uint32_t* seen = source + first;
+        for (int i = from; i < to; ++i) out[i] = Over(seen[i], out[i]);
+    }
+}
+
+/// The same for columns that are all fully opaque: they replace the target.
+inline void CopyRun(std::uint32_t* out, const std::uint32_t* source, int first, int from, int to,
+                    bool flipX, int width) {
+    if (flipX) {
+        const std::uint32_t* seen = source + (width - 1 - first);
+        for (int i = from; i < to; ++i) out[i] = seen[-i];
+    } else {
+        std::memcpy(out + from, source + first + from, static_cast<std::size_t>(to - from) * 4);
     }
 }
 
@@ -123,15 +183,24 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     out.argb.resize(static_cast<std::size_t>(image.width) * image.height);
     out.spanStart.assign(image.height, 0);
     out.spanEnd.assign(image.height, 0);
+    out.solidStart.assign(image.height, 0);
+    out.solidEnd.assign(image.height, 0);
     const std::uint8_t* p = image.rgba.data();
     std::uint32_t* word = out.argb.data();
     out.paintedLeft = image.width;
     out.paintedTop = image.height;
     for (int y = 0; y < image.height; ++y) {
         int start = -1, end = 0;
+        int runStart = 0, bestStart = 0, bestEnd = 0;
         for (int x = 0; x < image.width; ++x, p += 4, ++word) {
             const std::uint32_t a = p[3];
-            if (a != 255) out.opaque = false;
+            if (a != 255) {
+                out.opaque = false;
+                runStart = x + 1;
+            } else if (x + 1 - runStart > bestEnd - bestStart) {
+                bestStart = runStart;
+                bestEnd = x + 1;
+            }
             if (a != 0) {
                 if (start < 0) start = x;
                 end = x + 1;
@@ -150,6 +219,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
         if (image.width <= 65535) {
             out.spanStart[y] = static_cast<std::uint16_t>(std::max(start, 0));
             out.spanEnd[y] = static_cast<std::uint16_t>(end);
+            out.solidStart[y] = static_cast<std::uint16_t>(bestStart);
+            out.solidEnd[y] = static_cast<std::uint16_t>(bestEnd);
         } else {
             out.spanEnd[y] = 65535;
         }
@@ -218,6 +289,22 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* ta
         const int first = rowLeft - x;  // column of what is seen
         if (!flipX && fade == 256 && image.opaque) {
             std::memcpy(out, source + first, static_cast<std::size_t>(count) * 4);
+            continue;
+        }
+        // The row's fully opaque run, as seen and inside what is drawn, is a plain copy.
+        int solidFrom = 0, solidTo = 0;  // columns of the target row, relative to rowLeft
+        if (fade == 256 && image.solidEnd[sourceRow] > image.solidStart[sourceRow]) {
+            const int a =
+                flipX ? image.width - image.solidEnd[sourceRow] : image.solidStart[sourceRow];
+            const int b =
+                flipX ? image.width - image.solidStart[sourceRow] : image.solidEnd[sourceRow];
+            solidFrom = std::clamp(x + a - rowLeft, 0, count);
+            solidTo = std::clamp(x + b - rowLeft, solidFrom, count);
+        }
+        if (solidTo - solidFrom >= 16) {
+            BlendRun(out, source, first, 0, solidFrom, flipX, image.width);
+            CopyRun(out, source, first, solidFrom, solidTo, flipX, image.width);
+            BlendRun(out, source, first, solidTo, count, flipX, image.width);
             continue;
         }
         // Branch-free rows, so that the compiler can blend several pixels at once:

@@ -19,6 +19,10 @@ struct SoftwareImage {
     /// Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent.
     std::vector<std::uint16_t> spanStart;
     std::vector<std::uint16_t> spanEnd;
+    /// Per row, the longest run of columns [solidStart, solidEnd) where every pixel is fully
+    /// opaque (empty when none): copied rather than blended, and hiding what lies beneath.
+    std::vector<std::uint16_t> solidStart;
+    std::vector<std::uint16_t> solidEnd;
     /// The box [paintedLeft, paintedRight) × [paintedTop, paintedBottom) outside which every
     /// pixel is transparent: rotated draws (a swung weapon) skip the empty rest.
     int paintedLeft = 0, paintedTop = 0, paintedRight = 0, paintedBottom = 0;
