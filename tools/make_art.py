@@ -1137,23 +1137,25 @@ def gate_and_cage():
                                                    path("M-20 -82L0 -92L20 -82", "none", stroke=GOLD, stroke_width=3)] +
             flag), title=name))
     for name, is_open in (("cage_closed", False), ("cage_open", True)):
+        # Drawn 20 px low (see the group below) so the floor rests on the ground; the
+        # prisoner stands on it, between two bars, the cross bar and the lock at its belt.
         s = [ellipse(0, 60, 56, 8, OUT, opacity=0.2, stroke="none"),
              rect(-54, 52, 108, 12, STONE_DARK, rx=4),
              path("M-50 52V-30Q-50 -70 0 -70Q50 -70 50 -30V52", "none", stroke=BARS, stroke_width=5)]
-        bars = [-30, -10, 10, 30]
+        bars = [-36, -18, 18, 36]
         for x in bars:
             top = -30 - math.sqrt(max(0.0, 50 ** 2 - x ** 2)) * 0.8
             if is_open and x > 0:
                 continue
             s.append(line([(x, top), (x, 52)], BARS, 5))
-        s.append(line([(-50, -10), (50, -10)] if not is_open else [(-50, -10), (0, -10)], BARS, 4))
+        s.append(line([(-50, 28), (50, 28)] if not is_open else [(-50, 28), (0, 28)], BARS, 4))
         s.append(rect(-8, -82, 16, 14, BARS, rx=3))
         s.append(circle(0, -86, 8, "none", stroke=BARS, stroke_width=4))
         if is_open:
             # The door swung out to the right, the lock hanging broken.
             door = group([line([(0, -56), (0, 52)], BARS, 5), line([(22, -44), (22, 52)], BARS, 5),
-                          line([(0, -10), (22, -10)], BARS, 4), path("M0 -56Q12 -66 22 -44", "none", stroke=BARS,
-                                                                     stroke_width=5)],
+                          line([(0, 28), (22, 28)], BARS, 4), path("M0 -56Q12 -66 22 -44", "none", stroke=BARS,
+                                                                   stroke_width=5)],
                          transform="translate(50,0) skewY(12) scale(0.7,1)")
             s.append(door)
             s.append(group([rect(-8, -6, 16, 14, KEY, rx=3), path("M-5 -6V-11Q-5 -16 0 -16Q5 -16 5 -13", "none",
@@ -1161,9 +1163,10 @@ def gate_and_cage():
                            transform="translate(60,56) rotate(30)"))
             s += [sparkle(-20, -40, 7, stroke=OUT, stroke_width=1.2), sparkle(30, -60, 5, stroke=OUT, stroke_width=1.2)]
         else:
-            s.append(rect(-10, 4, 20, 18, KEY, rx=4))
-            s.append(path("M-6 4V-2Q-6 -8 0 -8Q6 -8 6 -2V4", "none", stroke=KEY, stroke_width=3))
-            s.append(circle(0, 12, 2.5, OUT, stroke="none"))
+            s.append(rect(24, 26, 20, 18, KEY, rx=4))
+            s.append(path("M28 26V20Q28 14 34 14Q40 14 40 20V26", "none", stroke=KEY, stroke_width=3))
+            s.append(circle(34, 34, 2.5, OUT, stroke="none"))
+        s = [group(s, transform="translate(0,20)")]
         write(P + f"cage/{name}.svg", document(128, 176, outlined(s, width=2), title=name))
 
 

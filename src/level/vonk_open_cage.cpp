@@ -4,6 +4,8 @@
 #include "game_state/game_constant.h"
 #include "host/animation/animator.h"
 #include "host/physics/collider2d.h"
+#include "host/platformer/character.h"
+#include "host/platformer/character_auto_movement.h"
 #include "host/platformer/feedback_player.h"
 #include "host/render/sprite_skin.h"
 #include "level/level_completion.h"
@@ -27,6 +29,15 @@ void Vonk_OpenCage::OpenDoor() {
     if (animator) {
         animator->SetTrigger("openCage");
         if (victoryFeedback) victoryFeedback->PlayFeedbacks();
+    }
+    // The level is over: the hero stays beside the cage, in view with the freed character,
+    // whether an automatic run carried him or a key is still held (and cannot walk on into
+    // a pit that would cost a heart after the finish).
+    for (host::Character* character : host::Character::All()) {
+        if (character->CharacterType != host::Character::CharacterTypes::Player) continue;
+        if (auto* run = character->FindAbility<host::CharacterAutoMovement>())
+            run->AutoMove = false;
+        character->Disable();
     }
     StartSequence(CountDown());
 }

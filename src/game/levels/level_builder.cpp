@@ -455,9 +455,12 @@ void BuildEnd(Build& b, host::GameObject& go, const LevelObject& o) {
         *art, WorldSprite("cage/cage_closed"),
         CageAnimatorController(WorldSprite("cage/cage_closed"), WorldSprite("cage/cage_open")));
     b.Sprite(*art, "cage/cage_closed", kPropOrder + 1);
-    // The prisoner behind the bars wears the skin this level frees.
+    // The prisoner behind the bars wears the skin this level frees; he stands on the cage's
+    // floor (its top 16 px above the ground in the cage art).
+    constexpr float kCageFloorTop = 16.0f / host::kReferencePixelsPerUnit;
     host::GameObject* prisoner =
-        b.Child("Prisoner", &go, {0, kHeroFeet.y / host::kReferencePixelsPerUnit * 0.8f}, go.layer);
+        b.Child("Prisoner", &go,
+                {0, kCageFloorTop + kHeroFeet.y / host::kReferencePixelsPerUnit * 0.8f}, go.layer);
     prisoner->transform.localScale = {0.8f, 0.8f, 1};
     HeroLook look;
     look.sortingLayer = kLevelLayer;
