@@ -1,6 +1,5 @@
 #include "game/program.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -37,6 +36,7 @@
 #include "host/data/json_text.h"
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
+#include "host/engine/number_text.h"
 #include "host/engine/scene_manager.h"
 #include "host/input/input_manager.h"
 #include "host/platform/clock.h"
@@ -529,11 +529,9 @@ std::string ParseSecondsOption(const std::string& option, const std::string& tex
                                std::optional<double>& out) {
     constexpr double kMostSeconds = 1e6;
     if (text.empty()) return {};
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || at != end || !std::isfinite(value) || value <= 0 ||
-        value > kMostSeconds) {
+    const std::optional<double> parsed = host::ParseDouble(text);
+    const double value = parsed.value_or(0);
+    if (!parsed || !std::isfinite(value) || value <= 0 || value > kMostSeconds) {
         return option + ": \"" + text + "\" is not a number of seconds above 0 and at most 1000000";
     }
     out = value;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "host/data/json_text.h"
 #include "host/engine/engine.h"
 #include "host/engine/log.h"
+#include "host/engine/number_text.h"
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
@@ -53,10 +53,7 @@ std::optional<double> ParseSeconds(std::string_view word) {
         (dot != std::string_view::npos && fraction.empty())) {
         return std::nullopt;
     }
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-    if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
-    return seconds;
+    return host::ParseDouble(word);
 }
 
 constexpr std::array<std::pair<std::string_view, host::InputAction>, host::kInputActionCount>

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data/resources.h"
+#include "host/engine/number_text.h"
 
 // Records declare their serialized fields once, in declaration order, through one member
 // template that calls the visitor with each field's name and the field:
@@ -105,11 +106,8 @@ inline bool FitsFloat(const Json& value) {
 /// The double whose shortest text equals the float's shortest text, so 0.1f is written
 /// as 0.1 rather than 0.10000000149011612.
 inline double ShortestDouble(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double result = value;
-    if (written.ec == std::errc()) std::from_chars(text, written.ptr, result);
-    return result;
+    if (!std::isfinite(value)) return value;
+    return ParseDouble(ShortestText(value)).value_or(value);
 }
 
 template <class F>

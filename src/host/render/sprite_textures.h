@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "host/render/renderer.h"
@@ -67,7 +68,12 @@ private:
         int width = 0;  ///< of the art asked for: a plain texture's, a sliced one's source
         int height = 0;
         std::optional<SliceLayout> slices;
-        friend auto operator<=>(const Key&, const Key&) = default;
+        // Spelled out: older standard libraries cannot default <=> over strings and
+        // optionals.
+        friend bool operator<(const Key& a, const Key& b) {
+            return std::tie(a.file, a.elementId, a.width, a.height, a.slices) <
+                   std::tie(b.file, b.elementId, b.width, b.height, b.slices);
+        }
     };
     struct Entry {
         SpriteTexture texture;

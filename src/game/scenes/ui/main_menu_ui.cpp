@@ -47,7 +47,6 @@ constexpr float kRightColumnX = -336;  // from the right edge: 480 wide, 96 marg
 constexpr float kWideWidth = 440;
 constexpr float kWideHeight = 120;
 const host::Color kTitle{1, 0.92f, 0.55f, 1};
-const host::Color kInk{0.17f, 0.18f, 0.26f, 1};  // dark text on the yellow title plate
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
 using UiKit::Child;

@@ -12,6 +12,14 @@
 #pragma GCC optimize("O3")
 #endif
 
+// Wider vector units where the processor has them, chosen once at load time; targets
+// without function versions (WebAssembly) get the one plain build.
+#if defined(__x86_64__) && defined(__ELF__)
+#define VONK_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define VONK_WIDE_VECTORS
+#endif
+
 namespace host {
 namespace {
 
@@ -259,12 +267,9 @@ bool Supports(const SDL_Surface* target) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-// Wider vector units where the processor has them, chosen once at load time.
-__attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* target,
-                                                                 const Clip& clip, int x, int y,
-                                                                 const SoftwareImage& image,
-                                                                 int columns, bool flipX,
-                                                                 bool flipY, float opacity) {
+VONK_WIDE_VECTORS void DrawImage(SDL_Surface* target, const Clip& clip, int x, int y,
+                                 const SoftwareImage& image, int columns, bool flipX, bool flipY,
+                                 float opacity) {
     const std::uint32_t fade =
         static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
     columns = std::min(columns, image.width);
@@ -327,9 +332,10 @@ __attribute__((target_clones("avx2", "default"))) void DrawImage(SDL_Surface* ta
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void DrawTransformed(
-    SDL_Surface* target, const Clip& clip, const SoftwareImage& image, Vector2 centre, Vector2 size,
-    float rotationDegrees, bool flipX, bool flipY, float fill, Color tint) {
+VONK_WIDE_VECTORS void DrawTransformed(SDL_Surface* target, const Clip& clip,
+                                       const SoftwareImage& image, Vector2 centre, Vector2 size,
+                                       float rotationDegrees, bool flipX, bool flipY, float fill,
+                                       Color tint) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (size.x <= 0 || size.y <= 0 || fill <= 0 || tint.a <= 0 || image.argb.empty()) return;
     auto weight = [](float c) {
@@ -420,10 +426,8 @@ __attribute__((target_clones("avx2", "default"))) void DrawTransformed(
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void FillRect(SDL_Surface* target,
-                                                                const Clip& clip, int x, int y,
-                                                                int width, int height,
-                                                                Color color) {
+VONK_WIDE_VECTORS void FillRect(SDL_Surface* target, const Clip& clip, int x, int y, int width,
+                                int height, Color color) {
     const std::uint32_t a =
         static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
     const int left = std::max(x, clip.x);
