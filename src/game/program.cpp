@@ -259,6 +259,7 @@ void ConnectDisplay(host::Display& display, host::Engine& engine, host::RenderSy
     if (display.kind() != host::DisplayKind::Null) {
         display.renderer().SetFont(assetsDir / "fonts" / "Quicksand-Bold.ttf");
         render.Attach(engine);
+        host::SvgRasterizer::Shared().Prepare(assetsDir);
         // Art drawn in an earlier run is read back instead of drawn again.
         if (!host::DataFolder::Current().empty())
             host::SvgRasterizer::Shared().SetDiskCache(host::DataFolder::Current() / "art-cache");

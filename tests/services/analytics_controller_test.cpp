@@ -9,6 +9,7 @@
 #include "host/platform/database.h"
 #include "services/analytics_controller.h"
 #include "services/services_fixture.h"
+#include "support/without_threads.h"
 
 namespace {
 
@@ -55,6 +56,24 @@ TEST_F(AnalyticsControllerTest, EventsBeforeTheDependencyCheckCompletesAreDroppe
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].parameters, (std::vector<AnalyticsParameter>{{"CurrentLevel", "0"}}));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A build without threads (the browser's): the check completes on the main thread, so the
+// events the game logs from its first frames on are all kept, and a fetch still ends.
+TEST_F(AnalyticsControllerTest, WithoutThreadsNoEventIsLost) {
+    WithoutThreads mode;
+    AnalyticsController* controller = Make();
+    EXPECT_TRUE(controller->analyticsInitialized);
+    EXPECT_EQ(controller->dependencyStatus, host::DependencyStatus::Available);
+    AnalyticsTracking::TrackEvent("LevelStart", "CurrentLevel", "1");
+    AnalyticsTracking::TrackEvent("LevelCompleted");
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"LevelStart", "LevelCompleted"}));
+    EXPECT_EQ(AnalyticsService::DependencyChecksStarted(), 1);
+
+    host::AsyncTask continuation = controller->FetchDataAsync();
+    Frames(1);
+    EXPECT_TRUE(continuation.IsCompletedSuccessfully());
+    EXPECT_EQ(log.Count(host::LogLevel::Debug, "Fetch completed successfully!"), 1);
 }
 
 TEST_F(AnalyticsControllerTest, AFailedCheckIsRetriedByTheNextTrackingCall) {

@@ -13,6 +13,7 @@
 #include "host/audio/sdl/sdl_audio_backend.h"
 #include "host/audio/silent_audio_backend.h"
 #include "host/engine/log.h"
+#include "host/platform/threads.h"
 
 namespace host {
 namespace {
@@ -52,6 +53,15 @@ void AudioBackend::OpenInBackground(bool headless) {
         return;
     }
     Current();  // a silent backend takes the sounds until the device is there
+    if (!Threads::Available()) {
+        // Opened here, and taken like one opened on a worker: at the next frame's start.
+        std::promise<Opened> opened;
+        Opened result;
+        result.backend = SdlAudioBackend::Open(result.message);
+        opened.set_value(std::move(result));
+        Opening() = opened.get_future();
+        return;
+    }
     // The worker only talks to SDL; what it has to say is logged on the main thread.
     Opening() = std::async(std::launch::async, [] {
         Opened opened;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "host/platform/preferences.h"
+#include "host/platform/storage_sync.h"
 
 namespace host {
 namespace {
@@ -38,6 +39,14 @@ void Database::OpenForWriting() {
                 : fmt::format("{}: cannot open: {}", file_.string(), sqlite3_errstr(rc)));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Every commit, a transaction's or a lone statement's, is a change to keep durable.
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+            StorageSync::Changed();
+            return 0;
+        },
+        nullptr);
     // The first statement reads the file header, so a damaged file fails here.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -9,12 +9,12 @@
 
 #include "host/engine/log.h"
 #include "host/platform/data_folder.h"
+#include "host/platform/device_id_store.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t kIdBytes = 16;
-constexpr std::string_view kFileName = "device-id";
 
 bool IsValidId(std::string_view id) {
     return id.size() == kIdBytes * 2 && std::all_of(id.begin(), id.end(), [](char c) {
@@ -38,9 +38,7 @@ std::string LoadOrCreate(const std::filesystem::path& folder, std::string& probl
         problem = "no data folder is set";
         return NewId();
     }
-    const std::filesystem::path file = folder / kFileName;
-    std::string readProblem;
-    if (auto stored = DataFolder::ReadFile(file, readProblem)) {
+    if (std::optional<std::string> stored = ReadStoredDeviceId(folder)) {
         // Tolerate a trailing newline from a hand-written file.
         while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) {
             stored->pop_back();
@@ -48,9 +46,7 @@ std::string LoadOrCreate(const std::filesystem::path& folder, std::string& probl
         if (IsValidId(*stored)) return *stored;
     }
     std::string id = NewId();
-    if (!DataFolder::WriteFileAtomically(file, id + "\n", problem)) {
-        problem = fmt::format("{}: {}", file.string(), problem);
-    }
+    StoreDeviceId(folder, id, problem);
     return id;
 }
 

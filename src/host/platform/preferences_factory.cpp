@@ -11,6 +11,7 @@
 #include "host/platform/data_folder.h"
 #include "host/platform/database.h"
 #include "host/platform/sqlite_preferences.h"
+#include "host/platform/storage_sync.h"
 #include "host/platform/store_repair.h"
 #include "host/platform/tamper_resistant_store.h"
 
@@ -143,6 +144,9 @@ Stores::Stores(Stores&&) noexcept = default;
 Database& Stores::ServicesDatabase() const { return scratch ? *scratch : *database; }
 
 Stores OpenStores(const fs::path& dataFolder) {
+    // Where the platform keeps saves elsewhere (the browser), they are read in first.
+    if (!StorageSync::Open(dataFolder))
+        Log::Warning("saves: the browser's storage cannot be read; progress lasts this visit");
     const fs::path file = dataFolder / kStoreFileName;
     std::error_code error;
     const bool fileThere = fs::is_regular_file(file, error);

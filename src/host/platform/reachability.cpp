@@ -6,6 +6,8 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "host/platform/system_reachability.h"
+
 namespace host {
 namespace {
 
@@ -17,11 +19,7 @@ std::optional<NetworkReachability> g_simulated;
 NetworkReachability Reachability::Current() {
     if (g_forcedOffline) return NetworkReachability::NotReachable;
     if (g_simulated) return *g_simulated;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
-    const NetworkReachability result = Classify(interfaces);
-    freeifaddrs(interfaces);
-    return result;
+    return SystemReachability();
 }
 
 void Reachability::ForceOffline(bool offline) { g_forcedOffline = offline; }

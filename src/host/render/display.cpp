@@ -10,6 +10,7 @@
 #include "host/render/image_library.h"
 #include "host/render/null/null_renderer.h"
 #include "host/render/sdl/sdl_renderer.h"
+#include "host/render/window_system.h"
 #include "host/ui/screen.h"
 
 namespace host {
@@ -40,7 +41,7 @@ bool PreferSoftware() {
 
 }  // namespace
 
-bool Display::WindowSystemAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+bool Display::WindowSystemAvailable() { return WindowSystemPresent(); }
 
 std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
     std::unique_ptr<Display> display(new Display());

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/engine/engine.h"
+#include "host/platform/threads.h"
 #include "host/render/camera.h"
 #include "host/render/drawing.h"
 
@@ -11,6 +12,7 @@ namespace host {
 
 int RenderSystem::DefaultRasterThreads() {
     // Helpers only for the burst of a new screen; the frames themselves stay on one core.
+    if (!Threads::Available()) return 1;
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 

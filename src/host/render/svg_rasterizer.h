@@ -68,6 +68,11 @@ public:
     std::vector<std::shared_ptr<const PixelImage>> RasterizeMany(
         const std::vector<Request>& requests, int threads);
 
+    /// Reads every SVG document under folder before anything is drawn, where a document
+    /// cannot be read at the moment it is first drawn: the browser decodes its art
+    /// asynchronously, and the program waits here meanwhile. Nothing on the desktop.
+    void Prepare(const std::filesystem::path& folder);
+
     /// Keeps drawn images on disk in folder too, and reads them back from there in later
     /// runs instead of drawing them (see ArtCache); an empty path keeps none.
     void SetDiskCache(const std::filesystem::path& folder);

@@ -15,6 +15,7 @@
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "support/engine_fixture.h"
+#include "support/without_threads.h"
 
 using namespace host;
 
@@ -239,6 +240,18 @@ TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverTheMusicButNotFinishedSou
     EXPECT_FALSE(device.IsPlaying(1));
     EXPECT_TRUE(jump->isPlaying());
     EXPECT_FALSE(AudioBackend::TakeOpenedDevice(true));  // nothing more to take
+}
+
+TEST_F(AudioTest, WithoutThreadsTheDeviceOpensAtOnceAndIsTakenWithoutWaiting) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WithoutThreads mode;
+    AudioSource* music = Source("music_menu", "Music", true);
+    AudioBackend::OpenInBackground(false);
+    music->Play();
+    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(false));
+    EXPECT_STREQ(AudioBackend::Current().name(), "sdl");
+    EXPECT_TRUE(AudioBackend::Current().IsPlaying(1));
+    EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));
 }
 
 TEST_F(AudioTest, NoDeviceInTheBackgroundLeavesTheGameSilentAndSaysSo) {

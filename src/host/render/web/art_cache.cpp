@@ -1,0 +1,21 @@
+#include "host/render/art_cache.h"
+
+// The browser build keeps no rasterized art on disk (render/web/svg_rasterizer.cpp never
+// opens a cache): every read misses and nothing is written.
+
+namespace host {
+
+ArtCache::ArtCache(std::filesystem::path folder, std::size_t) : folder_(std::move(folder)) {}
+
+std::string ArtCache::Name(std::string_view, std::string_view, int, int) { return {}; }
+std::string ArtCache::Digest(std::string_view) { return {}; }
+
+std::shared_ptr<PixelImage> ArtCache::Read(const std::string&, int, int, std::string&) const {
+    return nullptr;
+}
+
+void ArtCache::Write(const std::string&, const PixelImage&, std::string&) const {}
+
+void ArtCache::Trim(std::size_t) const {}
+
+}  // namespace host
