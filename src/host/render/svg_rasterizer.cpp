@@ -14,8 +14,8 @@
 
 #include "host/engine/log.h"
 #include "host/render/art_cache.h"
-#include "host/render/vector_library.h"
 #include "host/render/svg_slice_border.h"
+#include "host/render/vector_library.h"
 
 namespace host {
 

@@ -79,19 +79,17 @@ struct Columns {
 };
 
 /// A source row resampled across the draw's columns.
-__attribute__((target_clones("avx2", "default"))) void ResampleRow(const std::uint32_t* row,
-                                                                   const int* a, const int* b,
-                                                                   const std::uint32_t* weight,
-                                                                   std::size_t count,
-                                                                   std::uint32_t* out) {
+VONK_WIDE_VECTORS void ResampleRow(const std::uint32_t* row, const int* a, const int* b,
+                                   const std::uint32_t* weight, std::size_t count,
+                                   std::uint32_t* out) {
     for (std::size_t i = 0; i < count; ++i) out[i] = Mix(row[a[i]], row[b[i]], weight[i]);
 }
 
 /// Two resampled rows mixed (fy of 0..256 towards the lower) and laid over the target's row:
 /// plain arrays, so that the compiler blends several pixels at once.
-__attribute__((target_clones("avx2", "default"))) void BlendRows(
-    std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower, std::size_t count,
-    std::uint32_t fy, bool opaque, bool tinted, const std::uint32_t (&tints)[4]) {
+VONK_WIDE_VECTORS void BlendRows(std::uint32_t* out, const std::uint32_t* upper,
+                                 const std::uint32_t* lower, std::size_t count, std::uint32_t fy,
+                                 bool opaque, bool tinted, const std::uint32_t (&tints)[4]) {
     if (tinted) {
         for (std::size_t i = 0; i < count; ++i)
             out[i] = Over(Tint(Mix(upper[i], lower[i], fy), tints), out[i]);
