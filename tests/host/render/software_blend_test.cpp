@@ -232,7 +232,7 @@ protected:
         RenderTest::SetUp();
         Open(200, 150);
         images = {Solid(200, 150, 90, 160, 230), Block(24, 24, 0, 0, 24), Block(40, 30, 10, 4, 16),
-                  Block(16, 16, 2, 2, 12)};
+                  Block(16, 16, 2, 2, 12), Block(110, 50, 0, 0, 50)};
     }
     static void DrawOn(host::SdlRenderer& target, const std::vector<host::TextureId>& textures,
                        const Frame& frame) {
@@ -333,6 +333,28 @@ TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle)
     frame.pieces.push_back({2, {0, 0, 40, 30}});  // a new draw: everything again
     DrawOn(*renderer, kept, frame);
     EXPECT_EQ(renderer->redrawnPixels(), 200 * 150);
+}
+
+// Rows that later solid art covers from side to side (two ground tiles, one mirrored) are
+// drawn from that art up: what lies beneath is skipped, what lies above still shows.
+TEST_F(IncrementalFramesTest, RowsUnderSolidArtAreDrawnFromItUpExactly) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces =
+        std::vector<Piece>{{0, {0, 0, 200, 150}},          {1, {20, 70, 24, 24}},
+                           {4, {-10, 60, 110, 110}},       {4, {100, 60, 110, 110}, 0, 1, true},
+                           {2, {80, 50, 40, 30}, 0, 0.7f}, {3, {150, 90, 16, 16}, 25}};
+    frame.shade = {0, 95, 200, 30};
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        DrawOn(*renderer, kept, frame);
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        // The tiles step down: the covered rows move, and the earlier frame lies beneath.
+        for (int tile : {2, 3}) frame.pieces[tile].at.y += 7;
+        frame.pieces[4].at.x -= 9;
+    }
 }
 
 // A slow sway (an idle hero's weapon) is drawn again only once it has moved far enough to

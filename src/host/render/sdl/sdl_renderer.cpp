@@ -448,18 +448,107 @@ void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Cli
     }
 }
 
+bool SdlRenderer::SolidColumns(const Command& command, int top, int bottom, int& left,
+                               int& right) const {
+    if (command.clip && (top < command.clip->y || bottom > command.clip->y + command.clip->height))
+        return false;
+    if (command.kind == Command::Kind::Fill) {
+        if (command.color.a < 1) return false;
+        const Rect at = WholePixels(command.rect);
+        if (top < at.y || bottom > at.y + at.height) return false;
+        left = static_cast<int>(at.x);
+        right = static_cast<int>(at.x + at.width);
+    } else if (command.kind == Command::Kind::Texture) {
+        const TextureDraw& draw = command.texture;
+        if (draw.color.a < 1 || draw.fillAmount < 1) return false;
+        auto it = textures_.find(draw.texture);
+        if (it == textures_.end()) return false;
+        const Texture& texture = it->second;
+        const SoftwareImage& image = texture.cpu;
+        const Rect at = WholePixels(draw.destination);
+        // Only a plain copy is sure to paint its pixels as they are.
+        if (!CopiedUnscaled(draw, at, texture.width, texture.height)) return false;
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (top < y || bottom > y + texture.height || image.solidEnd.empty()) return false;
+        int from = 0, to = texture.width;  // the columns solid in every row of the band
+        for (int row = top; row < bottom && from < to; ++row) {
+            const int source = draw.flipY ? texture.height - 1 - (row - y) : row - y;
+            const int start = image.solidStart[source], end = image.solidEnd[source];
+            from = std::max(from, draw.flipX ? texture.width - end : start);
+            to = std::min(to, draw.flipX ? texture.width - start : end);
+        }
+        left = x + from;
+        right = x + to;
+    } else {
+        return false;
+    }
+    if (command.clip) {
+        left = std::max(left, command.clip->x);
+        right = std::min(right, command.clip->x + command.clip->width);
+    }
+    return left < right;
+}
+
+std::size_t SdlRenderer::FirstSeen(const Clip& band) const {
+    // From the last draw back, the columns painted solid so far; once they span the band,
+    // nothing drawn before can show there.
+    std::vector<std::pair<int, int>> solid;  // sorted, apart
+    const int bandRight = band.x + band.width;
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        const Command& command = frame_[i];
+        int left = 0, right = 0;
+        if (!Overlap(command.reach, band) ||
+            !SolidColumns(command, band.y, band.y + band.height, left, right))
+            continue;
+        left = std::max(left, band.x);
+        right = std::min(right, bandRight);
+        if (left >= right) continue;
+        auto at = std::lower_bound(solid.begin(), solid.end(), std::pair{left, right});
+        at = solid.insert(at, {left, right});
+        // Merge with the neighbours it touches.
+        if (at != solid.begin() && std::prev(at)->second >= at->first) --at;
+        while (std::next(at) != solid.end() && std::next(at)->first <= at->second) {
+            at->second = std::max(at->second, std::next(at)->second);
+            solid.erase(std::next(at));
+        }
+        if (solid.size() == 1 && solid[0].first <= band.x && solid[0].second >= bandRight) return i;
+    }
+    return frame_.size();  // nothing hides all of it
+}
+
 void SdlRenderer::Redraw(SDL_Surface* target, const Clip& clip) {
-    auto first = std::find_if(frame_.begin(), frame_.end(),
-                              [&](const Command& c) { return Overlap(c.reach, clip); });
+    // Bands of rows that later solid draws cover from side to side (the ground, the lower
+    // part of hills, a panel) start drawing there: what lies beneath would be painted over.
+    constexpr int kBandRows = 32;
+    const int bottom = clip.y + clip.height;
+    std::size_t regionFirst = 0;
+    int regionTop = clip.y;
+    for (int top = clip.y; top < bottom; top += kBandRows) {
+        const Clip band{clip.x, top, clip.width, std::min(kBandRows, bottom - top)};
+        const std::size_t first = FirstSeen(band);
+        if (top != clip.y && first != regionFirst) {
+            RedrawFrom(target, {clip.x, regionTop, clip.width, top - regionTop}, regionFirst);
+            regionTop = top;
+        }
+        regionFirst = first;
+    }
+    RedrawFrom(target, {clip.x, regionTop, clip.width, bottom - regionTop}, regionFirst);
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::RedrawFrom(SDL_Surface* target, const Clip& clip, std::size_t hidden) {
+    auto first = hidden < frame_.size()
+                     ? frame_.begin() + static_cast<std::ptrdiff_t>(hidden)
+                     : std::find_if(frame_.begin(), frame_.end(),
+                                    [&](const Command& c) { return Overlap(c.reach, clip); });
     // A backdrop that paints all of the area makes the clear needless.
-    if (first == frame_.end() || !CoversClip(*first, clip))
+    if (hidden >= frame_.size() && (first == frame_.end() || !CoversClip(*first, clip)))
         FillRectNow({static_cast<float>(clip.x), static_cast<float>(clip.y),
                      static_cast<float>(clip.width), static_cast<float>(clip.height)},
                     {clearColor_.r, clearColor_.g, clearColor_.b, 1}, target, clip);
     for (auto it = first; it != frame_.end(); ++it)
         if (Overlap(it->reach, clip)) DrawNow(*it, target, clip);
-    SDL_RenderFlush(renderer_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {

@@ -99,6 +99,15 @@ private:
     std::vector<software_blend::Clip> Damage(SDL_Surface* target) const;
     /// Draws the frame's kept draws again inside the clip, on a cleared background.
     void Redraw(SDL_Surface* target, const software_blend::Clip& clip);
+    /// The same from the draw `hidden` on, which with those after it paints every pixel
+    /// of the clip solid (frame_.size(): from the first, on the cleared background).
+    void RedrawFrom(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden);
+    /// The first draw that shows anywhere in the band: the last one from which the draws
+    /// paint it solid from side to side, or frame_.size() when none do.
+    std::size_t FirstSeen(const software_blend::Clip& band) const;
+    /// The columns [left, right) that the draw paints fully opaque in every row of
+    /// [top, bottom); false when none.
+    bool SolidColumns(const Command& command, int top, int bottom, int& left, int& right) const;
     /// Whether the draw is an opaque copy that paints every pixel of the clip.
     bool CoversClip(const Command& command, const software_blend::Clip& clip) const;
     void DrawNow(const Command& command, SDL_Surface* target, const software_blend::Clip& clip);
