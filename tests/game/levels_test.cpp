@@ -791,7 +791,8 @@ TEST_F(LevelBuilderTest, SignpostsShowTheControlsOfTheInputInUse) {
     ASSERT_NE(attack, signs.end());
     host::GameObject& sign = *(*attack)->gameObject();
     // It stands before the first enemy, to be read before it is needed.
-    for (const Levels::LevelObject* walker : Shipped(2).All(ObjectKind::Walker))
+    const LevelMap level2 = Shipped(2);  // All() points into it: it must outlive the loop
+    for (const Levels::LevelObject* walker : level2.All(ObjectKind::Walker))
         EXPECT_LT(sign.transform.position().x, walker->area.x);
 
     const struct {
