@@ -1,12 +1,16 @@
 #include "host/render/render_system.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "host/engine/engine.h"
+#include "host/engine/scene_manager.h"
+#include "host/platform/heap.h"
 #include "host/platform/threads.h"
 #include "host/render/camera.h"
 #include "host/render/drawing.h"
+#include "host/render/svg_rasterizer.h"
 
 namespace host {
 
@@ -30,6 +34,9 @@ void RenderSystem::Attach(Engine& engine) {
     engine.renderHooks().Add([this, alive] {
         if (!alive.expired()) DrawFrame();
     });
+    SceneManager::activeSceneChanged().Add([this, alive](const std::string&) {
+        if (!alive.expired()) sceneChanged_ = true;
+    });
 }
 
 void RenderSystem::DrawFrame() {
@@ -44,11 +51,19 @@ void RenderSystem::DrawFrame() {
         if (camera) DrawWorld(context, *camera);
         DrawCanvases(context);
         textures_.SetDeferring(false);
+        // The old scene is gone: what it alone drew goes before the new scene's art is made,
+        // so that the two are never held together.
+        if (pass == 0 && sceneChanged_) textures_.FreeUnusedThisFrame();
         if (!textures_.ResolvePending(threads_)) break;
     }
     renderer_.EndFrame();
     textures_.EndFrame();
     scales_.EndFrame();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        SvgRasterizer::Shared().ForgetImages();
+        Heap::GiveBackFreePages();
+    }
 }
 
 }  // namespace host

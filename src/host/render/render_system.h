@@ -20,7 +20,10 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// Draws a frame from the engine's render hooks every frame until this is destroyed.
+    /// Draws a frame from the engine's render hooks every frame until this is destroyed. On
+    /// the first frame of a new active scene, the textures it does not draw are freed before
+    /// its new art is made, the rasterizer's images are forgotten and the freed memory is
+    /// given back to the system.
     void Attach(Engine& engine);
     /// Draws one frame now: clears to the main camera's background (black without a
     /// camera), the world, then the canvases. Presenting is the display's job.
@@ -39,6 +42,7 @@ private:
     RasterScales scales_;
     TextureId white_ = 0;
     int threads_ = DefaultRasterThreads();
+    bool sceneChanged_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing
 };
 

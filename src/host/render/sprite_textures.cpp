@@ -17,6 +17,8 @@ constexpr long long kUnusedFramesKept = 600;
 /// waiting: each holds megabytes, and art seen at a new size is seldom seen at the old one
 /// again soon (a zoom, a resize).
 constexpr long long kLargeBytes = 1ll << 20;
+/// New art drawn at once, at most (one larger image alone).
+constexpr long long kBatchBytes = 4ll << 20;
 
 long long Bytes(const SpriteTexture& texture) {
     return static_cast<long long>(texture.width) * texture.height * 4;
@@ -93,23 +95,34 @@ bool SpriteTextures::ResolvePending(int threads) {
     }
     FreeOtherSizes(largeArt);
 
+    // Drawn in batches of a few megabytes, each made into textures before the next is drawn:
+    // a screen of new art is never held twice over, as images and as textures.
     std::vector<const Key*> svgKeys;
     std::vector<SvgRasterizer::Request> requests;
+    long long batchBytes = 0;
+    auto flush = [&] {
+        auto images = SvgRasterizer::Shared().RasterizeMany(requests, threads);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            Keep(*svgKeys[i], images[i]);
+            // Its pixels are the texture's now: let go at once.
+            images[i].reset();
+        }
+        svgKeys.clear();
+        requests.clear();
+        batchBytes = 0;
+    };
     for (const auto& [key, sprite] : pending_) {
         if (sprite->file.extension() != ".svg") {
             Make(key, *sprite);
             continue;
         }
+        const long long bytes = static_cast<long long>(key.width) * key.height * 4;
+        if (!requests.empty() && batchBytes + bytes > kBatchBytes) flush();
         svgKeys.push_back(&key);
         requests.push_back({sprite->file, sprite->elementId, key.width, key.height});
+        batchBytes += bytes;
     }
-    auto images = SvgRasterizer::Shared().RasterizeMany(requests, threads);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        Keep(*svgKeys[i], images[i]);
-        // Its pixels are the texture's now: let go at once, so that a screen of new art
-        // is not held twice at the peak.
-        images[i].reset();
-    }
+    if (!requests.empty()) flush();
     pending_.clear();
     return true;
 }
@@ -122,6 +135,14 @@ void SpriteTextures::FreeOtherSizes(const std::set<std::pair<std::string, std::s
             !art.contains({item.first.file, item.first.elementId}))
             return false;
         Free(entry);
+        return true;
+    });
+}
+
+void SpriteTextures::FreeUnusedThisFrame() {
+    std::erase_if(textures_, [this](auto& item) {
+        if (item.second.lastUsedFrame == frame_) return false;
+        Free(item.second);
         return true;
     });
 }

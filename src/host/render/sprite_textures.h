@@ -54,6 +54,9 @@ public:
     bool ResolvePending(int threads);
     /// Once a frame, after drawing.
     void EndFrame();
+    /// Frees every texture not asked for since the last EndFrame (a scene change: what only
+    /// the old scene drew).
+    void FreeUnusedThisFrame();
     /// Textures held now.
     int count() const { return static_cast<int>(textures_.size()); }
     /// Their pixels, 4 bytes each.

@@ -364,10 +364,14 @@ void SvgRasterizer::Trim() {
     }
 }
 
-void SvgRasterizer::Clear() {
+void SvgRasterizer::ForgetImages() {
     images_.clear();
     recency_.clear();
     cachedBytes_ = 0;
+}
+
+void SvgRasterizer::Clear() {
+    ForgetImages();
     documents_.clear();
     rasterized_ = 0;
 }

@@ -85,6 +85,8 @@ public:
     void SetCacheBudget(std::size_t bytes);
     /// Forgets every document and image (tests, benchmarks).
     void Clear();
+    /// Forgets the cached images, keeping the documents (a scene change).
+    void ForgetImages();
 
 private:
     struct Document;
@@ -120,7 +122,9 @@ private:
     std::map<Key, Cached> images_;
     std::list<Key> recency_;  // most recently used first
     std::size_t cachedBytes_ = 0;
-    std::size_t budgetBytes_ = 8u << 20;  // textures hold the pixels drawn; this is for reuse
+    // Textures hold the pixels drawn; this is for reuse (a sliced art's source drawn for several
+    // layouts), kept small since what it holds is held twice.
+    std::size_t budgetBytes_ = 2u << 20;
     int rasterized_ = 0;
     std::unique_ptr<ArtCache> disk_;
 };

@@ -138,8 +138,8 @@ void ScaledRows(SDL_Surface* target, const software_blend::Clip& clip, const Sof
         for (int k = 0; k < 2; ++k)
             if (held[k] == sourceRow) return slot[k];
         const int k = held[0] == keep ? 1 : 0;
-        ResampleRow(image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width,
-                    columns.a.data(), columns.b.data(), columns.weight.data(), count, slot[k]);
+        ResampleRow(image.Row(sourceRow), columns.a.data(), columns.b.data(), columns.weight.data(),
+                    count, slot[k]);
         held[k] = sourceRow;
         return slot[k];
     };
@@ -186,16 +186,36 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     SoftwareImage out;
     out.width = image.width;
     out.height = image.height;
-    out.argb.resize(static_cast<std::size_t>(image.width) * image.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    auto sourceRow = [&](int y) { return image.rgba.data() + rowBytes * y; };
+    // Rows equal to the one above are found first, so that only the others are held.
+    std::vector<bool> repeats(image.height, false);
+    std::size_t distinct = 0;
+    for (int y = 0; y < image.height; ++y) {
+        repeats[y] = y > 0 && std::memcmp(sourceRow(y), sourceRow(y - 1), rowBytes) == 0;
+        if (!repeats[y]) ++distinct;
+    }
+    out.argb.resize(distinct * image.width);
+    out.rowStart.assign(image.height, 0);
     out.spanStart.assign(image.height, 0);
     out.spanEnd.assign(image.height, 0);
     out.solidStart.assign(image.height, 0);
     out.solidEnd.assign(image.height, 0);
-    const std::uint8_t* p = image.rgba.data();
     std::uint32_t* word = out.argb.data();
     out.paintedLeft = image.width;
     out.paintedTop = image.height;
     for (int y = 0; y < image.height; ++y) {
+        if (repeats[y]) {
+            out.rowStart[y] = out.rowStart[y - 1];
+            out.spanStart[y] = out.spanStart[y - 1];
+            out.spanEnd[y] = out.spanEnd[y - 1];
+            out.solidStart[y] = out.solidStart[y - 1];
+            out.solidEnd[y] = out.solidEnd[y - 1];
+            if (out.paintedBottom == y) out.paintedBottom = y + 1;
+            continue;
+        }
+        out.rowStart[y] = static_cast<std::uint32_t>(word - out.argb.data());
+        const std::uint8_t* p = sourceRow(y);
         int start = -1, end = 0;
         int runStart = 0, bestStart = 0, bestEnd = 0;
         for (int x = 0; x < image.width; ++x, p += 4, ++word) {
@@ -239,18 +259,22 @@ PixelImage SoftwareImage::ToStraight() const {
     PixelImage image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(argb.size() * 4);
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
     std::uint8_t* out = image.rgba.data();
-    for (const std::uint32_t word : argb) {
-        const std::uint32_t a = word >> 24;
-        auto straight = [a](std::uint32_t c) {
-            return a ? static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0;
-        };
-        out[0] = straight((word >> 16) & 0xFF);
-        out[1] = straight((word >> 8) & 0xFF);
-        out[2] = straight(word & 0xFF);
-        out[3] = static_cast<std::uint8_t>(a);
-        out += 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = Row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t word = row[x];
+            const std::uint32_t a = word >> 24;
+            auto straight = [a](std::uint32_t c) {
+                return a ? static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0;
+            };
+            out[0] = straight((word >> 16) & 0xFF);
+            out[1] = straight((word >> 8) & 0xFF);
+            out[2] = straight(word & 0xFF);
+            out[3] = static_cast<std::uint8_t>(a);
+            out += 4;
+        }
     }
     return image;
 }
@@ -278,8 +302,7 @@ VONK_WIDE_VECTORS void DrawImage(SDL_Surface* target, const Clip& clip, int x, i
     if (fade == 0 || left >= right || top >= bottom) return;
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
-        const std::uint32_t* source =
-            image.argb.data() + static_cast<std::ptrdiff_t>(sourceRow) * image.width;
+        const std::uint32_t* source = image.Row(sourceRow);
         // Only the row's painted span, as seen (mirrored when flipped), inside the clip.
         const int spanStart =
             flipX ? image.width - image.spanEnd[sourceRow] : image.spanStart[sourceRow];
@@ -362,7 +385,6 @@ VONK_WIDE_VECTORS void DrawTransformed(SDL_Surface* target, const Clip& clip,
     const float seenWidth = size.x * fill;
 
     const int lastColumn = image.width - 1, lastRow = image.height - 1;
-    const std::uint32_t* texels = image.argb.data();
     if (rotationDegrees == 0) {
         ScaledRows(target, clip, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
         return;
@@ -413,8 +435,8 @@ VONK_WIDE_VECTORS void DrawTransformed(SDL_Surface* target, const Clip& clip,
                       y1 = std::clamp((v >> 16) + 1, 0, lastRow);
             const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF,
                                 fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
-            const std::uint32_t* row0 = texels + static_cast<std::ptrdiff_t>(y0) * image.width;
-            const std::uint32_t* row1 = texels + static_cast<std::ptrdiff_t>(y1) * image.width;
+            const std::uint32_t* row0 = image.Row(y0);
+            const std::uint32_t* row1 = image.Row(y1);
             // Most of a rotated box is empty art: nothing to blend there.
             if ((row0[x0] | row0[x1] | row1[x0] | row1[x1]) == 0) continue;
             std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);

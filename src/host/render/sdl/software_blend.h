@@ -15,7 +15,11 @@ struct SoftwareImage {
     int width = 0;
     int height = 0;
     bool opaque = true;  ///< every pixel fully opaque: rows are plain copies
+    /// The rows' words. A row equal to the one above it shares its words (rowStart): sliced
+    /// art's stretched middle and a gradient's runs of equal rows are held once.
     std::vector<std::uint32_t> argb;
+    /// Where each row's words begin in argb.
+    std::vector<std::uint32_t> rowStart;
     /// Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent.
     std::vector<std::uint16_t> spanStart;
     std::vector<std::uint16_t> spanEnd;
@@ -28,6 +32,8 @@ struct SoftwareImage {
     int paintedLeft = 0, paintedTop = 0, paintedRight = 0, paintedBottom = 0;
 
     static SoftwareImage From(const PixelImage& image);
+    /// The words of row y (0 at the top).
+    const std::uint32_t* Row(int y) const { return argb.data() + rowStart[y]; }
     /// Straight RGBA again, for SDL's own blitters (rotated or tinted draws).
     PixelImage ToStraight() const;
 };

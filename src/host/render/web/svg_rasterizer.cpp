@@ -139,6 +139,9 @@ void SvgRasterizer::SetDiskCache(const std::filesystem::path&) {}
 
 void SvgRasterizer::SetCacheBudget(std::size_t bytes) { budgetBytes_ = bytes; }
 
+// The browser's images are not kept here: nothing to forget.
+void SvgRasterizer::ForgetImages() {}
+
 void SvgRasterizer::Clear() {
     documents_.clear();
     rasterized_ = 0;
