@@ -106,8 +106,8 @@ BackdropArt ArtOf(const std::string& theme) {
         return {"background/dusk_sky",
                 "background/dusk_hills_far",
                 "background/dusk_hills_near",
-                -2.9f,
-                -3.6f,
+                -3.84f,
+                -4.54f,
                 0.85f,
                 0.65f};
     if (theme == "castle")
@@ -121,8 +121,8 @@ BackdropArt ArtOf(const std::string& theme) {
     return {"background/sky",
             "background/hills_far",
             "background/hills_near",
-            -2.9f,
-            -3.6f,
+            -3.84f,
+            -4.54f,
             0.85f,
             0.65f};
 }
