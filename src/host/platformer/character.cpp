@@ -46,6 +46,8 @@ void Character::OnEnable() {
 void Character::OnDisable() {
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // A character hidden mid-stop (the finish, a pool) must not come back with its pose frozen.
+    if (hitStopLeft_ > 0) EndHitStop();
 }
 
 void Character::OnDestroy() { OnDisable(); }

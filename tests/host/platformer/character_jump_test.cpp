@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/animation/animator.h"
 #include "host/input/input_manager.h"
 #include "host/platformer/character.h"
 #include "host/platformer/character_auto_movement.h"
@@ -298,4 +299,19 @@ TEST_F(CharacterJumpTest, AHitStopHoldsTheHeroAndKeepsAJumpPressedDuringIt) {
     EXPECT_FALSE(hero->InHitStop());
     EXPECT_GT(Pos(hero).y, at.y);
     EXPECT_EQ(Jump(hero)->NumberOfJumpsLeft(), 0) << "the press made one jump, not two";
+}
+
+// A character switched off during a hit-stop (hidden at the finish, returned to a pool)
+// comes back moving and animated, not frozen in the pose of the blow.
+TEST_F(CharacterJumpTest, AHitStopEndsWhenTheCharacterIsSwitchedOff) {
+    Character* hero = StandingHero(2);
+    auto* animator = hero->gameObject()->AddComponent<Animator>();
+    hero->SetCharacterAnimator(animator);
+    hero->HitStop(0.5f);
+    Frames(1);
+    EXPECT_EQ(animator->speed, 0);
+    hero->gameObject()->SetActive(false);
+    hero->gameObject()->SetActive(true);
+    EXPECT_FALSE(hero->InHitStop());
+    EXPECT_EQ(animator->speed, 1);
 }
