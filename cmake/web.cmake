@@ -52,6 +52,9 @@ function(vonk_web_program target)
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain','FS','ENV']"
     "SHELL:-s EXIT_RUNTIME=0"
+    # SDL2's audio and main loop call these JS helpers; emcc's own SDL port would pull them
+    # in, an SDL2 built from source has to name them (a file: no shell sees the $ names).
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VONK_ROOT}/cmake/web_library_funcs.json"
     -lidbfs.js)
   # The page sits beside the program so the folder is the whole site.
   set(site "${CMAKE_BINARY_DIR}/web")

@@ -43,11 +43,13 @@
     return args;
   }
 
-  // The saves live under /data, an IndexedDB-backed file system filled from the browser's
-  // storage before main runs; the program syncs it back after each save.
+  // The program's saves folder (its --data-dir) is an IndexedDB-backed file system, filled
+  // from the browser's storage before main runs; the program syncs it back after each save.
   function mountSaves() {
-    Module.FS.mkdir('/data');
-    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, '/data');
+    const args = Module.arguments;
+    const folder = args[args.indexOf('--data-dir') + 1] || '/data';
+    Module.FS.mkdirTree(folder);
+    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, folder);
     Module.addRunDependency('vonk-saves');
     Module.FS.syncfs(true, function (err) {
       if (err) {

@@ -125,7 +125,7 @@ function gameChecks(ctx) {
     {
       name: 'the main menu draws as the native program draws it',
       async run(page) {
-        const replay = kCloseDailyReward + '4.00 click MainMenuCanvas/BtnNoSuchButton\n';
+        const replay = kCloseDailyReward + '4.00 release jump\n';  // holds the run to 4 s
         const nativeReplay = path.join(scratch, 'menu.replay');
         fs.writeFileSync(nativeReplay, replay);
         const nativeShot = path.join(scratch, 'menu-native.png');
@@ -270,7 +270,7 @@ async function main() {
         } catch (e) {
           ++failed;
           console.log(`FAILED  ${label}: ${e.message}`);
-          const lines = (await logOf(page).catch(() => [])).slice(-15).concat(page.console.slice(-10));
+          const lines = (await logOf(page).catch(() => [])).slice(-15).concat(page.console.filter((l) => l.startsWith('exception')).slice(-3));
           for (const l of lines) console.log(`        | ${l}`);
         } finally {
           await browser.close();
