@@ -10,6 +10,7 @@
 // - the share of a core that the main menu takes while nothing moves.
 // Needs a display: xvfb-run -a -s "-screen 0 2400x1080x24".
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,7 @@ Run Play(std::vector<std::string> args) {
     args.insert(args.begin(), {"vonk", "--trace-frames", "--now", "2026-12-23T10:00:00", "--seed",
                                "7", "--data-dir", data.string()});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     Run run;
@@ -114,7 +116,8 @@ std::string BenchFile(const char* name) { return (fs::path(VONK_BENCH_DIR) / nam
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    const auto at =
+        static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
     return values[std::min(at, values.size() - 1)];
 }
 
