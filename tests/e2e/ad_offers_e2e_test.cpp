@@ -17,7 +17,8 @@ long BadgePurple(const test::Shot& shot) {
     for (int y = 80; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             const std::uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
-            const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            const int r = static_cast<int>(p & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>((p >> 16) & 0xFF);
             count += std::abs(r - 0x83) < 8 && std::abs(g - 0x38) < 8 && std::abs(b - 0xEC) < 8;
         }
     return count;

@@ -21,13 +21,14 @@ TouchIcons Icons() {
 }
 
 /// The default table with one action's keys and buttons replaced.
-std::vector<host::InputBinding> Rebound(InputAction action, std::vector<SDL_Scancode> keys,
-                                        std::vector<SDL_GameControllerButton> buttons) {
+std::vector<host::InputBinding> Rebound(InputAction action, const std::vector<SDL_Scancode>& keys,
+                                        const std::vector<SDL_GameControllerButton>& buttons) {
     std::vector<host::InputBinding> table = host::DefaultBindings();
     for (host::InputBinding& binding : table)
         if (binding.action == action) {
-            binding.keys = std::move(keys);
-            binding.buttons = std::move(buttons);
+            // Copies: an action may have more than one binding.
+            binding.keys = keys;
+            binding.buttons = buttons;
         }
     return table;
 }

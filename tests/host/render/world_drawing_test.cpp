@@ -324,8 +324,8 @@ TEST_F(WorldDrawingTest, WorldTextSortsWithTheSpritesAndScalesWithTheCamera) {
         const PixelImage frame = Draw();
         const float ppu = camera->pixelsPerUnit();
         int covered = 0;
-        for (int y = static_cast<int>(h / 2 - ppu); y < h / 2 + ppu; ++y)
-            for (int x = static_cast<int>(w / 2 - ppu); x < w / 2 + ppu; ++x)
+        for (int y = static_cast<int>(h / 2.0f - ppu); y < h / 2.0f + ppu; ++y)
+            for (int x = static_cast<int>(w / 2.0f - ppu); x < w / 2.0f + ppu; ++x)
                 covered += frame.At(x, y).b > 0.5f ? 1 : 0;
         DestroyNow(camera->gameObject());
         DestroyNow(square->gameObject());
@@ -337,6 +337,6 @@ TEST_F(WorldDrawingTest, WorldTextSortsWithTheSpritesAndScalesWithTheCamera) {
     EXPECT_EQ(blueInSquare(1920, 1080, -1, 1), 0) << "under the square";
     // At 1280x720 the world is two thirds as big, the letter too (area: four ninths).
     const int smaller = blueInSquare(1280, 720, 1, 1);
-    EXPECT_NEAR(smaller, onTop * 4 / 9, onTop / 6);
+    EXPECT_NEAR(smaller, onTop * 4 / 9.0, onTop / 6.0);
     EXPECT_GT(blueInSquare(1920, 1080, 1, 1.5f), onTop * 3 / 2);
 }
