@@ -48,6 +48,7 @@ const Api* BoundApi(const char* fileName, std::string& problem, BindAll bindAll)
 /// For API tables of a library opened on demand: VONK_API_MEMBER declares a pointer to the
 /// function of the same name, VONK_API_BIND binds it from `library` into `api`, and-ing
 /// the result into `bound` and saying the first problem in `missing`.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a declarator, which parentheses cannot enclose
 #define VONK_API_MEMBER(name) decltype(&::name) name = nullptr;
 #ifdef __EMSCRIPTEN__
 // The browser build links every library in: the table points at the functions themselves.
