@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and plays
 # make test  installs what is missing, builds and runs every test, plain and sanitized
-# make lint  clang-tidy over the compile database (checks in .clang-tidy)
+# make lint  clang-tidy over the compile database (checks in .clang-tidy); SINCE=COMMIT
+#            checks only what changed since then
 # make web   builds the browser version into build-web/web (make serve-web serves it on
 #            127.0.0.1:8080; make test-web runs it in headless Chromium)
 JOBS ?= $(shell nproc)
@@ -87,6 +88,8 @@ format: deps
 format-check: deps
 	@bash scripts/format --check
 
+# clang-tidy cannot read the compiler's precompiled headers. SINCE=COMMIT: only the files
+# changed since then.
 lint: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@BUILD=$(BUILD) bash scripts/lint -j $(JOBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONK_PCH=OFF >/dev/null
+	@BUILD=$(BUILD) bash scripts/lint -j $(JOBS) $(if $(SINCE),--since $(SINCE))
