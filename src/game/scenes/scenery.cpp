@@ -228,4 +228,6 @@ host::GameObject* AddTopBar(host::GameObject& canvas, const GameAssets& assets,
     return bar;
 }
 
+std::shared_ptr<host::Sprite> MenuSky() { return WorldSprite(ArtOf("day").sky); }
+
 }  // namespace Scenery

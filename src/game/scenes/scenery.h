@@ -7,6 +7,7 @@
 
 namespace host {
 class GameObject;
+class Sprite;
 class Scene;
 }  // namespace host
 
@@ -19,6 +20,9 @@ namespace Scenery {
 host::GameObject* AddCamera(host::Scene& scene);
 /// Sky, far hills and near hills behind everything, covering the view at any window shape.
 void AddBackdrop(host::Scene& scene);
+/// The sky of the main menu's backdrop (which stretches it over the whole view), for a
+/// screen shown before the menu exists.
+std::shared_ptr<host::Sprite> MenuSky();
 /// A level's backdrop behind a moving camera, under parent: the sky (or back wall) stays,
 /// the far and near layers drift slower than the ground and repeat, all of it scaled with
 /// the camera's zoom. theme: "day" (hills), "dusk" (hills at nightfall) or "castle" (a hall
