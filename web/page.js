@@ -40,6 +40,12 @@
     const query = new URLSearchParams(window.location.search);
     const args = query.getAll('arg');
     if (!args.includes('--data-dir')) args.push('--data-dir', '/data');
+    // The drawing is the canvas's size in device pixels, so the layout takes the screen's shape.
+    if (!args.includes('--resolution')) {
+      const ratio = window.devicePixelRatio || 1;
+      const w = Math.round(window.innerWidth * ratio), h = Math.round(window.innerHeight * ratio);
+      if (w > 0 && h > 0) args.push('--resolution', `${w}x${h}`);
+    }
     return args;
   }
 

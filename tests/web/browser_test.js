@@ -212,10 +212,14 @@ function gameChecks(ctx) {
       viewports: [{ width: 844, height: 390 }, { width: 390, height: 844 }],
       async run(page, viewport) {
         await open(page, ctx.origin, [...kFixed, '--trace', '--verbose', '--data-dir', '/tmp/phone-data']);
-        await waitForLine(page, /main menu interactive/, 30000);
+        await waitForLine(page, /first frame on screen/, 30000);
+        await waitForLine(page, /^scene Main Menu$/, 30000);
+        await new Promise((r) => setTimeout(r, 2000));  // the day's reward popup zooms in
         const box = await page.evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
           return [r.width, r.height]; })()`);
         if (box[0] !== viewport.width || box[1] !== viewport.height) throw new Error(`canvas is ${box[0]}x${box[1]}`);
+        const drawn = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+        if (drawn[0] !== viewport.width || drawn[1] !== viewport.height) throw new Error(`the game draws ${drawn[0]}x${drawn[1]}`);
         if (ctx.shots) fs.writeFileSync(path.join(ctx.shots, `menu-web-page-${viewport.width}x${viewport.height}.png`), await page.screenshot());
       },
     },
