@@ -115,7 +115,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  vonk_art_prepare__deps: ['$VonkArt', '$UTF8ToString'],
+  vonk_art_prepare__deps: ['$VonkArt'],
   vonk_art_prepare: function (folder) {
     var root = UTF8ToString(folder);
     return Asyncify.handleSleep(function (wakeUp) {
@@ -134,7 +134,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  vonk_art_size__deps: ['$VonkArt', '$UTF8ToString'],
+  vonk_art_size__deps: ['$VonkArt'],
   vonk_art_size: function (file, out) {
     var document = VonkArt.documents[UTF8ToString(file)];
     if (!document) return 0;
@@ -145,7 +145,7 @@ mergeInto(LibraryManager.library, {
 
   // What the element paints, in whole reference pixels: drawn alone at twice the size with
   // room around the document, its painted pixels' extent rounded out.
-  vonk_art_bounds__deps: ['$VonkArt', '$UTF8ToString'],
+  vonk_art_bounds__deps: ['$VonkArt'],
   vonk_art_bounds: function (file, id, out) {
     var path = UTF8ToString(file);
     var document = VonkArt.documents[path];
@@ -186,7 +186,7 @@ mergeInto(LibraryManager.library, {
 
   // The art of the rectangle (reference pixels) stretched to widthPx x heightPx, as straight
   // RGBA bytes at rgba (canvas image data is not premultiplied).
-  vonk_art_draw__deps: ['$VonkArt', '$UTF8ToString'],
+  vonk_art_draw__deps: ['$VonkArt'],
   vonk_art_draw: function (file, id, x, y, width, height, widthPx, heightPx, rgba) {
     var path = UTF8ToString(file);
     var document = VonkArt.documents[path];

@@ -1,6 +1,6 @@
 // The browser's side of the platform layer (src/host/**/web/): the frame wait, the
 // network state, the device id and the saves' folder in IndexedDB. Linked with
-// --js-library; the functions named in ASYNCIFY_IMPORTS suspend the program meanwhile.
+// --js-library; vonk_wait_frame (named in ASYNCIFY_IMPORTS) suspends the program.
 mergeInto(LibraryManager.library, {
   $VonkSaves: {
     folder: null,
@@ -27,7 +27,9 @@ mergeInto(LibraryManager.library, {
   },
 
   $VonkFrames: {shown: false},
-  vonk_wait_frame__deps: ['$VonkFrames'],
+  // SDL's own browser code calls autoResumeAudioContext and dynCall, which nothing else
+  // pulls into the runtime.
+  vonk_wait_frame__deps: ['$VonkFrames', '$autoResumeAudioContext', '$dynCall'],
   vonk_wait_frame: function () {
     // The frame just drawn is on the canvas when the browser next paints.
     if (!VonkFrames.shown) {
@@ -46,7 +48,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The stored id into out (33 bytes), 1; 0 when there is none or storage is refused.
-  vonk_device_id_read__deps: ['$stringToUTF8'],
+  vonk_device_id_read__deps: [],
   vonk_device_id_read: function (out) {
     try {
       var id = localStorage.getItem('vonk-device-id');
@@ -58,7 +60,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  vonk_device_id_write__deps: ['$UTF8ToString'],
+  vonk_device_id_write__deps: [],
   vonk_device_id_write: function (id) {
     try {
       localStorage.setItem('vonk-device-id', UTF8ToString(id));
@@ -68,43 +70,34 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Mounts IndexedDB at the folder and reads what it holds before the stores open.
-  vonk_saves_open__deps: ['$VonkSaves', '$UTF8ToString'],
+  // Whether the folder lies in the page's IndexedDB mount (web/page.js mounts /data and
+  // reads it in before main runs): 1, and saves there are written back from now on; 0 when
+  // it is a folder of memory only, whose saves last for this visit.
+  vonk_saves_open__deps: ['$VonkSaves'],
   vonk_saves_open: function (folder) {
     var path = UTF8ToString(folder);
-    var watch = function () {
-      VonkSaves.folder = path;
+    var at = path;
+    for (;;) {
+      try {
+        var node = FS.lookupPath(at).node;
+        if (!node.mount || node.mount.type !== IDBFS) return 0;
+        break;
+      } catch (e) {
+        // not made yet: its nearest folder that is decides
+        var cut = at.lastIndexOf('/');
+        if (cut <= 0) return 0;
+        at = at.substring(0, cut);
+      }
+    }
+    if (VonkSaves.folder === null) {
       // A tab that is closed or hidden writes what is left.
       window.addEventListener('pagehide', VonkSaves.push);
       document.addEventListener('visibilitychange', function () {
         if (document.visibilityState === 'hidden') VonkSaves.push();
       });
-    };
-    // The page may have mounted and read it in already, before the program started.
-    try {
-      var found = FS.lookupPath(path, {follow: true}).node;
-      if (found.mount && found.mount.type === IDBFS && found.mount.mountpoint === path) {
-        watch();
-        return 1;
-      }
-    } catch (e) {
-      // not there yet: made below
     }
-    return Asyncify.handleSleep(function (wakeUp) {
-      try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-      } catch (e) {
-        err('saves: cannot mount IndexedDB at ' + path + ': ' + e);
-        wakeUp(0);
-        return;
-      }
-      FS.syncfs(true, function (error) {
-        if (error) err('saves: cannot read IndexedDB: ' + error);
-        watch();
-        wakeUp(error ? 0 : 1);
-      });
-    });
+    VonkSaves.folder = path;
+    return 1;
   },
 
   // A save changed the folder: written to IndexedDB once the running code has finished

@@ -144,9 +144,11 @@ Stores::Stores(Stores&&) noexcept = default;
 Database& Stores::ServicesDatabase() const { return scratch ? *scratch : *database; }
 
 Stores OpenStores(const fs::path& dataFolder) {
-    // Where the platform keeps saves elsewhere (the browser), they are read in first.
+    // Where the platform keeps saves elsewhere (the browser's IndexedDB), a folder outside
+    // that keeps them for this visit only.
     if (!StorageSync::Open(dataFolder))
-        Log::Warning("saves: the browser's storage cannot be read; progress lasts this visit");
+        Log::Warning("saves: " + dataFolder.string() +
+                     " is not in the browser's storage; progress there lasts this visit");
     const fs::path file = dataFolder / kStoreFileName;
     std::error_code error;
     const bool fileThere = fs::is_regular_file(file, error);

@@ -9,9 +9,9 @@ namespace host {
 /// both calls do nothing, the stores' own writes being synced already.
 class StorageSync {
 public:
-    /// Before the stores open: makes the folder the browser's saved one and reads in what
-    /// it holds (the program waits meanwhile). False when that failed (saves then last
-    /// for this visit only); always true on the desktop.
+    /// Before the stores open: whether saves in the folder outlast the run. In the browser
+    /// that is a folder in the page's IndexedDB mount (read in before the program starts);
+    /// elsewhere its saves last for this visit only. Always true on the desktop.
     static bool Open(const std::filesystem::path& folder);
     /// After a store committed a change or a file of the folder was replaced: the browser
     /// copies the folder out once the code running now has returned to it.
