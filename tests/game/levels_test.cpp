@@ -208,7 +208,8 @@ TEST(ShippedLevels, FollowTheLevelPlan) {
     EXPECT_GE(Shipped(1).Count(ObjectKind::Signpost), 2);
     EXPECT_GE(Shipped(2).Count(ObjectKind::Signpost), 1);
     // The double jump is taught where it is first needed, on the way to level 4's high wall.
-    const auto signs4 = Shipped(4).All(ObjectKind::Signpost);
+    const LevelMap level4 = Shipped(4);  // All() points into it: it must outlive the search
+    const auto signs4 = level4.All(ObjectKind::Signpost);
     EXPECT_TRUE(std::any_of(signs4.begin(), signs4.end(),
                             [](const Levels::LevelObject* o) { return o->art == "double"; }));
     const LevelMap runner = Shipped(9);

@@ -157,6 +157,8 @@ void CameraController::LateUpdate() {
         // A fall is fast: the view keeps up at twice the pace, so what lies below shows.
         Damp(centre_.y, centreVelocity_.y, goal.y,
              falling_ ? FollowSmoothTime / 2 : FollowSmoothTime, dt);
+        const float highest = centre_.y + size - TopMargin;
+        if (p.y > highest) centre_.y += p.y - highest;
     } else {
         // Not following: the camera stays where it was put (by us or a cut-scene).
         haveLastTarget_ = false;

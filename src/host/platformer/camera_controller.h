@@ -44,6 +44,10 @@ public:
     /// fall once the target drops below it. Landing sets a new height at once.
     float DeadZoneAbove = 3.5f;
     float DeadZoneBelow = 0.5f;
+    /// However fast the target rises (a jump pad, a lift), its position stays at least this
+    /// many units below the top of the view, so the hero's head never slides under the top
+    /// bar while the smoothing catches up.
+    float TopMargin = 3.2f;
     bool FollowsAtStart = true;
 
     void SetLevelBounds(Rect bounds) { LevelBounds = bounds; }

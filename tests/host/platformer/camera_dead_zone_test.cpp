@@ -136,7 +136,9 @@ TEST_F(CameraDeadZoneTest, AHighThrowTakesTheViewAlong) {
         top = std::max(top, Pos(hero).y);
     }
     EXPECT_GT(top, 8);
-    EXPECT_LT(worst, camera->orthographicSize - 1.5f) << "the hero left the top of the view";
+    // His feet stay low enough for his head to clear the top bar.
+    EXPECT_LE(worst, camera->orthographicSize - controller->TopMargin + 0.01f)
+        << "the hero slid under the top of the view";
 }
 
 }  // namespace
