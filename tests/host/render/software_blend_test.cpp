@@ -357,6 +357,26 @@ TEST_F(IncrementalFramesTest, RowsUnderSolidArtAreDrawnFromItUpExactly) {
     }
 }
 
+// A picture painted in one corner of its texture (a blade in its box), turning: only around
+// what is painted is drawn again, and nothing it leaves or reaches is missed.
+TEST_F(IncrementalFramesTest, ATurningPictureRedrawsAroundWhatIsPainted) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {2, {60, 40, 80, 60}, 10}};
+    DrawOn(*renderer, kept, frame);
+    for (const float degrees : {40.0f, 95.0f, 170.0f, 250.0f, 330.0f}) {
+        SCOPED_TRACE(testing::Message() << degrees << "°");
+        frame.pieces[1].degrees = degrees;
+        frame.pieces[1].flipX = degrees > 200;
+        DrawOn(*renderer, kept, frame);
+        EXPECT_GT(renderer->redrawnPixels(), 0);
+        EXPECT_LT(renderer->redrawnPixels(), 100 * 100) << "the quad's whole turning circle";
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    }
+}
+
 // A slow sway (an idle hero's weapon) is drawn again only once it has moved far enough to
 // see; until then the screen keeps exactly the frame it shows, and the moves add up.
 TEST_F(IncrementalFramesTest, MovesTooSmallToSeeAddUpUntilTheyAreDrawn) {

@@ -285,12 +285,56 @@ Clip SdlRenderer::ClipNow(SDL_Surface* target) const {
     return clip_ ? Intersection(Clip::All(target), *clip_) : Clip::All(target);
 }
 
+Clip SdlRenderer::PaintedReach(const TextureDraw& draw) const {
+    const Clip whole = Reach(draw.destination, draw.rotationDegrees);
+    auto it = textures_.find(draw.texture);
+    if (it == textures_.end() || it->second.cpu.argb.empty()) return whole;
+    const Texture& texture = it->second;
+    const SoftwareImage& image = texture.cpu;
+    if (image.paintedRight <= image.paintedLeft) return {};  // nothing painted
+    if (image.paintedLeft == 0 && image.paintedTop == 0 && image.paintedRight == texture.width &&
+        image.paintedBottom == texture.height)
+        return whole;
+    // The painted box as seen, a texel wider for the bilinear taps, in the quad's own
+    // coordinates (origin at its top-left corner, before turning).
+    const Rect& d = draw.destination;
+    const float sx = d.width / static_cast<float>(texture.width);
+    const float sy = d.height / static_cast<float>(texture.height);
+    const int w = texture.width, h = texture.height;
+    const float left = static_cast<float>(draw.flipX ? w - image.paintedRight : image.paintedLeft);
+    const float right = static_cast<float>(draw.flipX ? w - image.paintedLeft : image.paintedRight);
+    const float top = static_cast<float>(draw.flipY ? h - image.paintedBottom : image.paintedTop);
+    const float bottom =
+        static_cast<float>(draw.flipY ? h - image.paintedTop : image.paintedBottom);
+    const float x0 = (left - 1) * sx, x1 = (right + 1) * sx;
+    const float y0 = (top - 1) * sy, y1 = (bottom + 1) * sy;
+    Rect painted;
+    if (draw.rotationDegrees == 0) {
+        painted = {d.x + x0, d.y + y0, x1 - x0, y1 - y0};
+    } else {
+        // Turned about the quad's centre as DrawTransformed samples it.
+        const float radians = draw.rotationDegrees * 3.14159265358979f / 180;
+        const float cs = std::cos(radians), sn = std::sin(radians);
+        const float cx = d.x + d.width / 2, cy = d.y + d.height / 2;
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const float qx : {x0, x1})
+            for (const float qy : {y0, y1}) {
+                const float ux = qx - d.width / 2, uy = qy - d.height / 2;
+                const float px = cx + cs * ux + sn * uy, py = cy - sn * ux + cs * uy;
+                minX = std::min(minX, px), maxX = std::max(maxX, px);
+                minY = std::min(minY, py), maxY = std::max(maxY, py);
+            }
+        painted = {minX, minY, maxX - minX, maxY - minY};
+    }
+    return Intersection(whole, Reach(painted, 0));
+}
+
 void SdlRenderer::DrawTexture(const TextureDraw& draw) {
     if (recording_) {
         Command command;
         command.kind = Command::Kind::Texture;
         command.texture = draw;
-        command.reach = Reach(draw.destination, draw.rotationDegrees);
+        command.reach = PaintedReach(draw);
         command.clip = clip_;
         if (clip_) command.reach = Intersection(command.reach, *clip_);
         frame_.push_back(std::move(command));

@@ -116,6 +116,8 @@ private:
                         const software_blend::Clip& clip);
     void FillRectNow(Rect screenRect, Color color, SDL_Surface* target,
                      const software_blend::Clip& clip);
+    /// Every pixel the quad can change: around the part of its texture that is painted.
+    software_blend::Clip PaintedReach(const TextureDraw& draw) const;
     /// The clip of a draw made now: the target's whole surface within the set clip.
     software_blend::Clip ClipNow(SDL_Surface* target) const;
     /// SDL's own clip for draws through SDL: the command's, or none.
