@@ -56,7 +56,7 @@ void PopupSkin::LoadingSkin() {
         if (!skin) continue;
         if (skin->isPremium) premiumSkin.push_back(skin);
         if (skin->isRescue) rescueSkin.push_back(skin);
-        if (skin->isCoin) coinSkin.push_back(skin);
+        if (Wardrobe::OnCoinShelf(*skin)) coinSkin.push_back(skin);
     }
 }
 

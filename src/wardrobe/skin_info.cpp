@@ -18,6 +18,7 @@
 #include "level_ui/ui_manager.h"
 #include "services/rewarded_video_gate.h"
 #include "wardrobe/popup_skin.h"
+#include "wardrobe/wardrobe_common.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void SkinInfo::OnChangeSkin(const std::shared_ptr<EquipmentModelRealTime>& model
             }
             Label(txtRescueSelect, m.isUse);
         }
-        if (m.isCoin) {
+        if (Wardrobe::OnCoinShelf(m)) {
             ShowOnly(objButtonCoin, {&objButtonPremium, &objButtonRescue, &objButtonWeapon});
             Show(btncoinTry, !m.isUnlock);
             Show(btnCoinSelect, m.isUnlock);
@@ -113,7 +114,7 @@ void SkinInfo::SeletedSkin() {
     if (realTimeSelectSkin) realTimeSelectSkin->model = equipmentModel;
     if (popupSkin) popupSkin->OnRefreshAllSkins(equipmentModel);
     const EquipmentModelRealTime& m = *equipmentModel;
-    if (m.isCoin) {
+    if (Wardrobe::OnCoinShelf(m)) {
         Show(btnCoinSelect, true);
         Label(txtCoinSelect, true);
     }

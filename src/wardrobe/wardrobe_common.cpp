@@ -4,6 +4,7 @@
 
 #include "game_state/analytics_events.h"
 #include "game_state/analytics_tracking.h"
+#include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "game_state/level_tables.h"
 #include "game_state/player_data.h"
@@ -25,6 +26,10 @@ void WeaponPictures::Show(const SpriteWeapon& weapon) const {
 }
 
 namespace Wardrobe {
+
+bool OnCoinShelf(const EquipmentModelRealTime& skin) {
+    return skin.isCoin || (!skin.isPremium && !skin.isRescue);
+}
 
 void SetShown(const host::Ref<host::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);

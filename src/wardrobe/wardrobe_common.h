@@ -12,6 +12,7 @@ class GameObject;
 class SpriteRenderer;
 }  // namespace host
 
+struct EquipmentModelRealTime;
 struct LevelConfig;
 struct PlayerData;
 struct SpriteWeapon;
@@ -29,6 +30,11 @@ struct WeaponPictures {
 };
 
 namespace Wardrobe {
+
+/// Whether the skin belongs on the Coin shelf: a coin skin, or one of no kind at all (the
+/// starting skin), which would otherwise sit in no tab and could never be worn again once
+/// another skin was chosen.
+bool OnCoinShelf(const EquipmentModelRealTime& skin);
 
 /// Shows or hides an object; a missing one is skipped.
 void SetShown(const host::Ref<host::GameObject>& object, bool shown);

@@ -131,7 +131,7 @@ protected:
 TEST_F(WardrobeE2eTest, UnlockBuysACoinSkinForExactlyItsPrice) {
     const std::string buy =
         kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglCoin",
-                        kPopup + "Grid/Content/Row0/Cell0", kInfo + "Coin/BtnUnlock"});
+                        kPopup + "Grid/Content/Row0/Cell1", kInfo + "Coin/BtnUnlock"});
     SavePlayer(1, 500, "exact");
     const ProgramRun exact = Play(buy, "--seconds 10", "exact");
     ASSERT_EQ(exact.exitCode, 0) << exact.err;
@@ -151,6 +151,26 @@ TEST_F(WardrobeE2eTest, UnlockBuysACoinSkinForExactlyItsPrice) {
     EXPECT_EQ(CountPrefix(shortOfOne, "analytics Buy_Skin"), 0) << shortOfOne.out;
     EXPECT_EQ(Dump("short")["PlayerData"].value("coin", -1), 499);
     EXPECT_FALSE(SavedSkin("hero_forest", "short").value("isUnlock", true));
+}
+
+// The starting skin shares the Coin tab: after buying another skin the player can pick it
+// there and wear it again.
+TEST_F(WardrobeE2eTest, StartingSkinCanBeWornAgainAfterBuyingAnother) {
+    const std::string cells = kPopup + "Grid/Content/Row0/";
+    SavePlayer(1, 500);
+    const ProgramRun run =
+        Play(kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglCoin", cells + "Cell1",
+                             kInfo + "Coin/BtnUnlock", cells + "Cell0", kInfo + "Coin/BtnSelect"}),
+             "--seconds 12");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(ClickedHidden(run, "BtnSelect")) << run.err;
+    const Json saved = Dump();
+    const Json& skins = saved["RealTimeCostumeData"]["skins"];
+    ASSERT_GE(skins.size(), 2u);
+    EXPECT_EQ(skins[0].value("assetName", ""), "hero_classic");
+    EXPECT_TRUE(skins[0].value("isUse", false));
+    EXPECT_TRUE(skins[1].value("isUnlock", false));
+    EXPECT_FALSE(skins[1].value("isUse", true));
 }
 
 // Level 3 ends at its opened cage with the new-skin reward: Claim owns the rescued skin and

@@ -34,7 +34,7 @@ TEST_F(WardrobeTest, NineItemsMakeThreeRowsWithOneCellInTheLast) {
 }
 
 TEST_F(WardrobeTest, TabsShowTheirKindInTableOrderAndWeaponsShowTheWholeTable) {
-    AddSkin(Kind::Start, true, true);
+    const auto start = AddSkin(Kind::Start, true, true);
     const auto coinA = AddSkin(Kind::Coin);
     const auto premium = AddSkin(Kind::Premium);
     const auto coinB = AddSkin(Kind::Coin);
@@ -45,8 +45,10 @@ TEST_F(WardrobeTest, TabsShowTheirKindInTableOrderAndWeaponsShowTheWholeTable) {
     EXPECT_EQ(list->Cell(0)->equipmentModel, rescue);
     EXPECT_EQ(list->CellsShown(0), (Cells{true, false, false, false}));
     popup->CoinTab(true);
-    EXPECT_EQ(list->Cell(0)->equipmentModel, coinA);
-    EXPECT_EQ(list->Cell(1)->equipmentModel, coinB);
+    // The starting skin, of no kind, shares the Coin shelf so that it can be worn again.
+    EXPECT_EQ(list->Cell(0)->equipmentModel, start);
+    EXPECT_EQ(list->Cell(1)->equipmentModel, coinA);
+    EXPECT_EQ(list->Cell(2)->equipmentModel, coinB);
     popup->PremiumTab(true);
     EXPECT_EQ(list->Cell(0)->equipmentModel, premium);
     popup->WeaponTab(true);
@@ -60,7 +62,7 @@ TEST_F(WardrobeTest, TabsShowTheirKindInTableOrderAndWeaponsShowTheWholeTable) {
 }
 
 TEST_F(WardrobeTest, EmptyTabLeavesThePanelAsItWas) {
-    AddSkin(Kind::Start, true, true);
+    AddSkin(Kind::Rescue, true, true);
     const auto coin = AddSkin(Kind::Coin);
     MakePopup();
     popup->CoinTab(true);

@@ -66,6 +66,8 @@ TEST_F(SkinInfoTest, EachKindAndStateShowsItsGroupAndButtons) {
         // Flags are tested in order: the last kind's group wins.
         {"premium and coin", true, false, true, false, false, "coin try extra"},
         {"premium and rescue", true, true, false, true, false, "rescue select"},
+        // The starting skin is of no kind: it sits on the Coin shelf, to be worn again.
+        {"no kind, owned", false, false, false, true, false, "coin select"},
     };
     MakeInfo();
     for (const Case& c : cases) {
@@ -84,9 +86,6 @@ TEST_F(SkinInfoTest, EachKindAndStateShowsItsGroupAndButtons) {
             EXPECT_EQ(info->txtPrice->text, "750") << c.name;
         }
     }
-    // A record of no kind leaves the groups as they were.
-    info->OnChangeSkin(std::make_shared<EquipmentModelRealTime>());
-    EXPECT_EQ(Text(Read()), "rescue select");
     info->OnChangeWeapon(weaponData->weapons[1]);
     EXPECT_TRUE(Shown(info->objButtonWeapon));
     EXPECT_FALSE(Shown(info->objButtonRescue));
