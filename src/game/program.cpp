@@ -27,6 +27,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui/notice_banner.h"
 #include "game/services_setup.h"
+#include "game/ui_dump.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
 #include "game_state/player_data.h"
@@ -89,6 +90,7 @@ struct Options {
     std::optional<Replay> replay;
     std::optional<double> traceHero;
     std::optional<fs::path> screenshot;
+    std::optional<fs::path> dumpUi;
     int width = 1280;
     int height = 720;
     std::optional<host::SafeAreaInsets> safeArea;
@@ -114,7 +116,7 @@ bool MenuIsInteractive() {
     if (!scene || scene->name() != GameConstant::MainMenu) return false;
     host::GameObject* play = host::FindObjectByPath("MainMenuCanvas/BtnPlayNow");
     if (!play || !play->activeInHierarchy()) return false;
-    const host::Rect rect = host::UiLayout::ToScreenPixels(host::UiLayout::ResolveRect(*play));
+    const host::Rect rect = host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*play));
     const host::Selectable* widget =
         host::EventSystem::Main().WidgetAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
     return widget && widget->gameObject() == play && widget->IsInteractable();
@@ -429,8 +431,8 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
     }
 }
 
-/// The end of a run: the screenshot, the shutdown (records may save at quit), the state
-/// line. The exit code: 1 when the screenshot could not be written.
+/// The end of a run: the screenshot and the interface dump, the shutdown (records may save
+/// at quit), the state line. The exit code: 1 when either file could not be written.
 int FinishRun(const Options& options, host::Engine& engine, host::Display& display,
               host::RenderSystem& render, host::Stores& stores) {
     // Taken before shutdown destroys the scene; the records after it, which may save at quit.
@@ -440,6 +442,11 @@ int FinishRun(const Options& options, host::Engine& engine, host::Display& displ
         // Drawn again rather than read after presenting: a window's back buffer is undefined then.
         render.DrawFrame();
         if (!display.SaveScreenshot(*options.screenshot)) code = 1;
+    }
+    if (options.dumpUi && !WriteInteractiveWidgets(*options.dumpUi)) {
+        std::fprintf(stderr, "vonk: --dump-ui: %s could not be written\n",
+                     host::EscapeBytes(options.dumpUi->string()).c_str());
+        code = 1;
     }
     engine.Shutdown();
     if (options.trace) {
@@ -463,6 +470,8 @@ int Play(const Options& options, const std::shared_ptr<GameAssets>& assets, host
     host::Clock::FollowFrames(engine);
     host::RenderSystem render(display->renderer());
     ConnectDisplay(*display, engine, render, assetsDir);
+    // The interface dump reports the hero's extent, which is the art's.
+    if (options.dumpUi) host::SetArtMeasured(true);
     ServicesSetup services(assetsDir, stores,
                            ServicesSetup::Options{options.trace, options.noRewardedVideo});
     host::AudioClip::SetFolder(assetsDir / "audio");
@@ -521,7 +530,8 @@ int RunTool(Command command, const fs::path& folder) {
 
 /// The options as given on the command line, before they are checked.
 struct RawOptions {
-    std::string dataDir, now, screenshot, resolution, safeArea, replay, seconds, killAt, traceHero;
+    std::string dataDir, now, screenshot, dumpUi, resolution, safeArea, replay, seconds, killAt,
+        traceHero;
 };
 
 /// Seconds from the command line: a finite number above 0 and at most a day's worth of
@@ -539,17 +549,18 @@ std::string ParseSecondsOption(const std::string& option, const std::string& tex
     return {};
 }
 
-/// Whether the run can write its screenshot to file: a file name in a folder that exists
-/// and takes files. An error message, or empty.
-std::string CheckScreenshotPath(const fs::path& file) {
+/// Whether the run can write the option's file at its end: a file name in a folder that
+/// exists and takes files. An error message, or empty.
+std::string CheckOutputPath(const std::string& option, const fs::path& file,
+                            const std::string& example) {
     std::error_code error;
     if (fs::is_directory(file, error))
-        return "--screenshot: " + file.string() + " is a folder; give a file name like shot.png";
+        return option + ": " + file.string() + " is a folder; give a file name like " + example;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, error))
-        return "--screenshot: the folder " + folder.string() + " does not exist";
+        return option + ": the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "--screenshot: the folder " + folder.string() + " cannot be written";
+        return option + ": the folder " + folder.string() + " cannot be written";
     return {};
 }
 
@@ -595,6 +606,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
                    "play the timed input of this file (see assets/levels/*.replay)");
     app.add_option("--screenshot", raw.screenshot,
                    "write a PNG of the last frame to this file at the end");
+    app.add_option("--dump-ui", raw.dumpUi,
+                   "write the reachable buttons' screen rectangles as JSON to this file at the "
+                   "end");
     app.add_option("--resolution", raw.resolution,
                    "window or offscreen size in pixels (default 1280x720)");
     app.add_option("--safe-area", raw.safeArea,
@@ -635,7 +649,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
         return UsageError(error);
     }
     if (options.screenshot) {
-        if (std::string error = CheckScreenshotPath(*options.screenshot); !error.empty())
+        if (std::string error = CheckOutputPath("--screenshot", *options.screenshot, "shot.png");
+            !error.empty())
+            return UsageError(error);
+    }
+    if (!raw.dumpUi.empty()) {
+        options.dumpUi = fs::path(raw.dumpUi);
+        if (std::string error = CheckOutputPath("--dump-ui", *options.dumpUi, "ui.json");
+            !error.empty())
             return UsageError(error);
     }
     if (!raw.replay.empty()) {

@@ -127,8 +127,8 @@ BackdropArt ArtOf(const std::string& theme) {
             0.65f};
 }
 
-void AddBackdropLayers(host::Scene& scene, host::GameObject* parent, const BackdropArt& art,
-                       bool scrolls) {
+host::GameObject* AddBackdropLayers(host::Scene& scene, host::GameObject* parent,
+                                    const BackdropArt& art, bool scrolls) {
     host::GameObject* root = scene.CreateGameObject("Backdrop", parent);
     struct Layer {
         const char* name;
@@ -157,29 +157,30 @@ void AddBackdropLayers(host::Scene& scene, host::GameObject* parent, const Backd
             AddSprite(scene, go, layer.art, layer.art, {x, 0, 0}, kBackdropLayer, layer.order);
         }
     }
+    return root;
 }
 
 }  // namespace
 
-void AddBackdrop(host::Scene& scene) {
+host::GameObject* AddBackdrop(host::Scene& scene) {
     // The menu's camera stands still: every layer stays, the hills a little lower than in a
     // level so they rise behind the menu's ground.
     BackdropArt art = ArtOf("day");
     art.farHeight = -5.14f;
     art.nearHeight = -5.94f;
-    AddBackdropLayers(scene, nullptr, art, false);
+    return AddBackdropLayers(scene, nullptr, art, false);
 }
 
 void AddScrollingBackdrop(host::Scene& scene, host::GameObject* parent, const std::string& theme) {
     AddBackdropLayers(scene, parent, ArtOf(theme), true);
 }
 
-void AddGround(host::Scene& scene, int fromX, int toX, int topY) {
+void AddGround(host::Scene& scene, int fromX, int toX, int topY, int soilRows) {
     host::GameObject* root = scene.CreateGameObject("Ground");
     for (int x = fromX; x <= toX; ++x) {
         const float cx = x + 0.5f;
         AddSprite(scene, root, "Grass", "tiles/grass_t", {cx, topY - 0.5f, 0}, kGroundLayer, 1);
-        for (int y = 1; y < 6; ++y)
+        for (int y = 1; y <= soilRows; ++y)
             AddSprite(scene, root, "Soil", "tiles/grass_fill", {cx, topY - 0.5f - y, 0},
                       kGroundLayer, 0);
     }
@@ -197,11 +198,15 @@ host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Ve
     look.weapon = assets.selectedWeapon->model->sprWeapon;
     look.sortingLayer = kHeroLayer;
     BuildHeroRig(*hero, look);
-    hero->transform.localScale = {scale, scale, 1};
-    // The rig's origin is the skin's centre; its feet are below it.
-    hero->transform.localPosition = {
-        feet.x, feet.y + kHeroFeet.y / host::kReferencePixelsPerUnit * scale, feet.z};
+    PlaceHero(*hero, feet, scale);
     return hero;
+}
+
+void PlaceHero(host::GameObject& hero, host::Vector3 feet, float scale) {
+    hero.transform.localScale = {scale, scale, 1};
+    // The rig's origin is the skin's centre; its feet are below it.
+    hero.transform.localPosition = {
+        feet.x, feet.y + kHeroFeet.y / host::kReferencePixelsPerUnit * scale, feet.z};
 }
 
 host::GameObject* AddCanvas(host::Scene& scene, const std::string& name, int sortingOrder) {

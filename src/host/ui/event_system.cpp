@@ -82,7 +82,7 @@ GameObject* EventSystem::Raycast(Vector2 screenPixel) const {
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<GameObject*> objects = UiLayout::ObjectsInDrawOrder(**canvas);
         for (auto object = objects.rbegin(); object != objects.rend(); ++object)
-            if (CatchesPointers(**object) && Contains(UiLayout::ResolveRect(**object), point)) {
+            if (CatchesPointers(**object) && Contains(UiLayout::TouchRect(**object), point)) {
                 const std::optional<Rect> clip = UiLayout::ClipRect(**object);
                 if (!clip || Contains(*clip, point)) return *object;
             }
@@ -205,7 +205,7 @@ void EventSystem::Scroll(Vector2 screenPixel, Vector2 notches) {
 }
 
 bool EventSystem::Reachable(Selectable* widget) const {
-    const Vector2 centre = Centre(UiLayout::ResolveRect(*widget->gameObject()));
+    const Vector2 centre = Centre(UiLayout::TouchRect(*widget->gameObject()));
     return WidgetAt(CanvasToScreen(centre)) == widget;
 }
 
@@ -257,9 +257,11 @@ void EventSystem::Navigate(MoveDirection direction) {
         return;
     }
 
-    // Widgets level with the current one (their rectangles overlap across the direction)
-    // come first, nearest first; then those within 45° of the direction, by distance with
-    // sideways steps weighing double. Every widget is thus reachable in some direction.
+    // Directions are judged on the layout, so a popup zooming in or fitted to the screen
+    // keeps its order. Widgets level with the current one (their rectangles overlap across
+    // the direction) come first, nearest first; then those within 45° of the direction, by
+    // distance with sideways steps weighing double. Every widget is thus reachable in some
+    // direction.
     const Vector2 dir = DirectionVector(direction);
     const bool horizontal = dir.y == 0;
     const Rect from = UiLayout::ResolveRect(*current->gameObject());
@@ -320,7 +322,7 @@ bool EventSystem::ClickObject(GameObject* object) {
         Log::Warning("a click on \"" + object->name + "\", which is hidden");
         return false;
     }
-    const Vector2 pixel = CanvasToScreen(Centre(UiLayout::ResolveRect(*object)));
+    const Vector2 pixel = CanvasToScreen(Centre(UiLayout::TouchRect(*object)));
     Selectable* reached = WidgetAt(pixel);
     // Judged before the click: a button may hide itself (or its popup) when pressed.
     const bool hits =

@@ -1,6 +1,7 @@
 #include "host/ui/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
@@ -33,8 +34,12 @@ void CollectDrawn(GameObject* object, const Canvas& layer, std::vector<GameObjec
 }  // namespace
 
 float UiLayout::ScaleFactor() {
+    if (IsPortrait())
+        return std::min(Screen::width / kReferenceHeight, Screen::height / kReferenceWidth);
     return std::min(Screen::width / kReferenceWidth, Screen::height / kReferenceHeight);
 }
+
+bool UiLayout::IsPortrait() { return Screen::height > Screen::width; }
 
 Rect UiLayout::CanvasRect() {
     const float scale = ScaleFactor();
@@ -54,12 +59,29 @@ Rect UiLayout::ResolveRect(const GameObject& object) {
     return rect ? rect->Resolve(parentRect) : parentRect;
 }
 
+Rect UiLayout::TouchRect(const GameObject& object) {
+    Rect r = ResolveRect(object);
+    for (const GameObject* o = object.transform.parent(); o; o = o->transform.parent()) {
+        const Vector3 scale = o->transform.localScale;
+        if (scale.x == 1 && scale.y == 1) continue;
+        const Rect around = ResolveRect(*o);
+        const RectTransform* layout = o->GetComponent<RectTransform>();
+        const Vector2 pivot = layout ? layout->pivot : Vector2{0.5f, 0.5f};
+        const Vector2 p{around.x + around.width * pivot.x, around.y + around.height * pivot.y};
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        r = {p.x + (r.x - p.x) * sx, p.y + (r.y - p.y) * sy, r.width * sx, r.height * sy};
+        if (scale.x < 0) r.x = 2 * p.x - r.x - r.width;
+        if (scale.y < 0) r.y = 2 * p.y - r.y - r.height;
+    }
+    return r;
+}
+
 std::optional<Rect> UiLayout::ClipRect(const GameObject& object) {
     std::optional<Rect> clip;
     for (const GameObject* o = &object; o; o = o->transform.parent()) {
         const RectMask* mask = o->GetComponent<RectMask>();
         if (!mask || !mask->enabled()) continue;
-        const Rect r = ResolveRect(*o);
+        const Rect r = TouchRect(*o);
         clip = clip ? Intersection(*clip, r) : r;
     }
     return clip;

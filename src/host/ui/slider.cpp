@@ -53,7 +53,7 @@ void Slider::Set(float value, bool notify) {
 }
 
 void Slider::SetFromPointer(Vector2 canvasPosition) {
-    const Rect rect = UiLayout::ResolveRect(*gameObject());
+    const Rect rect = UiLayout::TouchRect(*gameObject());  // as drawn in a fitted popup
     if (rect.width <= 0) return;
     SetNormalizedValue((canvasPosition.x - rect.x) / rect.width);
 }

@@ -1,8 +1,15 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "host/engine/object.h"
+#include "host/ui/button.h"
 #include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
+#include "host/ui/fit_inside.h"
+#include "host/ui/image.h"
 #include "host/ui/layout.h"
+#include "host/ui/portrait_placement.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/screen.h"
 #include "support/engine_fixture.h"
@@ -45,7 +52,11 @@ TEST_F(LayoutTest, ReferenceFitsEveryAspectRatio) {
     const Case cases[] = {{1920, 1080, 1, 1920, 1080},
                           {1280, 720, 2.0f / 3, 1920, 1080},
                           {2400, 1080, 1, 2400, 1080},
-                          {1024, 768, 1024.0f / 1920, 1920, 1440}};
+                          {1024, 768, 1024.0f / 1920, 1920, 1440},
+                          // Upright screens fit the turned reference, 1080 x 1920.
+                          {1080, 1920, 1, 1080, 1920},
+                          {600, 900, 900.0f / 1920, 1280, 1920},
+                          {900, 1000, 1000.0f / 1920, 1728, 1920}};
     for (const Case& c : cases) {
         Screen::Set(c.w, c.h);
         EXPECT_NEAR(UiLayout::ScaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;
@@ -88,4 +99,100 @@ TEST_F(LayoutTest, CanvasesDrawBySortingOrderAndNestedOverridesStartLayers) {
     EXPECT_EQ(hudObjects.size(), 2u);  // the hud and its plain child, not the badge
     popup->SetActive(false);
     EXPECT_EQ(UiLayout::CanvasesInDrawOrder().size(), 2u);
+}
+
+namespace {
+
+/// A popup's panel of that size, centred on a stretched canvas, with a button at its right
+/// end and the panel fitted to the screen.
+struct FittedPanel {
+    GameObject* panel;
+    GameObject* button;
+    FitInside* fit;
+};
+
+FittedPanel MakePanel(GameObject* canvas, Vector2 size) {
+    GameObject* panel = CreateGameObject("Panel", canvas);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->sizeDelta = size;
+    panel->AddComponent<Image>();
+    GameObject* button = CreateGameObject("BtnEnd", panel);
+    auto* place = button->AddComponent<RectTransform>();
+    place->anchorMin = place->anchorMax = {1, 0.5f};
+    place->anchoredPosition = {-60, 0};
+    place->sizeDelta = {100, 100};
+    button->AddComponent<Image>()->raycastTarget = true;
+    button->AddComponent<Button>();
+    return {panel, button, panel->AddComponent<FitInside>()};
+}
+
+}  // namespace
+
+// A panel wider than an upright screen is scaled down about its centre until it fits with
+// its margin; one that fits is left alone. A zoom that scales the panel meanwhile is
+// multiplied, not replaced, and the fit never compounds from frame to frame.
+TEST_F(LayoutTest, FitInsideShrinksAPanelToTheScreenAndComposesWithAZoom) {
+    Screen::Set(1080, 1920);  // a canvas of 1080 x 1920 units
+    GameObject* canvas = Canvas("Canvas", 0);
+    const FittedPanel wide = MakePanel(canvas, {1800, 800});
+    Frames(2);
+    const float fit = (1080.0f / 2 - 24) / 900;
+    EXPECT_NEAR(wide.fit->fit(), fit, 1e-4);
+    EXPECT_NEAR(wide.panel->transform.localScale.x, fit, 1e-4);
+    EXPECT_NEAR(wide.panel->transform.localScale.y, fit, 1e-4);
+
+    wide.panel->transform.localScale = {0.5f, 0.5f, 1};  // a zoom tween's frame
+    Frames(3);
+    EXPECT_NEAR(wide.panel->transform.localScale.x, 0.5f * fit, 1e-4);
+
+    Screen::Set(1920, 1080);  // turned: it fits as laid out, and the zoom's scale returns
+    Frames(1);
+    EXPECT_NEAR(wide.fit->fit(), 1, 1e-6);
+    EXPECT_NEAR(wide.panel->transform.localScale.x, 0.5f, 1e-4);
+}
+
+// Pointers find a button where its fitted panel draws it: a press at the button's laid-out
+// place, outside the shrunk panel, reaches nothing; its own pressed look never moves it.
+TEST_F(LayoutTest, ButtonsInAScaledPanelTakePointersWhereTheyAreDrawn) {
+    Screen::Set(1080, 1920);
+    GameObject* canvas = Canvas("Canvas", 0);
+    const FittedPanel wide = MakePanel(canvas, {1800, 800});
+    Frames(2);
+    const float fit = wide.fit->fit();
+    ASSERT_LT(fit, 1);
+    // The button's centre lies 840 units right of the panel's centre as laid out.
+    const float drawnX = 540 + 840 * fit, laidOutX = 540 + 840;
+    EventSystem& events = EventSystem::Main();
+    Selectable* button = wide.button->GetComponent<Selectable>();
+    EXPECT_EQ(events.WidgetAt({drawnX, 960}), button);
+    EXPECT_EQ(events.WidgetAt({laidOutX, 960}), nullptr);
+    ExpectRect(UiLayout::TouchRect(*wide.button), drawnX - 50 * fit, 960 - 50 * fit, 100 * fit,
+               100 * fit);
+    wide.button->transform.localScale = {0.95f, 0.95f, 1};  // pressed
+    ExpectRect(UiLayout::TouchRect(*wide.button), drawnX - 50 * fit, 960 - 50 * fit, 100 * fit,
+               100 * fit);
+    EXPECT_TRUE(events.ClickObject(wide.button));
+}
+
+// An element with a second placement takes it while the screen is upright and its first
+// one back when the screen turns again.
+TEST_F(LayoutTest, PortraitPlacementFollowsTheScreensOrientation) {
+    Screen::Set(1920, 1080);
+    GameObject* canvas = Canvas("Canvas", 0);
+    GameObject* button = CreateGameObject("BtnSetting", canvas);
+    auto* rect = button->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {1, 1};
+    rect->anchoredPosition = {-104, -80};
+    auto* upright = button->AddComponent<PortraitPlacement>();
+    upright->anchor = {0.5f, 0};
+    upright->position = {0, 300};
+    for (const auto& [w, h, x, y] : {std::tuple{1920, 1080, 1920 - 104 - 50, 1080 - 80 - 50},
+                                     std::tuple{1080, 1920, 540 - 50, 300 - 50},
+                                     std::tuple{2400, 1080, 2400 - 104 - 50, 1080 - 80 - 50}}) {
+        Screen::Set(w, h);
+        Frames(1);
+        const Rect r = UiLayout::ResolveRect(*button);
+        EXPECT_NEAR(r.x, x, 1e-3) << w << "x" << h;
+        EXPECT_NEAR(r.y, y, 1e-3) << w << "x" << h;
+    }
 }

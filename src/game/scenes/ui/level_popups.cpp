@@ -17,6 +17,7 @@
 #include "host/engine/scene.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
@@ -59,6 +60,7 @@ host::GameObject* Panel(host::GameObject& popup, const std::string& title, host:
     host::GameObject* panel = Child(popup, "Panel");
     Place(panel, kCentre, {0, 0}, size);
     SlicedPicture(panel, "UI/panels/panel", true);
+    panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     SlicedPicture(header, "UI/panels/panel_header");

@@ -11,6 +11,7 @@
 #include "host/engine/object.h"
 #include "host/engine/prefab.h"
 #include "host/ui/button.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
 #include "host/ui/list_view.h"
 #include "host/ui/rect_transform.h"
@@ -123,6 +124,7 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, -40}, kPanelSize);
     SlicedPicture(panel, "UI/panels/panel", true);
+    panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     SlicedPicture(header, "UI/panels/panel_header");

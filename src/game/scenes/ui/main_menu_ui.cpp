@@ -23,6 +23,7 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
+#include "host/ui/portrait_placement.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "level/button_sound.h"
@@ -227,6 +228,12 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
                     "+" + std::to_string(GameConstant::HeartReward), {kRightColumnX, 760});
     out.btnSetting =
         RoundButton(canvas, "BtnSetting", "purple", "UI/icons/settings", "", {1, 1}, {-104, -80});
+    {
+        // A portrait top bar reaches the right edge: settings go under it.
+        auto* upright = out.btnSetting->gameObject()->AddComponent<host::PortraitPlacement>();
+        upright->anchor = {1, 1};
+        upright->position = {-104, -216};
+    }
 
     // Left column, top down: wardrobe (the worn skin's head), daily reward, wheel, gifts.
     const std::shared_ptr<host::Sprite> head =

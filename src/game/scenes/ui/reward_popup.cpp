@@ -6,6 +6,7 @@
 #include "host/audio/audio_clip.h"
 #include "host/engine/object.h"
 #include "host/ui/button.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "level/sound_manager.h"
@@ -29,6 +30,7 @@ host::GameObject* Panel(host::GameObject& popup, const std::string& title, host:
     host::GameObject* panel = UiKit::Child(popup, "Panel");
     UiKit::Place(panel, UiKit::kCentre, position, size);
     UiKit::SlicedPicture(panel, "UI/panels/panel", true);
+    panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     host::GameObject* header = UiKit::Child(*panel, "Header");
     UiKit::Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     UiKit::SlicedPicture(header, "UI/panels/panel_header");

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_skin.h"
 #include "host/ui/button.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
 #include "host/ui/list_view.h"
+#include "host/ui/portrait_placement.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/sprite_stage.h"
 #include "host/ui/text.h"
@@ -493,6 +496,12 @@ WardrobeUi BuildWardrobeUi(
     const float heroX = hero.transform.localPosition.x * host::kReferencePixelsPerUnit;
     host::GameObject* controls = Child(canvas, "Preview");
     Place(controls, {0.5f, 0}, {heroX, 0}, {900, 560}, {0.5f, 0});
+    {
+        // Upright, the hero stands centred above the menu's button columns.
+        auto* upright = controls->AddComponent<host::PortraitPlacement>();
+        upright->anchor = {0.5f, 0};
+        upright->position = {0, 860};
+    }
     hero.SetActive(false);
     auto* preview = hero.AddComponent<CharacterPreviewMainMenu>();
     preview->weaponData = assets->design.weapons;
@@ -505,10 +514,18 @@ WardrobeUi BuildWardrobeUi(
     preview->animator = hero.GetComponent<host::Animator>();
     preview->weaponPictures = WeaponOf(hero);
     preview->dataSaver = AddSaver(hero, *assets);
-    RoundButton(*controls, "BtnPrevious", "blue", "UI/icons/arrow_left", {0.5f, 0}, {-290, 380},
-                112, Call(preview, &CharacterPreviewMainMenu::PreviusSkin));
-    RoundButton(*controls, "BtnNext", "blue", "UI/icons/arrow_right", {0.5f, 0}, {290, 380}, 112,
-                Call(preview, &CharacterPreviewMainMenu::NextSkin));
+    for (const auto& [name, icon, side, call] :
+         {std::tuple{"BtnPrevious", "UI/icons/arrow_left", -1.0f,
+                     Call(preview, &CharacterPreviewMainMenu::PreviusSkin)},
+          std::tuple{"BtnNext", "UI/icons/arrow_right", 1.0f,
+                     Call(preview, &CharacterPreviewMainMenu::NextSkin)}}) {
+        host::Button* arrow =
+            RoundButton(*controls, name, "blue", icon, {0.5f, 0}, {side * 290, 380}, 112, call);
+        // Upright the hero is drawn larger: the arrows stand wider apart.
+        auto* upright = arrow->gameObject()->AddComponent<host::PortraitPlacement>();
+        upright->anchor = {0.5f, 0};
+        upright->position = {side * 390, 380};
+    }
     preview->selectSkin = TextButton(*controls, "BtnSelect", "green", "Select", {0, -200},
                                      Call(preview, &CharacterPreviewMainMenu::SelectSkin));
     preview->trySkin = TextButton(*controls, "BtnTry", "purple", "Try", {0, -200},
@@ -535,6 +552,7 @@ WardrobeUi BuildWardrobeUi(
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, kPanelY}, kPanelSize);
     SlicedPicture(panel, "UI/panels/panel", true);
+    panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     SlicedPicture(header, "UI/panels/panel_header");
@@ -611,6 +629,7 @@ host::GameObject* BuildSkinRewardPopup(host::GameObject& canvas,
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, -20}, size);
     SlicedPicture(panel, "UI/panels/panel", true);
+    panel->AddComponent<host::FitInside>();
     host::GameObject* header = Child(*panel, "Header");
     Place(header, {0.5f, 1}, {0, 0}, {640, 128});
     SlicedPicture(header, "UI/panels/panel_header");

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+/// The interface's touch targets as the player could reach them now, as JSON text: the
+/// window size, its safe area and, for each interactable widget that a pointer at its
+/// centre would reach (nothing covers it), its object path and the rectangle where it takes
+/// pointers; and the figures drawn in the world that the interface must leave clear (the
+/// main menu's hero, unless a popup is over him). Rectangles are screen pixels, origin top-left, y
+/// down:
+/// {"width":W,"height":H,"safeArea":{"x":..,"y":..,"width":..,"height":..},
+///  "widgets":[{"path":"MainMenuCanvas/BtnPlayNow","x":..,"y":..,"width":..,"height":..}],
+///  "figures":[{"path":"Hero","x":..,"y":..,"width":..,"height":..}]}
+std::string InteractiveWidgetsJson();
+
+/// Writes InteractiveWidgetsJson() to file; false when it cannot be written.
+bool WriteInteractiveWidgets(const std::filesystem::path& file);

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/level_moves.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// A window shape, with a notch cut from it or not ("" for none).
+struct WindowShape {
+    const char* name;
+    int width;
+    int height;
+    const char* safeArea;
+};
+
+/// One screen of the game and the way to it.
+struct Screen {
+    const char* name;
+    std::string options;
+    std::string replay;
+    /// Objects under this path must be among the reachable buttons: the screen is up.
+    const char* shows;
+};
+
+struct Box {
+    std::string path;
+    double x, y, width, height;
+};
+
+Box ReadBox(const Json& entry) {
+    return {entry.value("path", ""), entry.at("x").get<double>(), entry.at("y").get<double>(),
+            entry.at("width").get<double>(), entry.at("height").get<double>()};
+}
+
+/// Whether the two cover a common area (edges that touch do not count).
+bool Overlap(const Box& a, const Box& b) {
+    constexpr double kSlack = 0.5;  // pixels of rounding
+    return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > kSlack;
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+    constexpr double kSlack = 0.5;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+std::string Describe(const Box& b) {
+    return b.path + " (" + std::to_string(static_cast<int>(b.x)) + "," +
+           std::to_string(static_cast<int>(b.y)) + " " + std::to_string(static_cast<int>(b.width)) +
+           "x" + std::to_string(static_cast<int>(b.height)) + ")";
+}
+
+const std::string kMenuUp =
+    "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
+
+std::vector<Screen> Screens() {
+    const std::string menu = "--seconds 4";
+    const std::string level = "--seconds 3 --level ";
+    // A touch on the screen brings the on-screen controls up.
+    const std::string byTouch = "0.50 press right on touch\n0.60 release right on touch\n";
+    return {
+        {"main menu", menu, kMenuUp, "MainMenuCanvas/BtnPlayNow"},
+        {"daily reward", menu, "wait scene Main Menu\n", "MainMenuCanvas/PopupDailyReward/"},
+        {"level selection", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSelectLevels\n",
+         "MainMenuCanvas/PopupSelectLevel/"},
+        {"wardrobe", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n",
+         "MainMenuCanvas/PopupSkin/"},
+        {"wardrobe coin skins", menu,
+         kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n2.50 click MainMenuCanvas/PopupSkin/Panel/"
+                   "Tabs/TglCoin\n",
+         "MainMenuCanvas/PopupSkin/Panel/Grid/"},
+        {"fortune wheel", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSpin\n",
+         "MainMenuCanvas/PopupSpinWheel/"},
+        {"gifts", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnGift\n",
+         "MainMenuCanvas/PopupGift/"},
+        {"settings", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSetting\n",
+         "MainMenuCanvas/PopupSetting/"},
+        {"level", level + "1", "wait scene Game Play\n" + byTouch, "GamePlayCanvas/ArrowsGroup/"},
+        {"pause", level + "1",
+         "wait scene Game Play\n" + byTouch + "1.00 click GamePlayCanvas/BtnPause\n",
+         "GamePlayCanvas/PopupPause/"},
+        // The run ends a while after the level's last move, on the screen its end shows.
+        {"lottery chests", "--level 2", "wait scene Game Play\n" + LevelMoves(2),
+         "GamePlayCanvas/PopupLotery/"},
+        {"new-skin reward", "--level 3", "wait scene Game Play\n" + LevelMoves(3),
+         "GamePlayCanvas/PopupSkinReward/"},
+    };
+}
+
+class InterfaceLayoutTest : public testing::TestWithParam<WindowShape> {
+protected:
+    /// The reachable buttons (and the menu's hero) at the end of a headless run.
+    Json Dump(const Screen& screen) {
+        const WindowShape& shape = GetParam();
+        const std::string id = std::to_string(++runs);
+        const auto replay = folder.Path() / ("r" + id + ".replay");
+        const auto dump = folder.Path() / ("ui" + id + ".json");
+        std::ofstream(replay) << screen.replay;
+        const std::string cut =
+            *shape.safeArea ? std::string(" --safe-area ") + shape.safeArea : std::string();
+        const ProgramRun run = RunVonk(
+            "--headless --now 2026-12-23T10:00:00 --seed 7 --resolution " +
+                std::to_string(shape.width) + "x" + std::to_string(shape.height) + cut + " " +
+                screen.options + " --replay '" + replay.string() + "' --dump-ui '" + dump.string() +
+                "' --data-dir '" + (folder.Path() / ("data" + id)).string() + "'",
+            folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(dump);
+        return Json::parse(in, nullptr, false);
+    }
+    test::TempFolder folder;
+    int runs = 0;
+};
+
+}  // namespace
+
+// On every screen, at every window shape from 4:3 to 21:9 and upright, with a notch or not:
+// each button a finger can reach lies inside the window and its safe area, none covers
+// another, each is big enough to touch, and none hides the main menu's hero. A button is
+// big enough at 5 % of the window's shorter side (54 px on a 1080 px phone): the
+// landscape layouts give at least 7 %, and a popup shrunk to fit upright about 5.4 %.
+TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
+    const WindowShape& shape = GetParam();
+    const double shorter = std::min(shape.width, shape.height);
+    for (const Screen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        const Json ui = Dump(screen);
+        ASSERT_TRUE(ui.is_object()) << "no interface dump";
+        ASSERT_EQ(ui.at("width"), shape.width);
+        ASSERT_EQ(ui.at("height"), shape.height);
+        const Box window{"window", 0, 0, static_cast<double>(shape.width),
+                         static_cast<double>(shape.height)};
+        const Box safe = ReadBox(ui.at("safeArea"));
+        std::vector<Box> buttons;
+        for (const Json& entry : ui.at("widgets")) buttons.push_back(ReadBox(entry));
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [&](const Box& b) { return b.path.rfind(screen.shows, 0) == 0; }))
+            << "nothing of " << screen.shows << " can be touched";
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Box& b = buttons[i];
+            EXPECT_TRUE(Inside(b, window)) << Describe(b) << " leaves the window";
+            EXPECT_TRUE(Inside(b, safe)) << Describe(b) << " leaves the safe area";
+            EXPECT_GE(std::min(b.width, b.height), 0.05 * shorter)
+                << Describe(b) << " is too small to touch";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(b, buttons[j]))
+                    << Describe(b) << " overlaps " << Describe(buttons[j]);
+        }
+        for (const Json& entry : ui.at("figures")) {
+            const Box figure = ReadBox(entry);
+            for (const Box& b : buttons)
+                EXPECT_FALSE(Overlap(figure, b)) << Describe(b) << " covers " << Describe(figure);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWindowShape, InterfaceLayoutTest,
+    testing::Values(
+        WindowShape{"hd", 1280, 720, ""}, WindowShape{"full_hd", 1920, 1080, ""},
+        WindowShape{"phone_20_9", 2400, 1080, ""}, WindowShape{"ultrawide_21_9", 2560, 1080, ""},
+        WindowShape{"tablet_4_3", 1024, 768, ""}, WindowShape{"short_wide", 1700, 650, ""},
+        WindowShape{"upright_small", 600, 900, ""}, WindowShape{"upright_phone", 1080, 1920, ""},
+        WindowShape{"phone_20_9_notched", 2400, 1080, "120,0,120,0"},
+        WindowShape{"upright_phone_notched", 1080, 1920, "0,110,0,60"}),
+    [](const testing::TestParamInfo<WindowShape>& shape) { return std::string(shape.param.name); });
