@@ -401,6 +401,7 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
     const long long frames = options.seconds ? std::llround(*options.seconds / kFrameSeconds) : -1;
     const long long killFrame = options.killAt ? std::llround(*options.killAt / kFrameSeconds) : -1;
     host::FramePacer pacer;
+    pacer.SetFixedSteps(fixedSteps);
     StartUpMeasure measure;
     FrameTracer tracer;
     double frameSeconds = kFrameSeconds;

@@ -30,16 +30,27 @@ mergeInto(LibraryManager.library, {
   // SDL's own browser code calls autoResumeAudioContext and dynCall, which nothing else
   // pulls into the runtime.
   vonk_wait_frame__deps: ['$VonkFrames', '$autoResumeAudioContext', '$dynCall'],
-  vonk_wait_frame: function () {
+  vonk_wait_frame: function (onlyYield) {
     // The frame just drawn is on the canvas when the browser next paints.
     if (!VonkFrames.shown) {
       VonkFrames.shown = true;
       if (Module['vonkFirstFrame']) Module['vonkFirstFrame']();
     }
     return Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function () {
+      var woken = false;
+      var wake = function () {
+        if (woken) return;
+        woken = true;
         wakeUp();
-      });
+      };
+      if (onlyYield) {
+        setTimeout(wake, 0);
+        return;
+      }
+      requestAnimationFrame(wake);
+      // A page that cannot show frames at the display's rate (no GPU, a headless browser)
+      // still gets one at least every frame's time.
+      setTimeout(wake, 17);
     });
   },
 

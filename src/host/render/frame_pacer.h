@@ -10,6 +10,11 @@ class FramePacer {
 public:
     explicit FramePacer(double framesPerSecond = 60);
 
+    /// Frames that step a fixed time (a replay): the desktop still holds them to the rate,
+    /// so they can be watched; the browser only yields to it between them, as fast as it
+    /// lets them run (a page that cannot show 60 frames a second would slow a replay).
+    void SetFixedSteps(bool fixedSteps) { fixedSteps_ = fixedSteps; }
+
     /// Call once a frame, after presenting. Sleeps until the frame's share is used up and
     /// returns the real seconds since the previous call (the frame that just ended).
     double EndFrame();
@@ -17,6 +22,7 @@ public:
 private:
     std::chrono::steady_clock::duration period_;
     std::chrono::steady_clock::time_point last_;
+    bool fixedSteps_ = false;
 };
 
 }  // namespace host

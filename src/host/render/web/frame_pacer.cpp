@@ -1,8 +1,9 @@
 #include "host/render/frame_pacer.h"
 
 // web/glue/vonk_platform.js: suspends the program (ASYNCIFY) until the page's next
-// animation frame, so the browser draws, reads input and runs its timers in between.
-extern "C" void vonk_wait_frame();
+// animation frame (or, with fixed steps, only until the browser has drawn, read input and
+// run its timers), and at most a frame's time when the page shows frames slower than that.
+extern "C" void vonk_wait_frame(int onlyYield);
 
 namespace host {
 
@@ -13,7 +14,7 @@ FramePacer::FramePacer(double framesPerSecond)
 
 double FramePacer::EndFrame() {
     // The browser holds the pace: its animation frames follow the display's refresh.
-    vonk_wait_frame();
+    vonk_wait_frame(fixedSteps_ ? 1 : 0);
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - last_).count();
     last_ = now;
