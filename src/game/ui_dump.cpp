@@ -22,8 +22,10 @@ nlohmann::ordered_json RectJson(host::Rect r) {
 
 std::string PathOf(const host::GameObject& object) {
     std::string path = object.name;
-    for (const host::GameObject* o = object.transform.parent(); o; o = o->transform.parent())
-        path = o->name + "/" + path;
+    for (const host::GameObject* o = object.transform.parent(); o; o = o->transform.parent()) {
+        path.insert(0, 1, '/');
+        path.insert(0, o->name);
+    }
     return path;
 }
 
