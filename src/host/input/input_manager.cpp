@@ -104,6 +104,9 @@ void InputManager::OnKey(const SDL_Event& event, bool down) {
             case SDL_SCANCODE_DOWN:
                 events_->Navigate(MoveDirection::Down);
                 break;
+            case SDL_SCANCODE_TAB:
+                events_->NavigateInOrder((event.key.keysym.mod & KMOD_SHIFT) != 0);
+                break;
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_KP_ENTER:
             case SDL_SCANCODE_SPACE:
@@ -137,6 +140,11 @@ void InputManager::OnPadButton(const SDL_Event& event, bool down) {
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                 events_->Navigate(MoveDirection::Down);
+                break;
+            // The shoulders step through the widgets in order, as Tab and Shift+Tab do.
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                events_->NavigateInOrder(button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
                 break;
             case SDL_CONTROLLER_BUTTON_A:
                 events_->Submit();

@@ -293,6 +293,40 @@ void EventSystem::Navigate(MoveDirection direction) {
     if (best) SetSelected(best);
 }
 
+void EventSystem::NavigateInOrder(bool backwards) {
+    SettleAroundSelection();
+    std::vector<Selectable*> order = NavigationCandidates();
+    if (order.empty()) return;
+    // Judged on the layout, like the arrows. Rows: a widget whose centre is within half the
+    // row's first widget's height of that centre joins its row.
+    auto centre = [](const Selectable* w) {
+        return Centre(UiLayout::ResolveRect(*w->gameObject()));
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Selectable* a, const Selectable* b) {
+        return centre(a).y > centre(b).y;
+    });
+    for (std::size_t start = 0; start < order.size();) {
+        const float rowY = centre(order[start]).y;
+        const float reach = UiLayout::ResolveRect(*order[start]->gameObject()).height / 2;
+        std::size_t end = start + 1;
+        while (end < order.size() && rowY - centre(order[end]).y <= reach) ++end;
+        std::stable_sort(
+            order.begin() + static_cast<std::ptrdiff_t>(start),
+            order.begin() + static_cast<std::ptrdiff_t>(end),
+            [&](const Selectable* a, const Selectable* b) { return centre(a).x < centre(b).x; });
+        start = end;
+    }
+    Selectable* current = selected_.get();
+    const auto at = std::find(order.begin(), order.end(), current);
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t next = 0;
+    if (at == order.end())
+        next = backwards ? count - 1 : 0;
+    else
+        next = ((at - order.begin()) + (backwards ? count - 1 : 1)) % count;
+    SetSelected(order[static_cast<std::size_t>(next)]);
+}
+
 void EventSystem::Submit() {
     SettleAroundSelection();
     Selectable* current = selected_.get();

@@ -53,6 +53,11 @@ public:
     /// that no other object covers (by screen rectangles). With nothing selected, selects
     /// the one nearest the screen centre instead. A selected slider uses left and right.
     void Navigate(MoveDirection direction);
+    /// Moves the selection to the next navigable, interactable, uncovered widget in reading
+    /// order (rows top down, each left to right), or the one before it when backwards; past
+    /// either end it wraps round. With nothing selected, selects the first (or the last).
+    /// Tab and Shift+Tab.
+    void NavigateInOrder(bool backwards);
     /// Presses the selected widget (Enter, Space, gamepad A), if it is still reachable.
     void Submit();
     Selectable* selected() const { return selected_.get(); }

@@ -268,6 +268,37 @@ TEST_F(InputUiTest, PointerAndNavigationEventsReachTheWidgets) {
     EXPECT_EQ(clicked, (Strings{"BtnLeft", "BtnRight", "BtnLeft", "BtnRight"}));
 }
 
+// Tab walks the widgets in reading order and wraps; Shift+Tab and the left shoulder walk
+// back. A row holds widgets not quite level; a widget the arrows skip, Tab skips too.
+TEST_F(InputUiTest, TabStepsThroughTheWidgetsInReadingOrder) {
+    GameObject* menu = MakeCanvas("Menu", 0);
+    MakeButton("Right", menu, 900, 780);
+    MakeButton("Left", menu, 200, 820);
+    MakeButton("Low", menu, 600, 300);
+    MakeButton("Skipped", menu, 1400, 800)->navigable = false;
+    auto selected = [&] { return events.selected() ? events.selected()->gameObject()->name : ""; };
+    auto tab = [&](bool shift) {
+        SDL_Event e = Key(SDL_SCANCODE_TAB, true);
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        input.HandleSdlEvent(e);
+        return selected();
+    };
+    EXPECT_EQ(tab(false), "Left");
+    EXPECT_EQ(tab(false), "Right");
+    EXPECT_EQ(tab(false), "Low");
+    EXPECT_EQ(tab(false), "Left");
+    EXPECT_EQ(tab(true), "Low");
+    EXPECT_EQ(tab(true), "Right");
+    input.HandleSdlEvent(PadButton(0, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
+    EXPECT_EQ(selected(), "Low");
+    input.HandleSdlEvent(PadButton(0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
+    EXPECT_EQ(selected(), "Right");
+    events.SetSelected(nullptr);
+    EXPECT_EQ(tab(true), "Low");  // backwards from nothing: the last
+    input.HandleSdlEvent(Key(SDL_SCANCODE_RETURN, true));
+    EXPECT_EQ(clicked, (Strings{"Low"}));
+}
+
 namespace {
 
 /// Records the wheel notches that reach it.
