@@ -2,6 +2,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,33 @@ TEST_F(WheelLayoutTest, EachRestAngleBringsItsSectorUnderThePointer) {
             }
         }
         EXPECT_EQ(nearest, "Sector" + std::to_string(sector));
+    }
+}
+
+// Wherever the wheel stops (or passes, mid-spin), no amount on it reads upside down.
+TEST_F(WheelLayoutTest, EveryAmountOnTheWheelReadsUpright) {
+    host::GameObject* popup = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel");
+    ASSERT_TRUE(popup);
+    popup->SetActive(true);
+    Frames(40);
+    host::GameObject* wheel = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/Wheel");
+    ASSERT_TRUE(wheel);
+    for (const float angle : {0.0f, -45.0f, -180.0f, -225.0f, 37.5f, -1000.0f}) {
+        SCOPED_TRACE(angle);
+        wheel->transform.localRotationZ = angle;
+        Frames(1);
+        for (int face = 0; face < 8; ++face)
+            for (const auto& [kind, label] :
+                 {std::pair{"ObjCoin", "TxtCoin"}, {"ObjHeart", "TxtHeart"}}) {
+                host::GameObject* text =
+                    host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel/Panel/Wheel/Sector" +
+                                           std::to_string(face) + "/" + kind + "/" + label);
+                ASSERT_TRUE(text);
+                if (!text->activeInHierarchy()) continue;  // the face shows another prize
+                const float turn =
+                    std::remainder(host::InterfaceQuad(*text).rotationDegrees, 360.0f);
+                EXPECT_LE(std::fabs(turn), 90.5f) << "Sector" << face << "/" << kind;
+            }
     }
 }
 

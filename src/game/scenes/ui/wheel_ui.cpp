@@ -18,6 +18,7 @@
 #include "host/platform/player_prefs.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
+#include "host/ui/keep_readable.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "level_ui/ui_manager.h"
@@ -113,6 +114,8 @@ host::GameObject* AmountFace(host::GameObject& face, const std::string& name,
     Place(picture, UiKit::kCentre, {0, 20}, {76, 76});
     Picture(picture, icon);
     label = Label(*go, "Txt" + name.substr(3), "", 40, {0, -40}, {150, 52});
+    // Turned with its face, the lower half of the wheel would stand on its head.
+    label->gameObject()->AddComponent<host::KeepReadable>();
     return go;
 }
 
