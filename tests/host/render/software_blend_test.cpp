@@ -414,9 +414,9 @@ TEST_F(IncrementalFramesTest, MovesTooSmallToSeeAddUpUntilTheyAreDrawn) {
     EXPECT_EQ(renderer->ReadPixels().rgba, drawn(frame)) << "once drawn, the frame is exact";
 }
 
-// Only frames that changed pixels reach the display; a draw outside a frame and a window
-// uncovered are shown too.
-TEST_F(IncrementalFramesTest, AFrameThatChangedNothingIsNotSentToTheDisplay) {
+// Only frames that changed pixels reach the display, and of those only the areas drawn
+// again; a draw outside a frame and a window uncovered send the whole output.
+TEST_F(IncrementalFramesTest, OnlyWhatChangedIsSentToTheDisplay) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
     Frame frame;
     frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {30, 40, 24, 24}}};
@@ -425,16 +425,36 @@ TEST_F(IncrementalFramesTest, AFrameThatChangedNothingIsNotSentToTheDisplay) {
         renderer->Present();
         return renderer->presentedFrames();
     };
+    auto sentPixels = [&] {
+        long long pixels = 0;
+        for (const auto& area : renderer->presentedAreas())
+            pixels += static_cast<long long>(area.width) * area.height;
+        return pixels;
+    };
+    const host::software_blend::Clip all{0, 0, 200, 150};
     EXPECT_EQ(show(), 1) << "the first frame is shown";
+    EXPECT_EQ(renderer->presentedAreas(), std::vector{all});
     EXPECT_EQ(show(), 1) << "the same frame again is not";
+    EXPECT_TRUE(renderer->presentedAreas().empty());
     frame.pieces[1].at.x += 3;
     EXPECT_EQ(show(), 2) << "a moved sprite is shown";
+    // Where it was and where it is, and nothing far from it.
+    EXPECT_GE(sentPixels(), 27 * 24);
+    EXPECT_LE(sentPixels(), 30 * 28);
+    for (const auto& area : renderer->presentedAreas()) {
+        EXPECT_LE(area.x, 30);
+        EXPECT_GE(area.x + area.width, 57);
+        EXPECT_LE(area.y, 40);
+        EXPECT_GE(area.y + area.height, 64);
+    }
     EXPECT_EQ(show(), 2);
     renderer->FillRect({0, 0, 10, 10}, {1, 0, 0, 1});  // outside a frame: drawn at once
     renderer->Present();
     EXPECT_EQ(renderer->presentedFrames(), 3);
+    EXPECT_EQ(renderer->presentedAreas(), std::vector{all});
     renderer->RedrawWhole();
     EXPECT_EQ(show(), 4) << "asked to redraw whole, the frame is shown again";
+    EXPECT_EQ(renderer->presentedAreas(), std::vector{all});
     EXPECT_EQ(show(), 4);
 }
 

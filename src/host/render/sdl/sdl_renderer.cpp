@@ -341,7 +341,7 @@ void SdlRenderer::DrawTexture(const TextureDraw& draw) {
         return;
     }
     shownValid_ = false;  // drawn outside a recorded frame
-    unpresented_ = true;
+    UnshownWhole();
     SDL_Surface* target = CpuTarget();
     DrawTextureNow(draw, target, ClipNow(target));
 }
@@ -422,7 +422,7 @@ void SdlRenderer::FillRect(Rect screenRect, Color color) {
         return;
     }
     shownValid_ = false;
-    unpresented_ = true;
+    UnshownWhole();
     SDL_Surface* target = CpuTarget();
     FillRectNow(screenRect, color, target, ClipNow(target));
 }
@@ -467,7 +467,7 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
         return;
     }
     shownValid_ = false;
-    unpresented_ = true;
+    UnshownWhole();
     text_->Draw(draw);
 }
 
@@ -648,7 +648,7 @@ void SdlRenderer::Flush() {
     SDL_Surface* target = CpuTarget();
     if (!target) {  // the window lost its surface mid-frame: draw through SDL
         shownValid_ = false;
-        unpresented_ = true;
+        UnshownWhole();
         Clear(clearColor_);
         for (const Command& command : frame_) DrawNow(command, nullptr, {});
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -659,8 +659,8 @@ void SdlRenderer::Flush() {
     for (const Clip& clip : Damage(target)) {
         Redraw(target, clip);
         redrawnPixels_ += Area(clip);
+        Unshown(clip);
     }
-    if (redrawnPixels_ > 0) unpresented_ = true;
     shown_ = std::move(frame_);
     frame_.clear();
     shownTarget_ = target;
@@ -675,14 +675,48 @@ void SdlRenderer::EndFrame() {
     text_->EndFrame();
 }
 
+void SdlRenderer::UnshownWhole() {
+    unshownWhole_ = true;
+    unshown_.clear();
+}
+
+void SdlRenderer::Unshown(const Clip& area) {
+    if (unshownWhole_) return;
+    // A few areas are sent one by one; beyond that one copy of the whole is cheaper.
+    constexpr std::size_t kMostAreas = 16;
+    if (unshown_.size() >= kMostAreas)
+        UnshownWhole();
+    else
+        unshown_.push_back(area);
+}
+
 void SdlRenderer::Present() {
     Flush();
+    SDL_Surface* target = CpuTarget();
     // On the CPU a frame that changed no pixel is the one the window already shows: showing
     // it again would copy the whole screen to the display for nothing (an idle menu).
     // Through the GPU every frame is drawn anew and must be shown.
-    if (!unpresented_ && CpuTarget()) return;
-    unpresented_ = false;
+    if (target && !unshownWhole_ && unshown_.empty()) {
+        presented_.clear();
+        return;
+    }
+    const bool whole = unshownWhole_ || !target;
+    presented_ = whole ? std::vector<Clip>{target ? Clip::All(target) : Clip{}} : unshown_;
+    unshownWhole_ = false;
+    unshown_.clear();
     ++presentedFrames_;
+    if (window_ && target && !whole) {
+        // Only the areas drawn again go to the window: a swaying hero sends his own box,
+        // not the whole screen.
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(presented_.size());
+        for (const Clip& c : presented_) rects.push_back({c.x, c.y, c.width, c.height});
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) ==
+            0)
+            return;
+        presented_ = {Clip::All(target)};  // try the whole frame instead
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -43,6 +43,9 @@ public:
     void RedrawWhole() override { shownValid_ = false; }
     /// How many frames have reached the display (a frame that changed nothing is not sent).
     long long presentedFrames() const { return presentedFrames_; }
+    /// The areas the last Present sent to the display (screen pixels; none when it sent
+    /// nothing, the whole output when the frame was drawn whole).
+    const std::vector<software_blend::Clip>& presentedAreas() const { return presented_; }
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
@@ -122,6 +125,9 @@ private:
     software_blend::Clip ClipNow(SDL_Surface* target) const;
     /// SDL's own clip for draws through SDL: the command's, or none.
     void ApplySdlClip(const std::optional<software_blend::Clip>& clip);
+    /// Marks what the display has not been sent yet: the whole output, or one area of it.
+    void UnshownWhole();
+    void Unshown(const software_blend::Clip& area);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // owned; only for offscreen drawing
@@ -144,7 +150,9 @@ private:
     Color shownClear_;
     bool shownValid_ = false;  // false: the target's pixels are not known to be shown_
     long long redrawnPixels_ = 0;
-    bool unpresented_ = true;  // pixels drawn that the display has not been sent
+    bool unshownWhole_ = true;                   // the display has not been sent the whole output
+    std::vector<software_blend::Clip> unshown_;  // else these areas of it
+    std::vector<software_blend::Clip> presented_;
     long long presentedFrames_ = 0;
 };
 
