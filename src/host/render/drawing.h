@@ -11,6 +11,7 @@ namespace host {
 
 class Camera;
 class GameObject;
+class Sprite;
 class SpriteRenderer;
 class SpriteTextures;
 
@@ -51,6 +52,10 @@ struct DrawContext {
     SpriteTextures& textures;
     RasterScales& scales;
     TextureId white = 0;  ///< a 1×1 white texture for rotated solid rectangles
+    /// SpriteNativeSize of each sprite drawn, asked once a frame: many objects share one
+    /// sprite (a level's tiles), and the context lasts one frame, the sprites longer.
+    std::unordered_map<const Sprite*, Vector2> nativeSizes{};
+    Vector2 NativeSize(const Sprite& sprite);
 };
 
 /// Where something is drawn on screen: a rectangle of that size centred on a point,

@@ -22,6 +22,8 @@ struct WorldItem {
     Affine2 placement;  // world
     float z;
     const WorldText* text = nullptr;
+    // Worked out for sprites before the sort (see SeenItems).
+    Vector2 native{}, stretch{}, centre{}, size{};
 
     int sortingLayer() const { return renderer ? renderer->sortingLayer : text->sortingLayer; }
     int sortingOrder() const { return renderer ? renderer->sortingOrder : text->sortingOrder; }
@@ -30,17 +32,33 @@ struct WorldItem {
 void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vector<WorldItem>& out,
              bool stages = false) {
     if (!object->activeSelf()) return;
-    // A stage's sprites are drawn by the interface, inside its rectangle.
-    if (!stages && object->GetComponent<SpriteStage>()) return;
     const Transform& t = object->transform;
     const Affine2 placement =
         parent * Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ,
                                 {t.localScale.x, t.localScale.y});
     const float z = parentZ + t.localPosition.z;
-    for (SpriteRenderer* sprite : object->GetComponents<SpriteRenderer>())
-        if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
-    for (const WorldText* text : object->GetComponents<WorldText>())
-        if (text->enabled() && !text->text.empty()) out.push_back({nullptr, placement, z, text});
+    // One look at each component, without lists: a level walks well over a thousand objects
+    // a frame, nearly all of them one sprite each.
+    const std::size_t before = out.size();
+    bool texts = false;
+    for (const auto& component : object->components()) {
+        Component* c = component.get();
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+            if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
+        } else if (dynamic_cast<WorldText*>(c)) {
+            texts = true;
+        } else if (!stages && dynamic_cast<SpriteStage*>(c)) {
+            // A stage's sprites are drawn by the interface, inside its rectangle.
+            out.resize(before);
+            return;
+        }
+    }
+    // Texts after the object's sprites, whatever order the components were added in.
+    if (texts)
+        for (const auto& component : object->components())
+            if (const auto* text = dynamic_cast<const WorldText*>(component.get()))
+                if (text->enabled() && !text->text.empty())
+                    out.push_back({nullptr, placement, z, text});
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out, stages);
 }
 
@@ -52,13 +70,13 @@ void SortForDrawing(std::vector<WorldItem>& items) {
     });
 }
 
-std::vector<WorldItem> ItemsInDrawOrder() {
+/// Every item of the open scenes in hierarchy order, not sorted yet.
+std::vector<WorldItem> SceneItems() {
     std::vector<WorldItem> items;
     for (Scene* scene : SceneManager::LoadedScenes())
         for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), {}, 0, items);
     Scene& persistent = SceneManager::PersistentScene();
     for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), {}, 0, items);
-    SortForDrawing(items);
     return items;
 }
 
@@ -85,31 +103,46 @@ void DrawWorldText(DrawContext& context, const WorldItem& item, float pixelsPerU
     context.renderer.DrawText(draw);
 }
 
+/// The items worth drawing, in drawing order: sprites off screen (with room for any
+/// rotation) are dropped before the sort, so that they cost neither sorting nor drawing nor
+/// rasterizing (a level holds several times the sprites it shows). The sort is stable, so
+/// the rest keep the order a sort of all of them gives.
+template <class ToScreen>
+std::vector<WorldItem> SeenItems(DrawContext& context, std::vector<WorldItem> items, float artScale,
+                                 const ToScreen& toScreen) {
+    std::erase_if(items, [&](WorldItem& item) {
+        if (item.text) return false;  // placed by its own size, when drawn
+        const SpriteRenderer& sprite = *item.renderer;
+        item.native = context.NativeSize(*sprite.sprite);
+        if (item.native.x <= 0 || item.native.y <= 0 || sprite.color.a <= 0) return true;
+        const Affine2& m = item.placement;
+        item.stretch = m.Stretch();
+        item.centre = toScreen(Vector3{m.tx, m.ty, item.z});
+        item.size = {item.native.x * artScale * item.stretch.x,
+                     item.native.y * artScale * item.stretch.y};
+        const float reach = std::hypot(item.size.x, item.size.y) / 2;
+        return item.centre.x + reach < 0 || item.centre.y + reach < 0 ||
+               item.centre.x - reach > Screen::width || item.centre.y - reach > Screen::height;
+    });
+    SortForDrawing(items);
+    return items;
+}
+
 /// Draws items placed in world units, seen at pixelsPerUnit with toScreen giving the
 /// screen pixel of a world point.
 template <class ToScreen>
-void DrawItems(DrawContext& context, const std::vector<WorldItem>& items, float pixelsPerUnit,
+void DrawItems(DrawContext& context, std::vector<WorldItem> all, float pixelsPerUnit,
                float rasterScale, const ToScreen& toScreen) {
     const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
-    for (const WorldItem& item : items) {
+    for (const WorldItem& item : SeenItems(context, std::move(all), artScale, toScreen)) {
         if (item.text) {
             DrawWorldText(context, item, pixelsPerUnit, toScreen);
             continue;
         }
         const SpriteRenderer& sprite = *item.renderer;
-        const Vector2 native = SpriteNativeSize(*sprite.sprite);
-        if (native.x <= 0 || native.y <= 0 || sprite.color.a <= 0) continue;
-
         const Affine2& m = item.placement;
-        const Vector2 stretch = m.Stretch();
-        const Vector2 centre = toScreen(Vector3{m.tx, m.ty, item.z});
-        const Vector2 size{native.x * artScale * stretch.x, native.y * artScale * stretch.y};
-        // Off screen (with room for any rotation): no drawing and no rasterizing.
-        const float reach = std::hypot(size.x, size.y) / 2;
-        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > Screen::width ||
-            centre.y - reach > Screen::height) {
-            continue;
-        }
+        const Vector2 native = item.native, stretch = item.stretch, centre = item.centre,
+                      size = item.size;
         const Vector2 raster = context.scales.For(sprite.GetInstanceID(), stretch);
         int w = std::max(1, static_cast<int>(std::lround(native.x * rasterScale * raster.x)));
         int h = std::max(1, static_cast<int>(std::lround(native.y * rasterScale * raster.y)));
@@ -141,6 +174,12 @@ void DrawItems(DrawContext& context, const std::vector<WorldItem>& items, float 
 float SnapRotation(float degrees) {
     // Rounding noise from the hierarchy must not turn a plain copy into a rotated one.
     return std::abs(degrees) < 0.01f ? 0 : degrees;
+}
+
+Vector2 DrawContext::NativeSize(const Sprite& sprite) {
+    auto [it, isNew] = nativeSizes.try_emplace(&sprite);
+    if (isNew) it->second = SpriteNativeSize(sprite);
+    return it->second;
 }
 
 float QuantizedScale(float scale) {
@@ -187,7 +226,9 @@ void RasterScales::EndFrame() {
 
 std::vector<SpriteRenderer*> SpritesInDrawOrder() {
     std::vector<SpriteRenderer*> sprites;
-    for (const WorldItem& item : ItemsInDrawOrder())
+    std::vector<WorldItem> items = SceneItems();
+    SortForDrawing(items);
+    for (const WorldItem& item : items)
         if (item.renderer) sprites.push_back(item.renderer);
     return sprites;
 }
@@ -198,7 +239,7 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
     // Screen pixels per reference pixel, in steps while the zoom moves.
     const float rasterScale =
         context.scales.ForCamera(camera.GetInstanceID(), ppu / kReferencePixelsPerUnit);
-    DrawItems(context, ItemsInDrawOrder(), ppu, rasterScale,
+    DrawItems(context, SceneItems(), ppu, rasterScale,
               [&camera](Vector3 world) { return camera.WorldToScreenPoint(world); });
 }
 
@@ -208,13 +249,13 @@ void DrawSpriteStage(DrawContext& context, const GameObject& stage, Vector2 orig
     std::vector<WorldItem> items;
     const Transform& t = stage.transform;
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), {}, 0, items, true);
-    SortForDrawing(items);
     // While the stage zooms with its popup, its art comes in steps, as the camera's does.
     const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
     const float rasterScale = context.scales.For(stage.GetInstanceID(), {artScale, artScale}).x;
-    DrawItems(context, items, pixelsPerUnit, rasterScale, [origin, pixelsPerUnit](Vector3 p) {
-        return Vector2{origin.x + p.x * pixelsPerUnit, origin.y - p.y * pixelsPerUnit};
-    });
+    DrawItems(context, std::move(items), pixelsPerUnit, rasterScale,
+              [origin, pixelsPerUnit](Vector3 p) {
+                  return Vector2{origin.x + p.x * pixelsPerUnit, origin.y - p.y * pixelsPerUnit};
+              });
 }
 
 }  // namespace host

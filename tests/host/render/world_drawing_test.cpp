@@ -340,3 +340,24 @@ TEST_F(WorldDrawingTest, WorldTextSortsWithTheSpritesAndScalesWithTheCamera) {
     EXPECT_NEAR(smaller, onTop * 4 / 9.0, onTop / 6.0);
     EXPECT_GT(blueInSquare(1920, 1080, 1, 1.5f), onTop * 3 / 2);
 }
+
+TEST_F(WorldDrawingTest, AnObjectsTextDrawsOverItsOwnSpriteWhicheverWasAddedFirst) {
+    MakeCamera()->transform().localPosition = {0, 0, -10};
+    for (const bool textFirst : {false, true}) {
+        GameObject* sign = CreateGameObject("Sign");
+        sign->transform.localScale = {2, 2, 1};
+        WorldText* label = textFirst ? sign->AddComponent<WorldText>() : nullptr;
+        sign->AddComponent<SpriteRenderer>()->sprite = red;
+        if (!label) label = sign->AddComponent<WorldText>();
+        label->text = "W";
+        label->color = kBlue;
+        label->fontSize = 1.5f;
+        label->size = {1, 1};
+        const PixelImage frame = Draw();
+        int covered = 0;
+        for (int y = 540 - 64; y < 540 + 64; ++y)
+            for (int x = 960 - 64; x < 960 + 64; ++x) covered += frame.At(x, y).b > 0.5f ? 1 : 0;
+        EXPECT_GT(covered, 500) << (textFirst ? "text added first" : "sprite added first");
+        DestroyNow(sign);
+    }
+}
