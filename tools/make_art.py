@@ -238,8 +238,8 @@ JOINTS = {
     "weapon": (7, 32),
 }
 # Drawing order of a skin document, back to front.
-PART_ORDER = ["cape", "arm_back", "leg_back", "leg_front", "torso", "head", "face", "hat",
-              "weapon", "arm_front"]
+PART_ORDER = ["cape", "arm_back", "leg_back", "leg_front", "torso", "weapon", "head", "face",
+              "hat", "arm_front"]
 SKIN_SIZE = 168
 HEAD_CENTRE = (0, -24)  # relative to the neck joint
 HEAD_R = 24

@@ -27,10 +27,12 @@ constexpr std::array<HeroJoint, 10> kJoints{{
     {"leg_back", {-4, 34}},
     {"leg_front", {5, 34}},
     {"torso", {0, 34}},
+    // The blade shows in front of the body but behind the big head and the hand that holds
+    // it: a swing from behind the head passes behind the face instead of over it.
+    {"weapon", {7, 32}},
     {"head", {0, 8}},
     {"face", {0, 8}},
     {"hat", {0, 8}},
-    {"weapon", {7, 32}},  // the blade shows behind the hand that holds it
     {"arm_front", {7, 13}},
 }};
 
@@ -175,13 +177,20 @@ std::shared_ptr<AnimationClip> Land() {
     return clip;
 }
 
+// A swing winds up backwards: the hand goes back behind the neck, clear of the face, with
+// the blade turned up and back behind the head. The swing then comes over the top, so at the
+// turn the angles step by a full circle (the same pose) to sweep the other way round.
 std::shared_ptr<AnimationClip> Attack() {
     auto clip = std::make_shared<AnimationClip>("hero attack");
-    // Wound up with the hand behind the head, the blade pointing up and back: clear of the
-    // face, which the short arms could not pass over.
-    Turn(*clip, "arm_front", {{0, 0}, {0.07f, 225}, {0.09f, 222}, {0.17f, 20}, {0.32f, 8}});
+    Turn(*clip, "arm_front",
+         {{0, 0}, {0.07f, -95}, {0.09f, -92}, {0.09f, 268}, {0.17f, 20}, {0.32f, 8}});
     Turn(*clip, "weapon",
-         {{0, kWeaponRestDegrees}, {0.07f, -180}, {0.09f, -178}, {0.17f, -90}, {0.32f, -60}});
+         {{0, kWeaponRestDegrees},
+          {0.07f, 125},
+          {0.09f, 122},
+          {0.09f, -238},
+          {0.17f, -90},
+          {0.32f, -60}});
     Turn(*clip, "arm_back", {{0, 0}, {0.07f, -30}, {0.17f, 20}, {0.32f, 0}});
     Turn(*clip, "torso", {{0, 0}, {0.07f, 6}, {0.17f, -10}, {0.32f, 0}});
     Slash(*clip, "fx", {{0.08f, 0}, {0.1f, 1}, {0.16f, 1}, {0.2f, 0}},
@@ -193,9 +202,15 @@ std::shared_ptr<AnimationClip> Attack() {
 
 std::shared_ptr<AnimationClip> AttackSmash() {
     auto clip = std::make_shared<AnimationClip>("hero attack smash");
-    Turn(*clip, "arm_front", {{0, 0}, {0.1f, 225}, {0.12f, 222}, {0.22f, -10}, {0.4f, 5}});
+    Turn(*clip, "arm_front",
+         {{0, 0}, {0.1f, -100}, {0.12f, -97}, {0.12f, 263}, {0.22f, -10}, {0.4f, 5}});
     Turn(*clip, "weapon",
-         {{0, kWeaponRestDegrees}, {0.1f, -180}, {0.12f, -178}, {0.22f, -110}, {0.4f, -60}});
+         {{0, kWeaponRestDegrees},
+          {0.1f, 120},
+          {0.12f, 117},
+          {0.12f, -243},
+          {0.22f, -110},
+          {0.4f, -60}});
     Turn(*clip, "torso", {{0, 0}, {0.1f, 8}, {0.22f, -14}, {0.4f, 0}});
     Scale(*clip, {{0, 1}, {0.1f, 0.92f}, {0.22f, 1.14f}, {0.4f, 1}},
           {{0, 1}, {0.1f, 1.1f}, {0.22f, 0.86f}, {0.4f, 1}});

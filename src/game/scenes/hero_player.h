@@ -11,8 +11,8 @@ struct GameAssets;
 inline constexpr host::Vector2 kHeroBodySize{0.7f, 1.5f};
 /// The blade's damage area (facing right, centre from the feet): as far and as high as the
 /// drawn swing reaches.
-inline constexpr host::Vector2 kHeroBladeSize{1.05f, 1.7f};
-inline constexpr host::Vector2 kHeroBladeOffset{0.73f, 0.85f};
+inline constexpr host::Vector2 kHeroBladeSize{1.05f, 1.76f};
+inline constexpr host::Vector2 kHeroBladeOffset{0.73f, 0.88f};
 /// What the blade does to what it strikes: thrown back (units per second, x away from the
 /// hero, y up; the push fades over kHeroBladeKnockbackSeconds) after both stand still for
 /// kHeroHitStopSeconds (three physics steps), so a hit is felt.

@@ -6,6 +6,9 @@
 #include "art_fixture.h"
 #include "game/scenes/hero_player.h"
 #include "host/animation/animator.h"
+#include "host/animation/animator_controller.h"
+#include "host/render/affine.h"
+#include "host/render/camera.h"
 #include "host/render/sprite_renderer.h"
 #include "host/render/sprite_skin.h"
 
@@ -218,60 +221,118 @@ TEST_F(HeroRigTest, VictoryRaisesTheArms) {
 
 }  // namespace
 
-// The player reads the hero by his face: no pose may draw the blade over it. Probes run
-// along the steel (from the guard to the tip, 12 to 64 px above the grip, and 5 px either
-// side) and are tested against the eyes and mouth (a box in the face's own frame, so it
-// follows the head). A swing may sweep past the face between its key poses, so attacks are
-// checked at their wind-up and their follow-through.
-TEST_F(HeroRigTest, TheBladeNeverCoversTheFace) {
-    std::vector<host::GameObject*> steel;
-    for (float along = 12; along <= 64; along += 4)
-        for (float side : {-5.0f, 0.0f, 5.0f})
-            steel.push_back(Probe("body/torso/arm_front/weapon", {side, along}));
-    // Eyes (x 2..18, 25 px above the neck) and mouth (x 7..14, 12 px up), y up from the neck.
-    host::GameObject* faceLow = Probe("body/torso/head/face", {0, 10});
-    host::GameObject* faceHigh = Probe("body/torso/head/face", {21, 30});
+namespace {
+
+/// Where an object is drawn: its parents' and its own position, rotation and scale.
+host::Affine2 WorldOf(const host::GameObject& object) {
+    host::Affine2 m;
+    for (const host::GameObject* at = &object; at; at = at->transform.parent()) {
+        const host::Transform& t = at->transform;
+        m = host::Affine2::Place({t.localPosition.x, t.localPosition.y}, t.localRotationZ,
+                                 {t.localScale.x, t.localScale.y}) *
+            m;
+    }
+    return m;
+}
+
+host::Affine2 Inverse(const host::Affine2& m) {
+    const float det = m.a * m.d - m.b * m.c;
+    host::Affine2 r{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+    r.tx = -(r.a * m.tx + r.c * m.ty);
+    r.ty = -(r.b * m.tx + r.d * m.ty);
+    return r;
+}
+
+}  // namespace
+
+// The player reads the hero by his face: no frame may show a weapon over it. At every frame
+// of every state, and of every cross-fade between states (from several moments of the state
+// left), with every weapon, the face is drawn with and without the weapon; the two must be
+// equal over the eyes and mouth (a box in the face's own frame, so it follows the head and
+// the body's squash).
+TEST_F(HeroRigTest, NoWeaponEverShowsOverTheFace) {
+    constexpr int kSize = 48;  // one pixel per reference pixel: 0.75 units around the face
+    OpenCamera(kSize, kSize / host::kReferencePixelsPerUnit);
+    host::Camera* camera = host::Camera::main();
+    host::GameObject* face = At("body/torso/head/face");
+    auto* weapon = At("body/torso/arm_front/weapon")->GetComponent<host::SpriteRenderer>();
     const float px = 1.0f / host::kReferencePixelsPerUnit;
+    // Eyes (x 2..18, 25 px above the neck) and mouth (x 7..14, 12 px up), y up from the neck,
+    // where the head (24 px round, its centre 24 px above the neck) is drawn.
+    auto inBox = [&](host::Vector2 q) {
+        return q.x > 0 && q.x < 21 * px && q.y > 10 * px && q.y < 30 * px &&
+               std::hypot(q.x, q.y - 24 * px) < 24 * px;
+    };
+    int framesSeen = 0;
     auto covered = [&] {
-        // The face's frame turns with the head: test in its coordinates (rotation only).
-        const host::Vector3 a = faceLow->transform.position(), b = faceHigh->transform.position();
-        const float angle = std::atan2(b.y - a.y, b.x - a.x) - std::atan2(20.0f, 21.0f);
-        const float c = std::cos(-angle), s = std::sin(-angle);
-        for (host::GameObject* p : steel) {
-            const host::Vector3 w = p->transform.position();
-            const float dx = w.x - a.x, dy = w.y - a.y;
-            const float x = (dx * c - dy * s) / px, y = (dx * s + dy * c) / px;
-            if (x > 0 && x < 21 && y > 0 && y < 20) return true;
-        }
+        const host::Affine2 place = WorldOf(*face);
+        const host::Vector2 middle = place.Apply({10.5f * px, 20 * px});
+        camera->transform().localPosition = {middle.x, middle.y,
+                                             camera->transform().localPosition.z};
+        system->DrawFrame();
+        const host::PixelImage with = renderer->ReadPixels();
+        weapon->SetEnabled(false);
+        system->DrawFrame();
+        const host::PixelImage without = renderer->ReadPixels();
+        weapon->SetEnabled(true);
+        ++framesSeen;
+        const host::Affine2 toFace = Inverse(place);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const host::Vector3 w = camera->ScreenToWorldPoint({x + 0.5f, y + 0.5f});
+                if (!inBox(toFace.Apply({w.x, w.y}))) continue;
+                const host::Color a = with.At(x, y), b = without.At(x, y);
+                if (std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) >
+                    0.1f)
+                    return true;
+            }
         return false;
     };
-    struct Pose {
-        std::string_view state;
-        float from, to;  // seconds into the state that are checked
-    };
-    const Pose poses[] = {{S::Idle, 0, 1.6f},
-                          {S::Run, 0, 0.5f},
-                          {S::Jump, 0, 0.5f},
-                          {S::Fall, 0, 0.6f},
-                          {S::Land, 0, 0.18f},
-                          {S::Hurt, 0, 0.4f},
-                          {S::Victory, 0, 0.8f},
-                          {S::Death, 0, 0.6f},
-                          {S::Attack, 0.06f, 0.09f},
-                          {S::Attack, 0.17f, 0.32f},
-                          {S::AttackSmash, 0.09f, 0.12f},
-                          {S::AttackSmash, 0.22f, 0.4f},
-                          {S::Review, 0, 0.3f},
-                          {S::Review, 0.56f, 0.9f}};
-    for (const Pose& pose : poses) {
-        animator->Play(pose.state);
-        float t = 0;
-        for (; t < pose.from - 1e-4f; t += 1.0f / 120) animator->Tick(1.0f / 120);
-        for (; t <= pose.to + 1e-4f; t += 1.0f / 120) {
-            animator->Tick(1.0f / 120);
-            if (!animator->IsInState(pose.state)) break;
-            EXPECT_FALSE(covered()) << pose.state << " at " << t << " s";
-            if (covered()) break;
+
+    const auto& controller = *animator->runtimeAnimatorController();
+    for (const auto& item : tables.weapons->weapons) {
+        SCOPED_TRACE(testing::Message() << "weapon " << item->id);
+        DressHeroWeapon(*hero, item->sprWeapon);
+        // Steps a frame at a time for that long, failing at the first frame that covers.
+        auto watch = [&](float seconds, const std::string& what) {
+            for (float t = 0; t < seconds; t += 1.0f / 60) {
+                animator->Tick(1.0f / 60);
+                if (!covered()) continue;
+                ADD_FAILURE() << what << ", " << t << " s in (" << animator->currentStateName()
+                              << " -> " << animator->nextStateName() << ")";
+                return false;
+            }
+            return true;
+        };
+        auto start = [&](const host::AnimatorState& state, float phase) {
+            animator->SetController(HeroAnimatorController());
+            animator->Play(state.name, phase);
+            animator->Tick(0);
+        };
+        bool clear = true;
+        for (const host::AnimatorState& state : controller.states) {
+            start(state, 0);
+            clear = clear && !covered() && watch(state.motion->length(), state.name);
         }
+        for (const host::AnimatorState& state : controller.states)
+            for (const host::AnimatorStateTransition& way : state.transitions) {
+                if (way.duration <= 0) continue;  // a cut shows only the two states' own frames
+                for (float phase : {0.0f, 0.3f, 0.6f}) {
+                    if (!clear) break;
+                    start(state, phase);
+                    for (const host::AnimatorCondition& when : way.conditions) {
+                        const auto* parameter = controller.FindParameter(when.parameter);
+                        if (parameter->type == host::AnimatorControllerParameterType::Trigger)
+                            animator->SetTrigger(when.parameter);
+                        else
+                            animator->SetBool(when.parameter,
+                                              when.mode == host::AnimatorConditionMode::If);
+                    }
+                    const float exit = way.hasExitTime ? way.exitTime * state.motion->length() : 0;
+                    clear = watch(exit + way.duration + 0.05f,
+                                  state.name + " to " + way.destinationState);
+                }
+            }
     }
+    EXPECT_GT(framesSeen, 1000);
 }
