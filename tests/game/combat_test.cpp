@@ -21,6 +21,8 @@
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/input/input_manager.h"
+#include "host/platformer/ai_act.h"
+#include "host/platformer/ai_fly.h"
 #include "host/platformer/ai_patrol.h"
 #include "host/platformer/character.h"
 #include "host/platformer/character_controller.h"
@@ -61,8 +63,10 @@ protected:
     }
 
     /// Builds the level (with a wall column at tile wallColumn when >= 0) and the hero with
-    /// his feet at heroX facing right, the walker's feet at walkerX, standing still.
-    void Build(float heroX, float walkerX, int wallColumn = -1) {
+    /// his feet at heroX facing right, the walker's feet at walkerX, standing still, and
+    /// with withBat a bat hovering in place, its centre batHeight above the ground at batX.
+    void Build(float heroX, float walkerX, int wallColumn = -1, bool withBat = false,
+               float batX = 0, float batHeight = 0) {
         const int w = 24, h = 6;
         Json ground = Json::array();
         for (int row = 0; row < h; ++row)
@@ -82,6 +86,11 @@ protected:
         add(1, "PlayerStart", 64, 128, 64, 128);
         add(2, "FinishGate", 1408, 64, 64, 192);
         add(3, "Walker", 640, 192, 64, 64);
+        if (withBat) {
+            add(4, "Bat", 320, 64, 64, 64);
+            objects.back()["properties"] =
+                Json::array({{{"name", "flyX"}, {"type", "float"}, {"value", 0}}});
+        }
         const Json map = {
             {"type", "map"},
             {"orientation", "orthogonal"},
@@ -107,6 +116,10 @@ protected:
         Mover(walker)->Teleport({walkerX, kGroundTop});
         hero = heroObject->GetComponent<host::Character>();
         Mover(heroObject)->Teleport({heroX, kGroundTop});
+        if (withBat) {
+            bat = Find<host::AIFly>(*root)->gameObject();
+            bat->transform.SetPosition({batX, kGroundTop + batHeight, 0});
+        }
         Frames(2);
     }
     template <class T>
@@ -142,6 +155,7 @@ protected:
     host::GameObject* heroObject = nullptr;
     host::Character* hero = nullptr;
     host::GameObject* walker = nullptr;
+    host::GameObject* bat = nullptr;
 };
 
 }  // namespace
@@ -280,4 +294,80 @@ TEST_F(CombatTest, AStruckWalkerFlashesWhite) {
     EXPECT_GT(SpriteNativeSize(*overlay->sprite).x, 0) << "the white art exists";
     Frames(12);
     EXPECT_FALSE(overlay->enabled());
+}
+
+// A bat struck down reads as beaten: it stands still for the blow's stop, is thrown up and
+// away from the hero, tumbles as it drops, comes to rest on the ground (or at a wall's face)
+// and is gone only once its fall has been seen. Facing either way, and against a wall.
+TEST_F(CombatTest, AStruckBatIsKnockedAwayAndTumblesDown) {
+    struct Case {
+        float side;      // +1: bat to the right of the hero
+        int wallColumn;  // a wall it is thrown towards, or -1
+    };
+    for (const Case& c : {Case{1, -1}, Case{-1, -1}, Case{1, 11}}) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " wall " << c.wallColumn);
+        TearDown();
+        SetUp();
+        Build(9.5f, 20, c.wallColumn, true, 9.5f + c.side * 1.1f, 1.2f);
+        hero->Face(c.side > 0);
+        auto* life = bat->GetComponent<host::Health>();
+        PressAttack();
+        for (int i = 0; i < 30 && !life->IsDead(); ++i) Frames(1);
+        ASSERT_TRUE(life->IsDead()) << "the blade reaches the bat";
+        const host::Vector3 struck = bat->transform.position();
+        host::GameObject* picture = bat->transform.Find("Sprite");
+        Frames(2);  // the hit-stop
+        EXPECT_FLOAT_EQ(bat->transform.position().x, struck.x);
+        Frames(8);
+        const host::Vector3 thrown = bat->transform.position();
+        if (c.wallColumn < 0) {
+            EXPECT_GT((thrown.x - struck.x) * c.side, 0.2f) << "away from the hero";
+        }
+        EXPECT_GT(thrown.y, struck.y + 0.2f) << "up, off the blade";
+        float lowest = thrown.y, turned = 0, rightmost = thrown.x;
+        int shown = 10;
+        for (; shown < 120 && bat->activeSelf(); ++shown) {
+            lowest = std::min(lowest, bat->transform.position().y);
+            rightmost = std::max(rightmost, bat->transform.position().x);
+            turned = std::max(turned, std::fabs(picture->transform.localRotationZ));
+            Frames(1);
+        }
+        EXPECT_LT(lowest, struck.y - 0.5f) << "it drops";
+        EXPECT_GE(lowest, kGroundTop + 0.25f) << "onto the ground, not through it";
+        if (c.wallColumn >= 0) {
+            EXPECT_LE(rightmost, c.wallColumn - 0.25f) << "not into the wall";
+        }
+        EXPECT_GT(turned, 360) << "tumbling over";
+        EXPECT_GE(shown, 40) << "the defeat is seen before it is gone";
+        EXPECT_LT(shown, 60) << "and does not linger";
+    }
+}
+
+// Beaten, a bat drops nothing more, even when its next bomb was due during its fall (a wall
+// keeps it from being thrown out of the hero's range).
+TEST_F(CombatTest, ABeatenBatDropsNoMoreBombs) {
+    Build(9.5f, 20, 11, true, 10.6f, 1.2f);
+    int acts = 0;
+    bat->GetComponent<host::AIAct>()->act.Add([&] { ++acts; });
+    Frames(70);  // its next bomb is due 1.5 s after the first
+    ASSERT_FALSE(HeroHealth()->IsDead());
+    PressAttack();
+    for (int i = 0; i < 30 && !bat->GetComponent<host::Health>()->IsDead(); ++i) Frames(1);
+    ASSERT_TRUE(bat->GetComponent<host::Health>()->IsDead());
+    const int before = acts;
+    Frames(50);
+    EXPECT_EQ(acts, before);
+}
+
+// The blade is a weapon, not a body: a bat's bomb falling through the swing (beside the
+// hero, never touching him) hurts nobody, however often he swings at it.
+TEST_F(CombatTest, ABombFallingThroughTheSwingLeavesTheHeroUnhurt) {
+    Build(9.5f, 20, -1, true, 10.6f, 4);  // the bat far above the blade's reach
+    ASSERT_FALSE(bat->GetComponent<host::Health>()->IsDead());
+    for (int swing = 0; swing < 8; ++swing) {
+        PressAttack();
+        Frames(14);
+        ASSERT_FALSE(HeroHealth()->IsDead()) << "swing " << swing;
+    }
+    EXPECT_FALSE(bat->GetComponent<host::Health>()->IsDead()) << "out of reach";
 }

@@ -174,8 +174,16 @@ std::shared_ptr<const host::AnimatorController> BatAnimatorController(
     fly->Curve("", AnimatedProperty::ScaleY, {{0, 1}, {0.15f, 0.94f}, {0.3f, 1}});
     auto c = std::make_shared<host::AnimatorController>("bat");
     c->AddState("Fly", std::move(fly));
-    auto die = Defeat("bat defeat", true);
+    // Struck down, it tumbles over and over as it is thrown and drops (DefeatTumble moves
+    // it), wings folded, fading only once the fall has been seen.
+    auto die = std::make_shared<AnimationClip>("bat defeat");
     die->Sprites("", {{0, {}, wingsDown}});
+    die->Curve("", AnimatedProperty::RotationZ, {{0, 0}, {kBatDefeatSeconds, 900}});
+    die->Curve("", AnimatedProperty::ScaleX, {{0, 1}, {0.06f, 1.25f}, {0.2f, 0.9f}});
+    die->Curve("", AnimatedProperty::ScaleY, {{0, 1}, {0.06f, 0.75f}, {0.2f, 0.9f}});
+    die->Curve("", AnimatedProperty::ColorA,
+               {{0, 1}, {kBatDefeatSeconds - 0.25f, 1}, {kBatDefeatSeconds, 0}});
+    die->Event(kBatDefeatSeconds, "Defeated");
     c->AddState("Die", std::move(die));
     DieFromAnywhere(*c);
     return c;

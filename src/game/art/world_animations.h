@@ -47,7 +47,10 @@ std::shared_ptr<const host::AnimatorController> CrumblingAnimatorController(int 
 /// The walker: "Walk" (two steps and a bob) until Die, then "Die" (squashed flat, fading).
 std::shared_ptr<const host::AnimatorController> WalkerAnimatorController(
     std::shared_ptr<host::Sprite> stepA, std::shared_ptr<host::Sprite> stepB);
-/// The bat: "Fly" (two wing frames and a hover) until Die, then "Die" (spins down, fading).
+/// How long a struck bat's defeat shows before it is gone (seconds).
+inline constexpr float kBatDefeatSeconds = 0.75f;
+/// The bat: "Fly" (two wing frames and a hover) until Die, then "Die" (a squash at the blow,
+/// then it tumbles over and over, fading in its last quarter second; kBatDefeatSeconds).
 std::shared_ptr<const host::AnimatorController> BatAnimatorController(
     std::shared_ptr<host::Sprite> wingsUp, std::shared_ptr<host::Sprite> wingsDown);
 /// The skeleton: "Walk" (a rattling sway), "Attack" on its trigger (a lunge, event "Hit"),

@@ -58,6 +58,7 @@
 #include "level/bat_bomber_attack.h"
 #include "level/check_point_particle.h"
 #include "level/collecting_key.h"
+#include "level/defeat_tumble.h"
 #include "level/door.h"
 #include "level/extra_life.h"
 #include "level/jumper_plate.h"
@@ -329,6 +330,9 @@ void BuildBat(Build& b, host::GameObject& go, const LevelObject& o) {
     fly->Speed = tuning.flySpeed;
     AddHurtArea(b, go, {0.9f, 0.6f}, {0, 0});
     AddHitFlash(*sprite, go, {"enemies/bat_up", "enemies/bat_down"});
+    // Struck down, it is knocked away and falls, tumbling, before it is gone.
+    go.GetComponent<host::Health>()->DelayBeforeDeactivation = kBatDefeatSeconds;
+    go.AddComponent<DefeatTumble>()->SolidMask = Layers::kSolidMask;
     auto* pool = go.AddComponent<host::SimpleObjectPooler>();
     pool->GameObjectToPool =
         ShotPrefab("Bomb", "enemies/bomb", true, tuning.bombSpeed, tuning.bombLifeTime);

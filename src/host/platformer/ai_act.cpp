@@ -20,6 +20,10 @@ bool AIAct::PlayerInRange() const {
 }
 
 void AIAct::Update() {
+    // A defeated enemy acts no more while its defeat shows.
+    if (const auto* self = gameObject()->GetComponent<Character>();
+        self && self->ConditionState() == Character::ConditionStates::Dead)
+        return;
     if (sinceAct_ < 1e8f) sinceAct_ += Time::deltaTime;
     if (!PlayerInRange() || sinceAct_ < Interval) return;
     sinceAct_ = 0;

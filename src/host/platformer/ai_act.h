@@ -8,7 +8,7 @@ namespace host {
 
 /// Every Interval seconds while a "Player" character is within Range (on x and on y),
 /// invokes act (the designer wires bombs, weapon switches, attacks). The first act comes as
-/// soon as the player is in range.
+/// soon as the player is in range. A Character on this object that is dead acts no more.
 class AIAct : public Behaviour {
 public:
     float Interval = 1;

@@ -49,6 +49,11 @@ void DamageOnTouch::FixedUpdate() {
 void DamageOnTouch::TryDamage(Collider2D* other) {
     GameObject* target = other->gameObject();
     if (!(LayerMask::Bit(target->layer) & TargetLayerMask)) return;
+    // Another damage area is a weapon, not a body: a bomb that meets the hero's swing, or
+    // two blades that cross, hurt nobody.
+    if (other->isTrigger && target->GetComponent<DamageOnTouch>() &&
+        !target->GetComponent<Health>())
+        return;
     Health* health = Health::Of(target);
     if (!health || health->IsDead() || health->Invulnerable || !health->isActiveAndEnabled())
         return;

@@ -15,7 +15,8 @@ class Collider2D;
 
 /// On a trigger collider: hurts what enters it, and keeps hurting what stays in it each
 /// time its invulnerability ends. The target is a collider on TargetLayerMask whose object
-/// (or a parent) has Health; the owner of this area is never hurt.
+/// (or a parent) has Health; the owner of this area is never hurt, and neither is anyone
+/// through another damage area (a trigger with a DamageOnTouch: a weapon, not a body).
 class DamageOnTouch : public Behaviour {
 public:
     std::uint32_t TargetLayerMask = PlatformerLayers::Bit(PlatformerLayers::Player);
