@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/design_tables.h"
 #include "game/game_assets.h"
@@ -370,4 +371,33 @@ TEST_F(CombatTest, ABombFallingThroughTheSwingLeavesTheHeroUnhurt) {
         ASSERT_FALSE(HeroHealth()->IsDead()) << "swing " << swing;
     }
     EXPECT_FALSE(bat->GetComponent<host::Health>()->IsDead()) << "out of reach";
+}
+
+// Walking into a wall is standing still: held against it the hero stops running (no legs
+// going in place), and he runs again as soon as he walks away, either side.
+TEST_F(CombatTest, AHeroWalkingIntoAWallStopsRunningInPlace) {
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        TearDown();
+        SetUp();
+        Build(10, 20, side > 0 ? 12 : 7);  // the wall's tile spans x 12..13 or 7..8
+        auto* pose = heroObject->GetComponentInChildren<host::Animator>();
+        ASSERT_NE(pose, nullptr);
+        const auto toward = side > 0 ? host::InputAction::Right : host::InputAction::Left;
+        const auto away = side > 0 ? host::InputAction::Left : host::InputAction::Right;
+        host::InputManager::Main().Simulate(toward, true);
+        Frames(10);
+        EXPECT_TRUE(pose->GetBool(HeroParameter::isRun)) << "on the way";
+        Frames(50);
+        const float atWall = X(heroObject);
+        EXPECT_NEAR(std::fabs(atWall - (side > 0 ? 12.0f : 8.0f)), kHeroBodySize.x / 2, 0.05f);
+        EXPECT_FALSE(pose->GetBool(HeroParameter::isRun)) << "pushing against the wall";
+        Frames(20);
+        EXPECT_TRUE(pose->IsInState(HeroState::Idle)) << pose->currentStateName();
+        host::InputManager::Main().Simulate(toward, false);
+        host::InputManager::Main().Simulate(away, true);
+        Frames(10);
+        EXPECT_TRUE(pose->GetBool(HeroParameter::isRun)) << "walking away";
+        host::InputManager::Main().Simulate(away, false);
+    }
 }

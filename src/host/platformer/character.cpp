@@ -191,7 +191,11 @@ void Character::UpdateAnimator() {
     if (!animator_) return;
     CharacterController* mover = controller_.get();
     const bool grounded = mover && mover->IsGrounded();
-    const bool running = mover && grounded && std::fabs(mover->Speed().x) > 0.1f;
+    // Walking into a wall is standing still: the legs stop instead of running in place.
+    const float vx = mover ? mover->Speed().x : 0;
+    const bool blocked =
+        mover && ((vx > 0 && mover->IsCollidingRight()) || (vx < 0 && mover->IsCollidingLeft()));
+    const bool running = grounded && std::fabs(vx) > 0.1f && !blocked;
     SetAnimatorBool(RunParameter, running);
     SetAnimatorBool(GroundedParameter, grounded);
     SetAnimatorBool(FallingParameter, mover && mover->IsFalling());
