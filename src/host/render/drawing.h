@@ -16,11 +16,13 @@ class SpriteRenderer;
 class SpriteTextures;
 
 /// The scale art is rasterized at for scaled objects. While an object's scale animates
-/// (squash and stretch, a popup zooming in) its art comes in quarter-octave steps and is
-/// resampled when drawn, so that no frame rasterizes; once the scale has held still for a
-/// few frames the art is rasterized at exactly the size seen, crisp and drawn unscaled.
-/// The camera's zoom is treated the same way: a zoom easing in or out would otherwise
-/// rasterize everything in view every frame.
+/// (squash and stretch, a popup zooming in) its art is the one it rests at (unscaled until
+/// it has been seen holding still), resampled when drawn, as long as the scale stays below
+/// about 1.4 times that; larger, the art comes in quarter-octave steps. So no frame of a zoom
+/// rasterizes, and the art a popup opens to is ready when it has opened. Once the scale has
+/// held still for a few frames the art is rasterized at exactly the size seen, crisp and drawn
+/// unscaled. The camera's zoom comes in quarter-octave steps the same way: a zoom easing in
+/// or out would otherwise rasterize everything in view every frame.
 class RasterScales {
 public:
     /// For the object with that instance id, seen stretched by `stretch` this frame.
@@ -36,6 +38,7 @@ private:
         Vector2 stretch;
         int stillFrames = 0;
         long long lastFrame = 0;
+        Vector2 rest{1, 1};  ///< the stretch it last held still at
     };
     /// Counts the frames the stretch has held still; true once it has held long enough.
     bool Settled(Entry& entry, Vector2 stretch, bool isNew);

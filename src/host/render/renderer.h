@@ -46,6 +46,9 @@ struct TextDraw {
     TextAlignment alignment = TextAlignment::Center;
     float rotationDegrees = 0;  ///< counter-clockwise, around the box centre
     bool shrinkToFit = false;   ///< one line, smaller when wider than the box
+    /// The text laid out in the box at pixelSize, then drawn this many times larger about the
+    /// box's centre: a label zooming with its popup keeps the one image it rests at.
+    Vector2 scale{1, 1};
     friend bool operator==(const TextDraw&, const TextDraw&) = default;  ///< the words too
 };
 

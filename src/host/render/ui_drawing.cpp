@@ -117,12 +117,18 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
 
 void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     if (text.text.empty() || text.color.a <= 0) return;
+    if (text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y < 1) return;  // zooming in
+    // Like art, a label whose scale moves is made once at the scale it rests at and resampled.
+    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch);
     TextDraw draw;
     draw.text = text.text;
-    draw.box = quad.Bounds();
-    draw.pixelSize = text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y;
+    draw.scale = {quad.stretch.x / raster.x, quad.stretch.y / raster.y};
+    const Rect seen = quad.Bounds();
+    const float madeWidth = seen.width / draw.scale.x, madeHeight = seen.height / draw.scale.y;
+    draw.box = {seen.x + (seen.width - madeWidth) / 2, seen.y + (seen.height - madeHeight) / 2,
+                madeWidth, madeHeight};
+    draw.pixelSize = text.fontSize * UiLayout::ScaleFactor() * raster.y;
     draw.color = text.color;
-    if (draw.pixelSize < 1) return;  // a popup zooming in from nothing
     draw.alignment = text.alignment;
     draw.shrinkToFit = text.shrinkToFit;
     draw.rotationDegrees = quad.rotationDegrees;

@@ -189,6 +189,16 @@ float QuantizedScale(float scale) {
 
 namespace {
 constexpr int kStillFrames = 10;
+/// How far above the art it rests at a moving object may grow and still be drawn from that
+/// art (half an octave): a popup's overshoot, a button's pulse, squash and stretch.
+constexpr float kRestReach = 1.41421356f;
+
+/// The scale to rasterize at for a stretch that is moving, the object resting at `rest`:
+/// its resting art, resampled, anywhere below it (a popup zooming in from nothing draws
+/// from the one image it ends with) and a little above; quarter-octave steps beyond that.
+float MovingScale(float stretch, float rest) {
+    return stretch <= rest * kRestReach ? rest : QuantizedScale(stretch);
+}
 }  // namespace
 
 bool RasterScales::Settled(Entry& entry, Vector2 stretch, bool isNew) {
@@ -203,10 +213,22 @@ bool RasterScales::Settled(Entry& entry, Vector2 stretch, bool isNew) {
 Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
     // Most objects are not scaled at all: no bookkeeping for them.
     if (stretch.x == 1 && stretch.y == 1) return stretch;
-    // An object seen for the first time counts as still: its first frame is crisp.
-    auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, kStillFrames, frame_});
-    if (Settled(it->second, stretch, isNew)) return stretch;
-    return {QuantizedScale(stretch.x), QuantizedScale(stretch.y)};
+    auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, 0, frame_});
+    Entry& entry = it->second;
+    if (isNew) {
+        // First seen within reach of its unscaled art (a popup's first frame of zooming in):
+        // drawn from that art, which it most likely ends at. Seen larger, it is rasterized
+        // at the size seen, crisp from its first frame.
+        if (stretch.x <= kRestReach && stretch.y <= kRestReach) return entry.rest;
+        entry.stillFrames = kStillFrames;
+        entry.rest = stretch;
+        return stretch;
+    }
+    if (Settled(entry, stretch, false)) {
+        entry.rest = stretch;
+        return stretch;
+    }
+    return {MovingScale(stretch.x, entry.rest.x), MovingScale(stretch.y, entry.rest.y)};
 }
 
 float RasterScales::ForCamera(int cameraId, float artScale) {

@@ -1,10 +1,13 @@
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/engine/object.h"
 #include "host/render/render_fixture.h"
+#include "host/render/svg_rasterizer.h"
 #include "host/ui/canvas.h"
 #include "host/ui/event_system.h"
 #include "host/ui/image.h"
@@ -224,6 +227,76 @@ TEST_F(UiDrawingTest, ImageSpriteIsStretchedOverItsRectAndNativeSizeRestoresIt) 
 
     image->color = {1, 1, 1, 0.5f};  // the tint's alpha is the opacity
     EXPECT_TRUE(Near(Draw().At(960 - 30, 540), {0.5f, 0, 0, 1}));
+}
+
+TEST_F(UiDrawingTest, AZoomingPopupIsDrawnFromTheArtAndLabelsItOpensTo) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* popup = CreateGameObject("Popup", canvas);
+    popup->AddComponent<RectTransform>()->Stretch();  // zooms about the screen's centre
+    Image* picture = MakeImage(popup, kGreen, {0.25f, 0.5f}, {400, 200}, "Picture");
+    picture->color = {1, 1, 1, 1};
+    picture->sprite = SvgSprite("plate", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40"
+        height="20"><rect width="40" height="20" fill="#ff0000"/></svg>)");
+    GameObject* label = CreateGameObject("Label", popup);
+    auto* labelRect = label->AddComponent<RectTransform>();
+    labelRect->anchorMin = labelRect->anchorMax = {0.75f, 0.5f};
+    labelRect->sizeDelta = {600, 200};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Open";
+    text->color = {1, 1, 0, 1};
+    text->fontSize = 80;
+
+    // Where the red and the yellow pixels lie.
+    auto boxes = [](const PixelImage& frame) {
+        Lit red, yellow;
+        auto grow = [](Lit& box, int x, int y) {
+            if (box.minX < 0 || x < box.minX) box.minX = x;
+            if (box.minY < 0 || y < box.minY) box.minY = y;
+            box.maxX = std::max(box.maxX, x);
+            box.maxY = std::max(box.maxY, y);
+        };
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const Color c = frame.At(x, y);
+                if (c.r > 0.9f && c.g < 0.1f) grow(red, x, y);
+                if (c.r > 0.5f && c.g > 0.5f) grow(yellow, x, y);
+            }
+        }
+        return std::pair{red, yellow};
+    };
+
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int rasterizedBefore = art.rasterizedCount();
+    const long long labelsBefore = renderer->textImagesMade();
+    Lit halfRed, halfYellow;
+    for (int i = 1; i <= 30; ++i) {  // opening over half a second, from nothing
+        const float scale = i / 30.0f;
+        popup->transform.localScale = {scale, scale, 1};
+        if (i == 15) {
+            std::tie(halfRed, halfYellow) = boxes(Draw());
+        } else {
+            system->DrawFrame();
+        }
+    }
+    for (int i = 0; i < 12; ++i) system->DrawFrame();  // opened, held still
+    const auto [red, yellow] = boxes(Draw());
+    EXPECT_EQ(art.rasterizedCount() - rasterizedBefore, 1) << "the art is made once";
+    EXPECT_EQ(renderer->textImagesMade() - labelsBefore, 1) << "the label is made once";
+
+    // Opened: the picture at its own place and size, 400×200 from (380, 440).
+    EXPECT_EQ(red.minX, 380);
+    EXPECT_EQ(red.maxX, 779);
+    EXPECT_EQ(red.minY, 440);
+    EXPECT_EQ(red.maxY, 639);
+    // Half open: both drawn half as large, twice as near the centre.
+    EXPECT_NEAR(halfRed.minX, 960 - (960 - 380) / 2, 2);
+    EXPECT_NEAR(halfRed.maxX - halfRed.minX, 200, 3);
+    EXPECT_NEAR(halfRed.maxY - halfRed.minY, 100, 3);
+    ASSERT_GE(yellow.minX, 0) << "the label is drawn";
+    EXPECT_NEAR(halfYellow.maxX - halfYellow.minX, (yellow.maxX - yellow.minX) / 2.0f, 3);
+    EXPECT_NEAR(halfYellow.maxY - halfYellow.minY, (yellow.maxY - yellow.minY) / 2.0f, 3);
+    EXPECT_NEAR((halfYellow.minX + halfYellow.maxX) / 2.0f,
+                960 + ((yellow.minX + yellow.maxX) / 2.0f - 960) / 2, 3);
 }
 
 TEST_F(UiDrawingTest, ScaleAndRotationOfParentsMoveTheDrawnRectangle) {

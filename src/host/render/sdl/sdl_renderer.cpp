@@ -670,6 +670,8 @@ void SdlRenderer::Flush() {
     shownValid_ = true;
 }
 
+long long SdlRenderer::textImagesMade() const { return text_->imagesMade(); }
+
 void SdlRenderer::EndFrame() {
     Flush();
     text_->EndFrame();

@@ -46,6 +46,8 @@ public:
     /// The areas the last Present sent to the display (screen pixels; none when it sent
     /// nothing, the whole output when the frame was drawn whole).
     const std::vector<software_blend::Clip>& presentedAreas() const { return presented_; }
+    /// How many images of text have been made so far (labels not already held at that size).
+    long long textImagesMade() const;
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;

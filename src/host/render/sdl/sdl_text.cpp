@@ -134,6 +134,7 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     SDL_Surface* surface = Ttf()->TTF_RenderUTF8_Blended_Wrapped(
         font, std::get<0>(key).c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
+    ++imagesMade_;
     Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
@@ -155,6 +156,13 @@ const SdlText::Entry* SdlText::Place(const TextDraw& draw, Rect& destination) {
     if (draw.alignment == TextAlignment::Center) x += (draw.box.width - entry->width) / 2;
     if (draw.alignment == TextAlignment::Right) x += draw.box.width - entry->width;
     const float y = draw.box.y + (draw.box.height - entry->height) / 2;
+    if (draw.scale.x != 1 || draw.scale.y != 1) {
+        // Resampled about the box's centre: no rounding to whole pixels while it moves.
+        const float cx = draw.box.x + draw.box.width / 2, cy = draw.box.y + draw.box.height / 2;
+        destination = {cx + (x - cx) * draw.scale.x, cy + (y - cy) * draw.scale.y,
+                       entry->width * draw.scale.x, entry->height * draw.scale.y};
+        return entry;
+    }
     // Whole pixels keep glyphs sharp: a copy at the texture's own size is a plain blit.
     destination = {std::round(x), std::round(y), static_cast<float>(entry->width),
                    static_cast<float>(entry->height)};

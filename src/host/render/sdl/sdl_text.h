@@ -32,6 +32,8 @@ public:
     /// it would draw nothing.
     std::optional<Rect> Measure(const TextDraw& draw);
     void EndFrame();
+    /// Images of text made so far (cache misses).
+    long long imagesMade() const { return imagesMade_; }
 
 private:
     struct Entry {
@@ -55,6 +57,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Entry> cache_;
     long long frame_ = 0;
+    long long imagesMade_ = 0;
     bool ttfStarted_ = false;
 };
 
