@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
+#include "support/screenshot.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -16,12 +17,13 @@ constexpr const char* kClaim = "MainMenuCanvas/PopupDailyReward/Panel/BtnClaim";
 class DailyRewardE2eTest : public testing::Test {
 protected:
     /// One start of the game at that local time on the shared data folder, with a replay.
-    ProgramRun Start(const std::string& now, const std::string& replay, double seconds = 8) {
+    ProgramRun Start(const std::string& now, const std::string& replay, double seconds = 8,
+                     const std::string& options = "", const std::string& data = "data") {
         const auto file = folder.Path() / ("r" + std::to_string(++runs) + ".replay");
         std::ofstream(file) << "wait scene Main Menu\n" << replay;
         return RunVonk("--headless --trace --seed 3 --now " + now + " --seconds " +
-                           std::to_string(seconds) + " --replay '" + file.string() +
-                           "' --data-dir '" + (folder.Path() / "data").string() + "'",
+                           std::to_string(seconds) + " " + options + " --replay '" + file.string() +
+                           "' --data-dir '" + (folder.Path() / data).string() + "'",
                        folder.Path());
     }
     Json Saved() {
@@ -87,6 +89,26 @@ TEST_F(DailyRewardE2eTest, ClosingLeavesTheDayToClaimFromTheButton) {
     const Json saved = Saved();
     EXPECT_EQ(saved.value("last_idx", -1), 1);
     EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
+}
+
+// The day's coins still rise by the hero when the wheel opens: the wheel's popup covers
+// them, so its panel looks as it does when nothing was claimed.
+TEST_F(DailyRewardE2eTest, CoinsStillRisingLieUnderAPopupOpenedAfterThem) {
+    auto shot = [&](const char* firstPress, const std::string& name) {
+        const auto file = folder.Path() / (name + ".png");
+        const ProgramRun run = Start("2026-12-01T09:00:00",
+                                     std::string("1.00 click MainMenuCanvas/PopupDailyReward/"
+                                                 "Panel/") +
+                                         firstPress + "\n3.00 click MainMenuCanvas/BtnSpin\n",
+                                     4, "--screenshot '" + file.string() + "'", name);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return test::ReadShot(file);
+    };
+    const auto claimed = shot("BtnClaim", "claimed");
+    const auto closed = shot("BtnClose", "closed");
+    ASSERT_TRUE(claimed && closed);
+    // The panel's right half, where the amount rises (1280x720).
+    EXPECT_EQ(claimed->Strip(600, 820, 270, 370), closed->Strip(600, 820, 270, 370));
 }
 
 }  // namespace

@@ -113,6 +113,25 @@ void Transform::SetAsLastSibling() {
     std::rotate(it, it + 1, list.end());
 }
 
+int Transform::GetSiblingIndex() const {
+    GameObject* self = owner_;
+    const auto& list = self->OwnerList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* self = owner_;
+    auto& list = self->OwnerList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
+    if (it == list.end()) return;
+    auto to = list.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(list) - 1);
+    if (to < it)
+        std::rotate(to, it, it + 1);
+    else
+        std::rotate(it, it + 1, to + 1);
+}
+
 // ---- GameObject ----
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {

@@ -58,6 +58,10 @@ public:
     void SetParent(GameObject* newParent);
     /// Moves the object after its siblings: drawn above them, last in their order.
     void SetAsLastSibling();
+    /// Where the object stands among its siblings (0: first, drawn below the others).
+    int GetSiblingIndex() const;
+    /// Moves the object to that place among its siblings (clamped to the first and last).
+    void SetSiblingIndex(int index);
     /// Position in world space, through every parent's position, rotation and scale.
     Vector3 position() const;
     void SetPosition(Vector3 world);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/events/typed_events.h"
+#include "common/ui/effect_layer.h"
 #include "game/game_assets.h"
 #include "game/scenes/scenery.h"
 #include "game/scenes/ui/daily_ui.h"
@@ -108,11 +109,18 @@ host::Button* VideoButton(host::GameObject& canvas, const std::string& name,
     return button;
 }
 
-/// The reward effects fly to the top bar's counters and land on top of them.
+/// The reward effects fly to the top bar's counters and land on top of them; a popup opened
+/// while one still plays covers it.
 void AboveTheTopBar(host::GameObject& effect) {
-    auto* layer = effect.AddComponent<host::Canvas>();
-    layer->sortingOrder = Scenery::kEffectsSortingOrder;
-    layer->overrideSorting = true;
+    effect.AddComponent<host::Canvas>();
+    effect.AddComponent<Harlune::Common::UI::EffectLayer>()->sortingOrder =
+        Scenery::kEffectsSortingOrder;
+}
+
+/// A payout played while its effect is still up covers what is up now.
+void RaiseEffect(host::Behaviour& effect) {
+    if (auto* layer = effect.gameObject()->GetComponent<Harlune::Common::UI::EffectLayer>())
+        layer->Raise();
 }
 
 host::GameObject* FindPath(host::GameObject& root, std::initializer_list<const char*> names) {
@@ -319,12 +327,14 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
 void WireMainMenuUi(UIManager& hub, const MainMenuUi& ui) {
     hub.coinEffect = ui.coinEffect;
     hub.playCoinEffect = [](host::Behaviour& effect, int coin, std::function<void(int)> announce) {
+        RaiseEffect(effect);
         if (auto* burst = dynamic_cast<CounterCoinEffect*>(&effect))
             burst->PlayEffect(coin, std::move(announce));
     };
     hub.heartFlyEffect = ui.heartFlyEffect;
     hub.playHeartEffect = [](host::Behaviour& effect, int reward,
                              std::function<void(bool)> flydone) {
+        RaiseEffect(effect);
         if (auto* flight = dynamic_cast<FlyEffect*>(&effect))
             flight->PlayEffect(reward, std::move(flydone));
     };
