@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -226,6 +227,8 @@ protected:
         std::vector<Piece> pieces;
         host::Rect shade;  // a translucent rectangle over the pieces
         std::string label;
+        bool dim = false;          // a translucent fill over the whole target, then
+        std::vector<Piece> popup;  // pieces over it
     };
 
     void SetUp() override {
@@ -236,8 +239,7 @@ protected:
     }
     static void DrawOn(host::SdlRenderer& target, const std::vector<host::TextureId>& textures,
                        const Frame& frame) {
-        target.Clear({0.1f, 0.1f, 0.1f, 1});
-        for (const Piece& p : frame.pieces) {
+        auto place = [&](const Piece& p) {
             host::TextureDraw draw;
             draw.texture = textures[p.image];
             draw.destination = p.at;
@@ -245,7 +247,9 @@ protected:
             draw.color.a = p.alpha;
             draw.flipX = p.flipX;
             target.DrawTexture(draw);
-        }
+        };
+        target.Clear({0.1f, 0.1f, 0.1f, 1});
+        for (const Piece& p : frame.pieces) place(p);
         if (frame.shade.width > 0) target.FillRect(frame.shade, {0, 0, 0, 0.4f});
         if (!frame.label.empty()) {
             host::TextDraw text;
@@ -254,6 +258,8 @@ protected:
             text.pixelSize = 24;
             target.DrawText(text);
         }
+        if (frame.dim) target.FillRect({-5, -5, 210, 160}, {0, 0, 0, 0.62f});
+        for (const Piece& p : frame.popup) place(p);
         target.EndFrame();
     }
     std::vector<host::TextureId> Textures(host::SdlRenderer& target) {
@@ -333,6 +339,68 @@ TEST_F(IncrementalFramesTest, AStillFrameDrawsNothingAndASmallChangeDrawsLittle)
     frame.pieces.push_back({2, {0, 0, 40, 30}});  // a new draw: everything again
     DrawOn(*renderer, kept, frame);
     EXPECT_EQ(renderer->redrawnPixels(), 200 * 150);
+}
+
+// Under a dim, the scene is kept as drawn: a popup zooming in over it draws only itself on
+// a copy of it, what changes hidden under the popup's panel costs nothing until it shows,
+// and whatever changes shows exactly as a whole redraw would.
+TEST_F(IncrementalFramesTest, APopupOverADimDrawsOnlyItselfOverTheSceneKeptBeneath) {
+    images.push_back(Solid(120, 60, 240, 200, 40));  // the panel, solid when drawn unscaled
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}},
+                                      {1, {10, 40, 24, 24}},
+                                      {2, {90, 60, 40, 30}, 0, 0.7f},
+                                      {3, {170, 20, 16, 16}, 25}};
+    frame.label = "PLAY";
+    frame.dim = true;
+    frame.popup = std::vector<Piece>{{5, {70, 55, 60, 30}}, {3, {92, 64, 16, 16}, 10}};
+    struct Step {
+        const char* what;
+        std::function<void(Frame&)> change;
+        bool onlyThePopup;  // no draw under the dim is carried out again
+    };
+    const Step steps[] = {
+        {"the panel zooms in",
+         [](Frame& f) {
+             f.popup[0].at = {40, 40, 120, 60};
+         },
+         true},
+        {"its badge turns", [](Frame& f) { f.popup[1].degrees = 40; }, true},
+        {"a sprite hidden by the panel moves", [](Frame& f) { f.pieces[2].at.x += 4; }, true},
+        {"the panel shrinks off where it moved",
+         [](Frame& f) {
+             f.popup[0].at = {150, 100, 40, 20};
+         },
+         false},
+        {"a sprite beside the panel moves", [](Frame& f) { f.pieces[1].at.x += 6; }, false},
+        {"the label under the dim changes", [](Frame& f) { f.label = "PLAY 2"; }, false},
+        {"the panel grows over most of the screen",
+         [](Frame& f) {
+             f.popup[0].at = {5, 5, 190, 140};
+         },
+         true},
+        {"nothing changes", [](Frame&) {}, true},
+        {"the dim goes", [](Frame& f) { f.dim = false; }, false},
+        {"and comes back", [](Frame& f) { f.dim = true; }, false},
+        {"and stays: the scene is kept", [](Frame&) {}, false},
+        {"the badge turns again", [](Frame& f) { f.popup[1].degrees = 80; }, true},
+    };
+    // The frame that draws a new dim draws as without it; the next one keeps the scene.
+    DrawOn(*renderer, kept, frame);
+    DrawOn(*renderer, kept, frame);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(frame);
+        DrawOn(*renderer, kept, frame);
+        if (step.onlyThePopup) {
+            EXPECT_LE(renderer->redrawnDraws(), 4) << "the two popup pieces, in two areas at most";
+        }
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    }
 }
 
 // Rows that later solid art covers from side to side (two ground tiles, one mirrored) are

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    FreeUnder();
     text_.reset();
     for (auto& [id, texture] : textures_)
         if (texture.sdl) SDL_DestroyTexture(texture.sdl);
@@ -166,6 +169,23 @@ Clip Intersection(const Clip& a, const Clip& b) {
 }
 
 long long Area(const Clip& c) { return static_cast<long long>(c.width) * c.height; }
+
+/// Adds the area to areas that do not overlap: those it overlaps become one with it, so
+/// that no pixel is drawn twice.
+void AddMerged(std::vector<Clip>& areas, Clip area) {
+    if (area.width <= 0 || area.height <= 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = areas.begin(); it != areas.end(); ++it) {
+            if (!Overlap(*it, area)) continue;
+            area = Union(*it, area);
+            areas.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    areas.push_back(area);
+}
 
 /// The pixels a quad can touch: its rotated box, a pixel wider for resampling and rounding.
 Clip Reach(const Rect& r, float rotationDegrees) {
@@ -571,28 +591,173 @@ void SdlRenderer::Redraw(SDL_Surface* target, const Clip& clip) {
         const Clip band{clip.x, top, clip.width, std::min(kBandRows, bottom - top)};
         const std::size_t first = FirstSeen(band);
         if (top != clip.y && first != regionFirst) {
-            RedrawFrom(target, {clip.x, regionTop, clip.width, top - regionTop}, regionFirst);
+            RedrawRegion(target, {clip.x, regionTop, clip.width, top - regionTop}, regionFirst);
             regionTop = top;
         }
         regionFirst = first;
     }
-    RedrawFrom(target, {clip.x, regionTop, clip.width, bottom - regionTop}, regionFirst);
+    RedrawRegion(target, {clip.x, regionTop, clip.width, bottom - regionTop}, regionFirst);
     SDL_RenderFlush(renderer_);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::RedrawFrom(SDL_Surface* target, const Clip& clip, std::size_t hidden) {
-    auto first = hidden < frame_.size()
-                     ? frame_.begin() + static_cast<std::ptrdiff_t>(hidden)
-                     : std::find_if(frame_.begin(), frame_.end(),
-                                    [&](const Command& c) { return Overlap(c.reach, clip); });
+void SdlRenderer::RedrawRegion(SDL_Surface* target, const Clip& clip, std::size_t hidden) {
+    // Under a dim, what the draws up to it make is kept: a popup zooming in or a wheel
+    // turning is drawn over a copy of it instead of over the whole scene again.
+    const bool sceneSeen = hidden >= frame_.size() || hidden < veil_;
+    if (!useUnder_ || !sceneSeen) {
+        RedrawFrom(target, clip, hidden);
+        return;
+    }
+    // Where the copy is stale, the scene is drawn again there first (on the target, its
+    // labels through SDL too) and copied in.
+    const std::vector<Clip> stale = underStale_;
+    bool drawnWhole = false;
+    for (const Clip& area : stale) {
+        const Clip part = Intersection(area, clip);
+        if (part.width <= 0 || part.height <= 0) continue;
+        RedrawFrom(target, part, hidden, veil_);
+        SDL_RenderFlush(renderer_);
+        CopyPixels(target, under_, part);
+        UnderFresh(part);
+        drawnWhole = drawnWhole || part == clip;
+    }
+    SDL_RenderFlush(renderer_);  // labels queued for an earlier area land before the copy
+    if (!drawnWhole) CopyPixels(under_, target, clip);
+    for (std::size_t i = veil_; i < frame_.size(); ++i)
+        if (Overlap(frame_[i].reach, clip)) {
+            DrawNow(frame_[i], target, clip);
+            ++redrawnDraws_;
+        }
+}
+
+void SdlRenderer::RedrawFrom(SDL_Surface* target, const Clip& clip, std::size_t hidden,
+                             std::size_t end) {
+    const auto stop = frame_.begin() + static_cast<std::ptrdiff_t>(std::min(end, frame_.size()));
+    auto first = hidden < frame_.size() ? frame_.begin() + static_cast<std::ptrdiff_t>(hidden)
+                                        : std::find_if(frame_.begin(), stop, [&](const Command& c) {
+                                              return Overlap(c.reach, clip);
+                                          });
     // A backdrop that paints all of the area makes the clear needless.
-    if (hidden >= frame_.size() && (first == frame_.end() || !CoversClip(*first, clip)))
+    if (hidden >= frame_.size() && (first == stop || !CoversClip(*first, clip)))
         FillRectNow({static_cast<float>(clip.x), static_cast<float>(clip.y),
                      static_cast<float>(clip.width), static_cast<float>(clip.height)},
                     {clearColor_.r, clearColor_.g, clearColor_.b, 1}, target, clip);
-    for (auto it = first; it != frame_.end(); ++it)
-        if (Overlap(it->reach, clip)) DrawNow(*it, target, clip);
+    for (auto it = first; it < stop; ++it)
+        if (Overlap(it->reach, clip)) {
+            DrawNow(*it, target, clip);
+            ++redrawnDraws_;
+        }
+}
+
+std::size_t SdlRenderer::VeilEnd(const SDL_Surface* target) const {
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        const Command& c = frame_[i];
+        if (c.kind != Command::Kind::Fill || c.color.a >= 1) continue;
+        const Rect at = WholePixels(c.rect);
+        const bool screenWide =
+            at.x <= 0 && at.y <= 0 && at.x + at.width >= target->w && at.y + at.height >= target->h;
+        const bool unclipped = !c.clip || (c.clip->x <= 0 && c.clip->y <= 0 &&
+                                           c.clip->x + c.clip->width >= target->w &&
+                                           c.clip->y + c.clip->height >= target->h);
+        if (screenWide && unclipped) return i + 1;
+    }
+    return 0;
+}
+
+void SdlRenderer::FreeUnder() {
+    if (under_) SDL_FreeSurface(under_);
+    under_ = nullptr;
+    underStale_.clear();
+    veil_ = 0;
+    useUnder_ = false;
+}
+
+void SdlRenderer::UpdateUnder(SDL_Surface* target) {
+    useUnder_ = false;
+    const std::size_t veil = VeilEnd(target);
+    if (veil == 0) {  // no dim: nothing kept (a level without its pause holds no copy)
+        FreeUnder();
+        return;
+    }
+    const Clip all = Clip::All(target);
+    const bool sameScene = veil == veil_ && shownValid_ && target == shownTarget_ &&
+                           clearColor_ == shownClear_ && shown_.size() >= veil;
+    veil_ = veil;
+    // A dim just drawn: this frame is drawn as without it, the copy is made from the next
+    // one on (the frame that opens a popup has enough to do).
+    if (!sameScene) {
+        underStale_ = {all};
+        return;
+    }
+    // The copy holds the last frame's scene: where a draw of it changed, it is stale.
+    long long changed = 0;
+    for (std::size_t i = 0; i < veil; ++i) {
+        if (frame_[i] == shown_[i]) continue;
+        const Clip was = Intersection(shown_[i].reach, all);
+        const Clip is = Intersection(frame_[i].reach, all);
+        MarkUnderStale(was);
+        MarkUnderStale(is);
+        changed += Area(was) + Area(is);
+    }
+    // The dim fades or the scene moves under it: making the copy again would not pay.
+    if (changed * 2 > Area(all)) {
+        underStale_ = {all};
+        return;
+    }
+    const bool fits = under_ && under_->w == target->w && under_->h == target->h &&
+                      under_->format->format == target->format->format;
+    if (!fits) {
+        if (under_) SDL_FreeSurface(under_);
+        under_ =
+            SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
+        underStale_ = {all};
+    }
+    useUnder_ = under_ != nullptr;
+}
+
+void SdlRenderer::MarkUnderStale(Clip area) {
+    AddMerged(underStale_, area);
+    constexpr std::size_t kMostAreas = 16;
+    if (underStale_.size() > kMostAreas) {
+        Clip around = underStale_.front();
+        for (const Clip& c : underStale_) around = Union(around, c);
+        underStale_ = {around};
+    }
+}
+
+void SdlRenderer::UnderFresh(const Clip& clip) {
+    // What is left of each stale area outside the clip: up to four pieces around it.
+    std::vector<Clip> left;
+    for (const Clip& c : underStale_) {
+        if (!Overlap(c, clip)) {
+            left.push_back(c);
+            continue;
+        }
+        const int cRight = c.x + c.width, cBottom = c.y + c.height;
+        const int top = std::max(c.y, clip.y), bottom = std::min(cBottom, clip.y + clip.height);
+        if (c.y < clip.y) left.push_back({c.x, c.y, c.width, clip.y - c.y});
+        if (cBottom > clip.y + clip.height)
+            left.push_back({c.x, clip.y + clip.height, c.width, cBottom - clip.y - clip.height});
+        if (c.x < clip.x) left.push_back({c.x, top, clip.x - c.x, bottom - top});
+        if (cRight > clip.x + clip.width)
+            left.push_back({clip.x + clip.width, top, cRight - clip.x - clip.width, bottom - top});
+    }
+    underStale_ = std::move(left);
+}
+
+void SdlRenderer::CopyPixels(SDL_Surface* from, SDL_Surface* to, const Clip& clip) {
+    const Clip area = Intersection(Intersection(clip, Clip::All(from)), Clip::All(to));
+    if (area.width <= 0 || area.height <= 0) return;
+    if (SDL_MUSTLOCK(from)) SDL_LockSurface(from);
+    if (SDL_MUSTLOCK(to)) SDL_LockSurface(to);
+    const auto bytes = static_cast<std::size_t>(area.width) * 4;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to->pixels) + y * to->pitch + area.x * 4,
+                    static_cast<const std::uint8_t*>(from->pixels) + y * from->pitch + area.x * 4,
+                    bytes);
+    if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
+    if (SDL_MUSTLOCK(from)) SDL_UnlockSurface(from);
 }
 
 std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {
@@ -602,22 +767,7 @@ std::vector<Clip> SdlRenderer::Damage(SDL_Surface* target) const {
                        frame_.size() != shown_.size();
     if (whole) return {all};
     std::vector<Clip> damage;
-    auto add = [&](const Clip& reach) {
-        Clip area = Intersection(reach, all);
-        if (area.width <= 0 || area.height <= 0) return;
-        // Overlapping areas become one, so that no pixel is drawn twice.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (auto it = damage.begin(); it != damage.end(); ++it) {
-                if (!Overlap(*it, area)) continue;
-                area = Union(*it, area);
-                damage.erase(it);
-                merged = true;
-                break;
-            }
-        }
-        damage.push_back(area);
-    };
+    auto add = [&](const Clip& reach) { AddMerged(damage, Intersection(reach, all)); };
     for (std::size_t i = 0; i < frame_.size(); ++i) {
         if (frame_[i] == shown_[i]) continue;  // (KeepWhatLooksTheSame made them equal)
         add(shown_[i].reach);
@@ -655,8 +805,14 @@ void SdlRenderer::Flush() {
         return;
     }
     redrawnPixels_ = 0;
+    redrawnDraws_ = 0;
     KeepWhatLooksTheSame(target);
-    for (const Clip& clip : Damage(target)) {
+    UpdateUnder(target);
+    std::vector<Clip> damage = Damage(target);
+    // A copy made anew is made whole, so that no stale piece of it is left to draw later.
+    if (useUnder_ && underStale_ == std::vector<Clip>{Clip::All(target)})
+        damage = {Clip::All(target)};
+    for (const Clip& clip : damage) {
         Redraw(target, clip);
         redrawnPixels_ += Area(clip);
         Unshown(clip);

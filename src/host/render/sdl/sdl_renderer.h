@@ -38,6 +38,8 @@ public:
     const std::string& driverName() const { return driverName_; }
     /// Drawn on the CPU: the pixels the last frame drew again (the rest were already right).
     long long redrawnPixels() const { return redrawnPixels_; }
+    /// How many draws the last frame carried out again (one drawn in two areas counts twice).
+    long long redrawnDraws() const { return redrawnDraws_; }
     /// The next frame is drawn whole and shown, as after a resize (benchmarks of a whole
     /// frame, a window uncovered).
     void RedrawWhole() override { shownValid_ = false; }
@@ -105,8 +107,23 @@ private:
     /// Draws the frame's kept draws again inside the clip, on a cleared background.
     void Redraw(SDL_Surface* target, const software_blend::Clip& clip);
     /// The same from the draw `hidden` on, which with those after it paints every pixel
-    /// of the clip solid (frame_.size(): from the first, on the cleared background).
-    void RedrawFrom(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden);
+    /// of the clip solid (frame_.size(): from the first, on the cleared background); the
+    /// scene under a dim comes from its kept copy.
+    void RedrawRegion(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden);
+    /// The same without the copy, and only the draws before `end`.
+    void RedrawFrom(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden,
+                    std::size_t end = static_cast<std::size_t>(-1));
+    /// One past the last draw that dims the whole target (a translucent fill over all of it:
+    /// a popup's backdrop), or 0 when none does.
+    std::size_t VeilEnd(const SDL_Surface* target) const;
+    /// Keeps the copy of what the draws up to the dim make: made once a dim stays, marked
+    /// stale where those draws changed, freed when no dim is drawn.
+    void UpdateUnder(SDL_Surface* target);
+    void FreeUnder();
+    void MarkUnderStale(software_blend::Clip area);
+    /// The copy is right again inside the clip.
+    void UnderFresh(const software_blend::Clip& clip);
+    static void CopyPixels(SDL_Surface* from, SDL_Surface* to, const software_blend::Clip& clip);
     /// The first draw that shows anywhere in the band: the last one from which the draws
     /// paint it solid from side to side, or frame_.size() when none do.
     std::size_t FirstSeen(const software_blend::Clip& band) const;
@@ -152,6 +169,13 @@ private:
     Color shownClear_;
     bool shownValid_ = false;  // false: the target's pixels are not known to be shown_
     long long redrawnPixels_ = 0;
+    long long redrawnDraws_ = 0;
+    // What the draws up to a dim make, kept while a popup is up: the first veil_ draws of
+    // the shown frame, except in the stale areas.
+    SDL_Surface* under_ = nullptr;
+    std::size_t veil_ = 0;
+    bool useUnder_ = false;  // this frame draws the scene from the copy
+    std::vector<software_blend::Clip> underStale_;
     bool unshownWhole_ = true;                   // the display has not been sent the whole output
     std::vector<software_blend::Clip> unshown_;  // else these areas of it
     std::vector<software_blend::Clip> presented_;
