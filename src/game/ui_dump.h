@@ -11,7 +11,13 @@
 /// down:
 /// {"width":W,"height":H,"safeArea":{"x":..,"y":..,"width":..,"height":..},
 ///  "widgets":[{"path":"MainMenuCanvas/BtnPlayNow","x":..,"y":..,"width":..,"height":..}],
-///  "figures":[{"path":"Hero","x":..,"y":..,"width":..,"height":..}]}
+///  "figures":[{"path":"Hero","x":..,"y":..,"width":..,"height":..}],
+///  "labels":[{"path":..,"x":..,..}], "covered":[{"path":..,"x":..,..}],
+///  "titles":[{"x":..,..}], "topBar":{"x":..,..}}
+/// A navigable widget also has its focus "ring" (the rectangle the ring would reach when
+/// selected). "labels" are the texts a player can read now (about where their letters lie),
+/// "covered" the interactable widgets a popup dims, "titles" the visible popups' title
+/// plates and "topBar" the screen's top bar, when it has one.
 std::string InteractiveWidgetsJson();
 
 /// Writes InteractiveWidgetsJson() to file; false when it cannot be written.

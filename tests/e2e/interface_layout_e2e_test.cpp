@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/level_moves.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -29,6 +31,8 @@ struct Screen {
     std::string replay;
     /// Objects under this path must be among the reachable buttons: the screen is up.
     const char* shows;
+    /// The hearts saved before the run (none saved when negative).
+    int hearts = -1;
 };
 
 struct Box {
@@ -95,6 +99,9 @@ std::vector<Screen> Screens() {
          "GamePlayCanvas/PopupLotery/"},
         {"new-skin reward", "--level 3", "wait scene Game Play\n" + LevelMoves(3),
          "GamePlayCanvas/PopupSkinReward/"},
+        // Out of hearts, the hero runs into level 2's first walker.
+        {"game over", "--seconds 10 --level 2", "wait scene Game Play\n0.50 press right\n",
+         "GamePlayCanvas/PopupContinue/", 0},
     };
 }
 
@@ -107,14 +114,19 @@ protected:
         const auto replay = folder.Path() / ("r" + id + ".replay");
         const auto dump = folder.Path() / ("ui" + id + ".json");
         std::ofstream(replay) << screen.replay;
+        const auto data = folder.Path() / ("data" + id);
+        if (screen.hearts >= 0)
+            host::OpenStores(data).preferences->SetString(
+                "PlayerData",
+                "{\"levelUnlock\":2,\"live\":" + std::to_string(screen.hearts) + ",\"coin\":0}");
         const std::string cut =
             *shape.safeArea ? std::string(" --safe-area ") + shape.safeArea : std::string();
-        const ProgramRun run = RunVonk(
-            "--headless --now 2026-12-23T10:00:00 --seed 7 --resolution " +
-                std::to_string(shape.width) + "x" + std::to_string(shape.height) + cut + " " +
-                screen.options + " --replay '" + replay.string() + "' --dump-ui '" + dump.string() +
-                "' --data-dir '" + (folder.Path() / ("data" + id)).string() + "'",
-            folder.Path());
+        const ProgramRun run =
+            RunVonk("--headless --now 2026-12-23T10:00:00 --seed 7 --resolution " +
+                        std::to_string(shape.width) + "x" + std::to_string(shape.height) + cut +
+                        " " + screen.options + " --replay '" + replay.string() + "' --dump-ui '" +
+                        dump.string() + "' --data-dir '" + data.string() + "'",
+                    folder.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::ifstream in(dump);
         return Json::parse(in, nullptr, false);
@@ -151,11 +163,40 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
             const Box& b = buttons[i];
             EXPECT_TRUE(Inside(b, window)) << Describe(b) << " leaves the window";
             EXPECT_TRUE(Inside(b, safe)) << Describe(b) << " leaves the safe area";
-            EXPECT_GE(std::min(b.width, b.height), 0.05 * shorter)
+            EXPECT_GE(std::min(b.width, b.height), 0.07 * shorter)
                 << Describe(b) << " is too small to touch";
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(Overlap(b, buttons[j]))
                     << Describe(b) << " overlaps " << Describe(buttons[j]);
+        }
+        // The focus ring round a selected button leaves every label not its own readable
+        // (it may cross a neighbouring button's edge: a row of tabs touch).
+        std::vector<Box> labels;
+        for (const Json& entry : ui.at("labels")) labels.push_back(ReadBox(entry));
+        for (const Json& entry : ui.at("widgets")) {
+            if (!entry.contains("ring")) continue;
+            const std::string owner = entry.at("path").get<std::string>();
+            Box ring = ReadBox(entry.at("ring"));
+            ring.path = owner + " ring";
+            for (const Box& label : labels)
+                EXPECT_TRUE(label.path.rfind(owner + "/", 0) == 0 || !Overlap(ring, label))
+                    << Describe(ring) << " covers " << Describe(label);
+        }
+        // A popup's title plate stands clear below the top bar.
+        for (const Json& entry : ui.value("titles", Json::array())) {
+            const Box title = ReadBox(entry);
+            ASSERT_TRUE(ui.contains("topBar"));
+            const Box bar = ReadBox(ui.at("topBar"));
+            EXPECT_GE(title.y - (bar.y + bar.height), 0.012 * shorter)
+                << Describe(title) << " touches " << Describe(bar);
+        }
+        // No popup's close button lies over a button of the screen it dims, where it would
+        // read as that button's.
+        for (const Json& entry : ui.at("covered")) {
+            const Box under = ReadBox(entry);
+            for (const Box& b : buttons)
+                EXPECT_TRUE(b.path.find("/BtnClose") == std::string::npos || !Overlap(b, under))
+                    << Describe(b) << " lies over " << Describe(under);
         }
         for (const Json& entry : ui.at("figures")) {
             const Box figure = ReadBox(entry);

@@ -108,6 +108,30 @@ TEST_F(ScreenLayoutTest, TopBarDrawsAbovePopupsExceptTheSettings) {
     EXPECT_TRUE(coinCounter(settings) != coinCounter(menu));
 }
 
+// Whatever popup is open over the main menu, its dim darkens everything beside its panel:
+// the column of buttons on the left as much as the sky. The lightest dim lets 38 % of the
+// light through, so no channel there comes out brighter than 97.
+TEST_F(ScreenLayoutTest, APopupDimsEverythingBesideItsPanel) {
+    const std::string menuUp =
+        "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
+    // Left of every panel at 2400 wide, under the top bar: the feature buttons and the sky.
+    auto brightest = [](const Shot& shot) {
+        int most = 0;
+        for (const std::uint32_t pixel : shot.Strip(0, 300, 150, 1080))
+            for (const int shift : {0, 8, 16})
+                most = std::max(most, static_cast<int>((pixel >> shift) & 0xff));
+        return most;
+    };
+    EXPECT_GT(brightest(Screenshot("--seconds 4", "", menuUp)), 200);  // the sky, undimmed
+    for (const char* opener : {"BtnSetting", "BtnSpin", "BtnGift", "BtnSkin", "BtnSelectLevels"}) {
+        SCOPED_TRACE(opener);
+        const Shot shot =
+            Screenshot("--seconds 4", "", menuUp + "2.00 click MainMenuCanvas/" + opener + "\n");
+        ASSERT_EQ(shot.width, 2400);
+        EXPECT_LE(brightest(shot), 98);
+    }
+}
+
 namespace {
 
 /// Relative luminance of an sRGB pixel (RGBA bytes, little-endian word).

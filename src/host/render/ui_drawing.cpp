@@ -23,9 +23,9 @@ namespace {
 // inside a dark edge, so it shows on the sky, on panels and on buttons of any colour.
 constexpr Color kFocusAccent{1.0f, 0.718f, 0.012f, 1};
 constexpr Color kFocusEdge{0.169f, 0.176f, 0.259f, 1};
-constexpr float kFocusGap = 6;  // reference pixels between the widget and the ring
-constexpr float kFocusAccentWidth = 8;
-constexpr float kFocusEdgeWidth = 3;
+constexpr float kFocusGap = Selectable::kFocusGap;
+constexpr float kFocusAccentWidth = Selectable::kFocusAccentWidth;
+constexpr float kFocusEdgeWidth = Selectable::kFocusEdgeWidth;
 
 /// A frame of that width just inside the rectangle.
 void FillFrame(Renderer& renderer, Rect r, float width, Color color) {

@@ -75,7 +75,7 @@ void FitInside::Fit() {
         fit_ = std::min(FitAxis(bounds->x, bounds->x + bounds->width, p.x, outer.x + margin,
                                 outer.x + outer.width - margin),
                         FitAxis(bounds->y, bounds->y + bounds->height, p.y, outer.y + margin,
-                                outer.y + outer.height - margin));
+                                outer.y + outer.height - (topMargin < 0 ? margin : topMargin)));
     }
     scale = {base_.x * fit_, base_.y * fit_, base_.z};
     applied_ = scale;

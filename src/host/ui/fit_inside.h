@@ -15,6 +15,9 @@ class FitInside : public Behaviour {
 public:
     /// Reference units kept free between the content and the parent's edges.
     float margin = 24;
+    /// Reference units kept free between the content and the parent's top edge instead,
+    /// when not negative (room for a bar drawn over the top of the screen).
+    float topMargin = -1;
 
     /// The scale it applies now (1 when the content fits as laid out).
     float fit() const { return fit_; }

@@ -12,15 +12,18 @@ void PortraitPlacement::Update() {
         landscapeMin_ = rect->anchorMin;
         landscapeMax_ = rect->anchorMax;
         landscapePosition_ = rect->anchoredPosition;
+        landscapeSize_ = rect->sizeDelta;
         captured_ = true;
     }
     if (UiLayout::IsPortrait()) {
         rect->anchorMin = rect->anchorMax = anchor;
         rect->anchoredPosition = position;
+        rect->sizeDelta = size.value_or(landscapeSize_);
     } else {
         rect->anchorMin = landscapeMin_;
         rect->anchorMax = landscapeMax_;
         rect->anchoredPosition = landscapePosition_;
+        rect->sizeDelta = landscapeSize_;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "host/engine/math.h"
 #include "host/engine/object.h"
 
@@ -10,14 +12,15 @@ namespace host {
 /// screen turns back. Checked every frame, so a resized window switches at once.
 class PortraitPlacement : public Behaviour {
 public:
-    Vector2 anchor{0.5f, 0.5f};  ///< both anchors, as fractions of the parent
-    Vector2 position;            ///< the anchored position, reference units
+    Vector2 anchor{0.5f, 0.5f};   ///< both anchors, as fractions of the parent
+    Vector2 position;             ///< the anchored position, reference units
+    std::optional<Vector2> size;  ///< the size upright (reference units); unset: unchanged
 
     void Update() override;
 
 private:
     bool captured_ = false;
-    Vector2 landscapeMin_, landscapeMax_, landscapePosition_;
+    Vector2 landscapeMin_, landscapeMax_, landscapePosition_, landscapeSize_;
 };
 
 }  // namespace host

@@ -41,6 +41,12 @@ public:
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     float pressedScale = 0.95f;
     float selectedScale = 1.06f;
+    /// The ring drawn round the selected look: its gap from the widget and its two bands,
+    /// reference units, and how far beyond the selected look it reaches in all.
+    static constexpr float kFocusGap = 6;
+    static constexpr float kFocusAccentWidth = 8;
+    static constexpr float kFocusEdgeWidth = 3;
+    static constexpr float kFocusReach = kFocusGap + kFocusAccentWidth + kFocusEdgeWidth;
 
     /// Interactable, and active and enabled in the scene.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

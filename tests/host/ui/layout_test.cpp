@@ -151,6 +151,22 @@ TEST_F(LayoutTest, FitInsideShrinksAPanelToTheScreenAndComposesWithAZoom) {
     EXPECT_NEAR(wide.panel->transform.localScale.x, 0.5f, 1e-4);
 }
 
+// A top margin keeps a tall panel's top below a bar over the screen's top: the panel
+// shrinks about its centre until its top clears the margin, its bottom keeping the usual one.
+TEST_F(LayoutTest, FitInsideKeepsItsTopMarginFree) {
+    Screen::Set(1920, 1080);
+    GameObject* canvas = Canvas("Canvas", 0);
+    const FittedPanel tall = MakePanel(canvas, {800, 900});  // 90 units of room each way
+    Frames(2);
+    EXPECT_NEAR(tall.fit->fit(), 1, 1e-6);
+    tall.fit->topMargin = 140;
+    Frames(1);
+    EXPECT_NEAR(tall.fit->fit(), (540.0f - 140) / 450, 1e-4);
+    tall.fit->topMargin = -1;  // unset: the margin on every side
+    Frames(1);
+    EXPECT_NEAR(tall.fit->fit(), 1, 1e-6);
+}
+
 // Pointers find a button where its fitted panel draws it: a press at the button's laid-out
 // place, outside the shrunk panel, reaches nothing; its own pressed look never moves it.
 TEST_F(LayoutTest, ButtonsInAScaledPanelTakePointersWhereTheyAreDrawn) {
@@ -186,13 +202,16 @@ TEST_F(LayoutTest, PortraitPlacementFollowsTheScreensOrientation) {
     auto* upright = button->AddComponent<PortraitPlacement>();
     upright->anchor = {0.5f, 0};
     upright->position = {0, 300};
-    for (const auto& [w, h, x, y] : {std::tuple{1920, 1080, 1920 - 104 - 50, 1080 - 80 - 50},
-                                     std::tuple{1080, 1920, 540 - 50, 300 - 50},
-                                     std::tuple{2400, 1080, 2400 - 104 - 50, 1080 - 80 - 50}}) {
+    upright->size = Vector2{200, 60};  // a wider, flatter shape upright
+    for (const auto& [w, h, x, y, width] :
+         {std::tuple{1920, 1080, 1920 - 104 - 50, 1080 - 80 - 50, 100},
+          std::tuple{1080, 1920, 540 - 100, 300 - 30, 200},
+          std::tuple{2400, 1080, 2400 - 104 - 50, 1080 - 80 - 50, 100}}) {
         Screen::Set(w, h);
         Frames(1);
         const Rect r = UiLayout::ResolveRect(*button);
         EXPECT_NEAR(r.x, x, 1e-3) << w << "x" << h;
         EXPECT_NEAR(r.y, y, 1e-3) << w << "x" << h;
+        EXPECT_NEAR(r.width, width, 1e-3) << w << "x" << h;
     }
 }

@@ -43,6 +43,9 @@ const host::Color kPink{1, 0.56f, 0.64f, 1};
 
 constexpr int kChests = 3;
 constexpr float kChestSpacing = 480;
+// Upright the three chests stand closer, in a panel as wide as the screen allows.
+constexpr float kUprightSpacing = 340;
+constexpr host::Vector2 kUprightPanel{1030, 820};
 constexpr host::Vector2 kPanelSize{1560, 820};
 constexpr host::Vector2 kChestSize{300, 240};
 constexpr int kCoinsFlying = 8;
@@ -167,6 +170,8 @@ LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& flights, host:
     const std::string number = std::to_string(index + 1);
     host::GameObject* slot = Child(panel, "Slot" + number);
     Place(slot, kCentre, {(index - (kChests - 1) / 2.0f) * kChestSpacing, -20}, {400, 560});
+    UiKit::Upright(slot, {(index - (kChests - 1) / 2.0f) * kUprightSpacing, -20},
+                   host::Vector2{kUprightSpacing - 20, 560});
 
     host::GameObject* chest = Child(*slot, "Chest" + number);
     Place(chest, kCentre, {0, 90}, kChestSize);
@@ -229,6 +234,7 @@ host::GameObject* BuildChestsPopup(host::GameObject& canvas, host::GameObject& t
                                    const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* popup = RewardPopup::Root(canvas, "PopupLotery");
     host::GameObject* panel = RewardPopup::Panel(*popup, "Lucky Chests", {0, -80}, kPanelSize);
+    UiKit::Upright(panel, {0, -80}, kUprightPanel);
 
     // The prizes fly in a layer of their own, above the top bar they land on.
     host::GameObject* flights = Child(*popup, "Flights");

@@ -30,6 +30,10 @@ constexpr host::Vector2 kPanelSize{1500, 720};
 constexpr host::Vector2 kTileSize{180, 250};
 constexpr float kTileStep = 200;
 constexpr float kTilesY = 40;
+constexpr host::Vector2 kUprightPanel{960, 1060};
+constexpr float kTopRowY = 230;  // the upright rows
+constexpr float kLowRowY = -50;
+constexpr float kUprightClaimY = -330;
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 const host::Color kInk{0.17f, 0.18f, 0.26f, 1};
 
@@ -130,6 +134,10 @@ Tile BuildTile(host::GameObject& panel, int index, const DailyRewardConfig& amou
                DailyReward& daily) {
     host::GameObject* go = Child(panel, "Day" + std::to_string(index + 1));
     Place(go, UiKit::kCentre, {(index - 3) * kTileStep, kTilesY}, kTileSize);
+    // Upright: four tiles above three.
+    const bool top = index < 4;
+    UiKit::Upright(go, {((top ? index : index - 4) - (top ? 1.5f : 1.0f)) * kTileStep,
+                        top ? kTopRowY : kLowRowY});
     Tile tile;
     tile.plate = SlicedPicture(go, "UI/daily/tile_future");
     tile.day = Label(*go, "TxtDay", "Day " + std::to_string(index + 1), 38, {0, 88}, {170, 50});
@@ -160,6 +168,7 @@ DailyRewardUi BuildDailyRewardUi(host::GameObject& canvas, host::Button& opener,
     DailyRewardUi out;
     out.popup = PopupKit::PopupRoot(canvas, "PopupDailyReward");
     host::GameObject* panel = PopupKit::Panel(*out.popup, "Daily Reward", kPanelSize);
+    UiKit::Upright(panel, {0, 0}, kUprightPanel);
     out.daily = out.popup->AddComponent<DailyReward>();
     out.daily->rewardConfigs = assets->design.daily;
 
@@ -175,9 +184,11 @@ DailyRewardUi BuildDailyRewardUi(host::GameObject& canvas, host::Button& opener,
     screen->claim = PopupKit::TextButton(*panel, "BtnClaim", "green", "CLAIM", {0, -240}, [self] {
         if (self) self->Claim();
     });
+    UiKit::Upright(screen->claim->gameObject(), {0, kUprightClaimY});
     screen->note = Label(*panel, "TxtNote", "", 46, {0, -240}, {1200, 70});
+    UiKit::Upright(screen->note->gameObject(), {0, kUprightClaimY}, host::Vector2{900, 70});
     screen->note->color = kGold;
-    PopupKit::CloseButton(*panel, kPanelSize, [self] {
+    PopupKit::CloseButton(*panel, [self] {
         if (self) self->Close();
     });
 

@@ -1,5 +1,6 @@
 #include "game/scenes/ui/gifts_ui.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "host/engine/scene.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
+#include "host/ui/layout.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/slider.h"
 #include "host/ui/text.h"
@@ -39,6 +41,9 @@ const host::Color kSoft{0.82f, 0.85f, 0.95f, 1};
 constexpr host::Vector2 kPanelSize{1760, 780};
 constexpr host::Vector2 kCardSize{300, 540};
 constexpr float kCardSpacing = 340;
+constexpr int kUprightPerRow = 3;
+constexpr float kCardRowStep = 580;
+constexpr host::Vector2 kUprightPanel{1020, 1360};
 
 using RewardPopup::Button;
 
@@ -51,12 +56,20 @@ public:
         host::Transform& row = gameObject()->transform;
         int shown = 0;
         for (int i = 0; i < row.childCount(); ++i) shown += row.GetChild(i)->activeSelf();
+        // Upright, rows of three (the last row centred), top down.
+        const int perRow = host::UiLayout::IsPortrait() ? kUprightPerRow : std::max(shown, 1);
+        const int rows = (shown + perRow - 1) / perRow;
         int at = 0;
         for (int i = 0; i < row.childCount(); ++i) {
             host::GameObject* card = row.GetChild(i);
             if (!card->activeSelf()) continue;
+            const int r = at / perRow;
+            const int inRow = std::min(perRow, shown - r * perRow);
+            const float x = (static_cast<float>(at % perRow) - (inRow - 1) / 2.0f) * kCardSpacing;
+            const float y = ((rows - 1) / 2.0f - static_cast<float>(r)) * kCardRowStep;
             if (auto* rect = card->GetComponent<host::RectTransform>())
-                rect->anchoredPosition = {(at++ - (shown - 1) / 2.0f) * kCardSpacing, 0};
+                rect->anchoredPosition = {x, y};
+            ++at;
         }
         if (emptyNote) emptyNote->SetActive(shown == 0);
     }
@@ -98,18 +111,19 @@ void BuildCard(host::GameObject& card, const std::shared_ptr<GameAssets>& assets
     slider->navigable = false;
     slider->fillImage = fillImage;
     item->slider = slider;
-    item->txtPrecenAds = Label(card, "TxtPrecenAds", "", 36, {0, -124}, {240, 50});
+    // Clear of the watch button's focus ring.
+    item->txtPrecenAds = Label(card, "TxtPrecenAds", "", 36, {0, -118}, {240, 50});
     item->txtPrecenAds->color = kSoft;
 
     host::Ref<GiftItem> self(item);
     host::Button* watch =
-        Button(card, "BtnWatchAds", "UI/panels/button_purple", {0, -206}, {260, 104}, [self] {
+        Button(card, "BtnWatchAds", "UI/panels/button_purple", {0, -212}, {260, 104}, [self] {
             if (self) self->WatchAds();
         });
     Label(*watch->gameObject(), "TxtWatch", "Watch", 42, {-30, 0}, {180, 80});
     item->btnWatchAds = watch;
     host::Button* take =
-        Button(card, "BtnUnLock", "UI/gifts/button_yellow", {0, -206}, {260, 104}, [self] {
+        Button(card, "BtnUnLock", "UI/gifts/button_yellow", {0, -212}, {260, 104}, [self] {
             if (self) self->OnClickUnlock();
         });
     item->txtUnlock =
@@ -126,12 +140,16 @@ host::GameObject* BuildGiftsPopup(host::GameObject& canvas,
                                   const std::shared_ptr<GameAssets>& assets) {
     host::GameObject* popup = RewardPopup::Root(canvas, "PopupGift");
     host::GameObject* panel = RewardPopup::Panel(*popup, "Gifts", {0, -50}, kPanelSize);
-    Label(*panel, "TxtHint", "Watch videos to fill a bar, then take that skin", 36, {0, 296},
-          {1400, 56})
-        ->color = kSoft;
+    // Upright, its close button below the menu's settings button.
+    UiKit::Upright(panel, {0, -150}, kUprightPanel);
+    host::Text* hint = Label(*panel, "TxtHint", "Watch videos to fill a bar, then take that skin",
+                             36, {0, 296}, {1400, 56});
+    hint->color = kSoft;
+    UiKit::Upright(hint->gameObject(), {0, 548}, host::Vector2{960, 56});
 
     host::GameObject* cards = Child(*panel, "Cards");
     Place(cards, kCentre, {0, -30}, {kPanelSize.x - 80, kCardSize.y});
+    UiKit::Upright(cards, {0, -50}, host::Vector2{kUprightPanel.x - 20, 2 * kCardRowStep});
     auto* row = cards->AddComponent<CardRow>();
     host::Text* empty =
         Label(*panel, "TxtAllTaken", "Every gift is yours!", 56, {0, -30}, {1200, 90});
@@ -152,10 +170,12 @@ host::GameObject* BuildGiftsPopup(host::GameObject& canvas,
     });
     host::Ref<PopupEffect> closing(zoom);
     host::Button* close =
-        Button(*panel, "BtnClose", "UI/panels/button_round_red",
-               {kPanelSize.x / 2 - 24, kPanelSize.y / 2 - 24}, {104, 104}, [closing] {
-                   if (closing) closing->ClosePopup();
-               });
+        Button(*panel, "BtnClose", "UI/panels/button_round_red", {-24, -24}, {104, 104}, [closing] {
+            if (closing) closing->ClosePopup();
+        });
+    // On the panel's corner, whatever its shape.
+    auto* corner = close->gameObject()->GetComponent<host::RectTransform>();
+    corner->anchorMin = corner->anchorMax = {1, 1};
     host::GameObject* icon = Child(*close->gameObject(), "Icon");
     Place(icon, kCentre, {0, 0}, {64, 64});
     Picture(icon, "UI/icons/close");

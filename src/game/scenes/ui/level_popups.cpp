@@ -1,6 +1,7 @@
 #include "game/scenes/ui/level_popups.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,10 +62,7 @@ host::GameObject* Panel(host::GameObject& popup, const std::string& title, host:
     Place(panel, kCentre, {0, 0}, size);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = kTitle;
+    UiKit::TitlePlate(*panel, title, kTitle);
     return panel;
 }
 
@@ -93,11 +91,11 @@ host::Button* TextButton(host::GameObject& parent, const std::string& name,
     return button;
 }
 
-host::Button* CloseButton(host::GameObject& panel, host::Vector2 panelSize,
-                          std::function<void()> onClick) {
-    host::Button* close =
-        AddButton(panel, "BtnClose", "UI/panels/button_round_red",
-                  {panelSize.x / 2 - 24, panelSize.y / 2 - 24}, {104, 104}, std::move(onClick));
+host::Button* CloseButton(host::GameObject& panel, std::function<void()> onClick) {
+    host::Button* close = AddButton(panel, "BtnClose", "UI/panels/button_round_red", {-24, -24},
+                                    {104, 104}, std::move(onClick));
+    auto* corner = close->gameObject()->GetComponent<host::RectTransform>();
+    corner->anchorMin = corner->anchorMax = {1, 1};
     host::GameObject* icon = Child(*close->gameObject(), "Icon");
     Place(icon, kCentre, {0, 0}, {64, 64});
     Picture(icon, "UI/icons/close");
@@ -117,7 +115,7 @@ using PopupKit::TextButton;
 /// A round on/off switch showing icon or iconOff, captioned below.
 host::Toggle* Switch(host::GameObject& parent, const std::string& name, const std::string& icon,
                      const std::string& caption, host::Vector2 position,
-                     std::function<void(bool)> onChange) {
+                     std::optional<host::Vector2> upright, std::function<void(bool)> onChange) {
     host::GameObject* go = Child(parent, name);
     Place(go, kCentre, position, {160, 160});
     Picture(go, "UI/panels/button_round_blue", true);
@@ -135,7 +133,14 @@ host::Toggle* Switch(host::GameObject& parent, const std::string& name, const st
     toggle->SetIsOnWithoutNotify(true);
     toggle->onValueChanged.Add([click](bool) { click->PlaySound(); });
     toggle->onValueChanged.Add(std::move(onChange));
-    Label(parent, "Txt" + name.substr(3), caption, 38, {position.x, position.y - 122}, {240, 60});
+    // Below the ring the switch wears when selected.
+    constexpr float kCaptionBelow = 128;
+    host::Text* label = Label(parent, "Txt" + name.substr(3), caption, 38,
+                              {position.x, position.y - kCaptionBelow}, {240, 60});
+    if (upright) {
+        UiKit::Upright(go, *upright);
+        UiKit::Upright(label->gameObject(), {upright->x, upright->y - kCaptionBelow});
+    }
     return toggle;
 }
 
@@ -146,20 +151,26 @@ DataSaver* AddSaver(host::GameObject& go, const GameAssets& assets) {
     return saver;
 }
 
-/// The three switches in a row, y = the row's centre in the panel.
+/// The three switches in a row, y = the row's centre in the panel (uprightY while the
+/// screen is upright, when given).
 void AddSwitches(host::GameObject& panel, SettingSwitches& owner,
-                 const std::shared_ptr<GameAssets>& assets, float y) {
+                 const std::shared_ptr<GameAssets>& assets, float y,
+                 std::optional<float> uprightY = std::nullopt) {
+    auto at = [&](float x) -> std::optional<host::Vector2> {
+        if (!uprightY) return std::nullopt;
+        return host::Vector2{x, *uprightY};
+    };
     owner.settingData = assets->settingData;
     owner.dataSaver = AddSaver(*owner.gameObject(), *assets);
     host::Ref<SettingSwitches> self(&owner);
-    owner.music = Switch(panel, "TglMusic", "music", "Music", {-260, y}, [self](bool on) {
+    owner.music = Switch(panel, "TglMusic", "music", "Music", {-260, y}, at(-260), [self](bool on) {
         if (self) self->ChangeValueMusic(on);
     });
-    owner.sound = Switch(panel, "TglSound", "sound", "Sound", {0, y}, [self](bool on) {
+    owner.sound = Switch(panel, "TglSound", "sound", "Sound", {0, y}, at(0), [self](bool on) {
         if (self) self->ChangeValueSound(on);
     });
     owner.vibration =
-        Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, [self](bool on) {
+        Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, at(260), [self](bool on) {
             if (self) self->ChangeValueVibration(on);
         });
 }
@@ -201,21 +212,26 @@ void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& ass
     const host::Vector2 size{1160, 720};
     out.objPause = PopupRoot(canvas, "PopupPause");
     host::GameObject* panel = Panel(*out.objPause, "Paused", size);
+    // Upright the three buttons stand in a column under the switches.
+    UiKit::Upright(panel, {0, 0}, host::Vector2{960, 980});
     out.pause = out.objPause->AddComponent<UIPause>();
     out.pause->levelConfig = assets->design.levels;
     out.pause->playerData = assets->playerData;
-    AddSwitches(*panel, *out.pause, assets, 90);
+    AddSwitches(*panel, *out.pause, assets, 90, 200);
     host::Ref<UIPause> pause(out.pause);
-    TextButton(*panel, "BtnHome", "blue", "Menu", {-370, -220}, [pause] {
+    host::Button* home = TextButton(*panel, "BtnHome", "blue", "Menu", {-370, -220}, [pause] {
         if (pause) pause->BackToMainMenu();
     });
-    TextButton(*panel, "BtnReplay", "green", "Replay", {0, -220}, [pause] {
+    host::Button* replay = TextButton(*panel, "BtnReplay", "green", "Replay", {0, -220}, [pause] {
         if (pause) pause->Replay();
     });
-    TextButton(*panel, "BtnSkip", "purple", "Skip", {370, -220}, [pause] {
+    host::Button* skip = TextButton(*panel, "BtnSkip", "purple", "Skip", {370, -220}, [pause] {
         if (pause) pause->SkipLevel();
     });
-    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupPause(false); }); });
+    UiKit::Upright(replay->gameObject(), {0, -80});
+    UiKit::Upright(skip->gameObject(), {0, -220});
+    UiKit::Upright(home->gameObject(), {0, -360});
+    CloseButton(*panel, [] { WithHub([](UIManager& hub) { hub.PopupPause(false); }); });
 }
 
 void BuildContinue(host::GameObject& canvas, LevelPopups& out) {
@@ -266,7 +282,7 @@ host::GameObject* BuildRatingPopup(host::GameObject& canvas) {
     TextButton(*panel, "BtnRate", "green", "5 Stars", {200, -140}, [answer] {
         if (answer) answer->RateFiveStar();
     });
-    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.UIRating(false); }); });
+    CloseButton(*panel, [] { WithHub([](UIManager& hub) { hub.UIRating(false); }); });
     return popup;
 }
 
@@ -288,9 +304,13 @@ host::GameObject* BuildSettingPopup(host::GameObject& canvas,
     const host::Vector2 size{960, 480};
     host::GameObject* popup = PopupRoot(canvas, "PopupSetting");
     host::GameObject* panel = Panel(*popup, "Settings", size);
+    // Left of the menu's right-hand column, so the close button sits over no button of it.
+    panel->GetComponent<host::RectTransform>()->anchoredPosition = {-150, 0};
+    // Upright, between the hero's arrows and the buttons under him.
+    UiKit::Upright(panel, {0, -80});
     auto* setting = popup->AddComponent<Setting>();
     AddSwitches(*panel, *setting, assets, 10);
-    CloseButton(*panel, size, [] { WithHub([](UIManager& hub) { hub.PopupSetting(false); }); });
+    CloseButton(*panel, [] { WithHub([](UIManager& hub) { hub.PopupSetting(false); }); });
     return popup;
 }
 

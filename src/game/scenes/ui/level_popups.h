@@ -34,9 +34,9 @@ host::Button* AddButton(host::GameObject& parent, const std::string& name, const
 host::Button* TextButton(host::GameObject& parent, const std::string& name,
                          const std::string& colour, const std::string& caption,
                          host::Vector2 position, std::function<void()> onClick);
-/// The round red close button ("BtnClose") on the panel's top-right corner.
-host::Button* CloseButton(host::GameObject& panel, host::Vector2 panelSize,
-                          std::function<void()> onClick);
+/// The round red close button ("BtnClose") on the panel's top-right corner, whatever
+/// the panel's size.
+host::Button* CloseButton(host::GameObject& panel, std::function<void()> onClick);
 }  // namespace PopupKit
 
 /// The "Game Play" scene's own widgets beside the top bar and its popups, as built by

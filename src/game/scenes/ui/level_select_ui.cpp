@@ -41,6 +41,12 @@ constexpr float kViewportY = 0;
 constexpr int kColumns = 5;
 constexpr int kRows = 2;
 constexpr float kTile = 200;
+constexpr int kUprightColumns = 2;
+constexpr host::Vector2 kUprightCell{250, 220};
+constexpr host::Vector2 kUprightViewport{kUprightColumns * kUprightCell.x,
+                                         kColumns* kRows / kUprightColumns* kUprightCell.y};
+constexpr host::Vector2 kUprightPanel{1000, 1400};
+constexpr float kUprightPanelY = -140;  // the close button below the menu's settings
 const host::Color kDim{0, 0, 0, 0.62f};
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 const std::string kArt = "UI/level_select/";
@@ -84,6 +90,9 @@ LevelItem* LevelButton(host::GameObject& page, int slot,
     const float cellWidth = kViewportSize.x / kColumns, cellHeight = kViewportSize.y / kRows;
     host::GameObject* go = Child(page, "BtnLevel");
     Place(go, {0, 1}, {cellWidth * (column + 0.5f), -cellHeight * (row + 0.5f)}, {kTile, kTile});
+    // Upright a page is two columns of five rows, as tall as the screen is.
+    UiKit::Upright(go, {kUprightCell.x * (slot % kUprightColumns + 0.5f),
+                        -kUprightCell.y * (slot / kUprightColumns + 0.5f)});
     host::Image* slotImage = Picture(go, kArt + "slot", true);
     auto* item = go->AddComponent<LevelItem>();
     item->playerData = assets->playerData;
@@ -123,16 +132,16 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
 
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, -40}, kPanelSize);
+    UiKit::Upright(panel, {0, kUprightPanelY}, kUprightPanel);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    Label(*header, "TxtTitle", "Levels", 64, {0, 0}, {600, 110})->color = kTitle;
+    UiKit::TitlePlate(*panel, "Levels", kTitle);
 
     // Progress, top left: the flag and "unlocked/count".
     host::GameObject* progress = Child(*panel, "Progress");
     Place(progress, {0, 1}, {60, -70}, {300, 80}, {0, 0.5f});
+    // Upright the title plate spans most of the panel's top: the progress goes to its foot.
+    UiKit::Upright(progress, {60, -kUprightPanel.y + 70});
     Place(Child(*progress, "Icon"), {0, 0.5f}, {0, 0}, {64, 64}, {0, 0.5f});
     Picture(progress->transform.Find("Icon"), "UI/icons/level_flag");
     selectLevel->txtLevel = Label(*progress, "TxtLevel", "", 52, {40, 0}, {220, 76});
@@ -140,6 +149,9 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
 
     host::GameObject* viewport = Child(*panel, "ListLevels");
     Place(viewport, kCentre, {0, kViewportY}, kViewportSize);
+    // Pages stay a landscape page apart upright too: the narrower viewport shows the left
+    // part of each, where its upright columns are.
+    UiKit::Upright(viewport, {0, kViewportY}, kUprightViewport);
     // Clear, but it catches drags that start between the buttons.
     Picture(viewport, "", true)->color = {0, 0, 0, 0};
     auto* list = viewport->AddComponent<host::ListView>();
@@ -167,6 +179,10 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
                                            });
     host::GameObject* dots = Child(*panel, "Dots");
     Place(dots, kCentre, {0, kViewportY - kViewportSize.y / 2 - 50}, {600, 40});
+    const float uprightArrowX = kUprightViewport.x / 2 + 110;
+    UiKit::Upright(selectLevel->btnPrevPage->gameObject(), {-uprightArrowX, kViewportY});
+    UiKit::Upright(selectLevel->btnNextPage->gameObject(), {uprightArrowX, kViewportY});
+    UiKit::Upright(dots, {0, kViewportY - kUprightViewport.y / 2 - 50});
     selectLevel->dots = dots;
     selectLevel->dotOn = host::Resources::Load<host::Sprite>(kArt + "dot_on");
     selectLevel->dotOff = host::Resources::Load<host::Sprite>(kArt + "dot_off");
@@ -180,10 +196,12 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
     host::Ref<host::GameObject> self(popup);
     zoom->feedBack.Add([self] { OpenPopup(self.get(), false); });
     host::Ref<PopupEffect> closing(zoom);
-    RoundButton(*panel, "BtnClose", "red", "UI/icons/close",
-                {kPanelSize.x / 2 - 24, kPanelSize.y / 2 - 24}, 104, [closing] {
-                    if (closing) closing->ClosePopup();
-                });
+    host::Button* close =
+        RoundButton(*panel, "BtnClose", "red", "UI/icons/close",
+                    {kPanelSize.x / 2 - 24, kPanelSize.y / 2 - 24}, 104, [closing] {
+                        if (closing) closing->ClosePopup();
+                    });
+    UiKit::Upright(close->gameObject(), {kUprightPanel.x / 2 - 24, kUprightPanel.y / 2 - 24});
 
     if (opener)
         opener->onClick.Add([self] {

@@ -201,7 +201,8 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     }
     {
         host::GameObject* progress = Child(canvas, "Progress");
-        Place(progress, {1, 0}, {kRightColumnX, 300}, {480, 76});
+        // Above the ring Play wears when selected, below the button over it.
+        Place(progress, {1, 0}, {kRightColumnX, 322}, {480, 76});
         host::GameObject* flag = Child(*progress, "Icon");
         Place(flag, {0, 0.5f}, {136, 0}, {64, 64}, {0, 0.5f});
         Picture(flag, "UI/icons/level_flag");
@@ -233,7 +234,7 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
     }
     out.btnAdsHeart =
         VideoButton(canvas, "BtnAdsHeart", "red", "UI/icons/heart",
-                    "+" + std::to_string(GameConstant::HeartReward), {kRightColumnX, 760});
+                    "+" + std::to_string(GameConstant::HeartReward), {kRightColumnX, 740});
     out.btnSetting =
         RoundButton(canvas, "BtnSetting", "purple", "UI/icons/settings", "", {1, 1}, {-104, -80});
     {

@@ -31,10 +31,7 @@ host::GameObject* Panel(host::GameObject& popup, const std::string& title, host:
     UiKit::Place(panel, UiKit::kCentre, position, size);
     UiKit::SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
-    host::GameObject* header = UiKit::Child(*panel, "Header");
-    UiKit::Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    UiKit::SlicedPicture(header, "UI/panels/panel_header");
-    UiKit::Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = kInk;
+    UiKit::TitlePlate(*panel, title, kInk);
     return panel;
 }
 

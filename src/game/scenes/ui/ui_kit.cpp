@@ -4,7 +4,9 @@
 #include "host/data/resources.h"
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
+#include "host/ui/portrait_placement.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 
@@ -44,6 +46,24 @@ host::Image* Backdrop(host::GameObject& popup) {
     host::Image* image = Picture(dim, "", true);
     image->color = kDim;
     return image;
+}
+
+void Upright(host::GameObject* go, host::Vector2 position, std::optional<host::Vector2> size) {
+    auto* upright = go->AddComponent<host::PortraitPlacement>();
+    const auto* rect = go->GetComponent<host::RectTransform>();
+    upright->anchor = rect ? rect->anchorMin : kCentre;
+    upright->position = position;
+    upright->size = size;
+}
+
+host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink) {
+    host::GameObject* header = Child(panel, "Header");
+    Place(header, {0.5f, 1}, {0, -24}, {640, 128});
+    SlicedPicture(header, "UI/panels/panel_header");
+    Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = ink;
+    // Shrunk to fit, the panel keeps its plate clear of the top bar (24 down, 96 high).
+    if (auto* fit = panel.GetComponent<host::FitInside>()) fit->topMargin = 24 + 96 + 16;
+    return header;
 }
 
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/engine/math.h"
@@ -33,6 +34,15 @@ host::Image* SlicedPicture(host::GameObject* go, const std::string& path,
 /// lies outside the safe area the popup's panel keeps to) and takes every touch off the
 /// screens below.
 host::Image* Backdrop(host::GameObject& popup);
+/// A second placement for the object while the screen is upright (host::PortraitPlacement)
+/// from the same anchor: a popup's own arrangement on a phone held upright, on the turned
+/// 1080×1920 reference. size unset keeps the object's size.
+void Upright(host::GameObject* go, host::Vector2 position,
+             std::optional<host::Vector2> size = std::nullopt);
+/// A popup panel's title plate ("Header" with "TxtTitle" in ink) across its top edge, set a
+/// little into the panel so that a tall panel's plate stays clear of the top bar (a panel
+/// that FitInside shrinks keeps it clear too).
+host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink);
 /// A centred text child.
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, host::Vector2 position, host::Vector2 size);

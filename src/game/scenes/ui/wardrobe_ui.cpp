@@ -76,6 +76,15 @@ constexpr float kTabsY = 250;  // from the panel's centre
 constexpr host::Vector2 kButtonSize{300, 112};
 constexpr float kTabsExtra = 140;  // the tabs reach over the grid's arrows
 constexpr float kTabsWidth = kGridWidth + kTabsExtra;
+// Upright: the details above the tabs and the grid, all centred in a tall panel.
+constexpr host::Vector2 kUprightPanel{1030, 1640};
+constexpr float kUprightPanelY = -70;
+constexpr host::Vector2 kUprightCoins{-170, -160};  // from the panel's top-right corner
+constexpr host::Vector2 kUprightInfo{0, 200};
+constexpr float kUprightTabsWidth = 1010;
+constexpr float kUprightTabGap = 6;
+constexpr float kUprightTabsY = -255;
+constexpr host::Vector2 kUprightGrid{0, -564};
 
 host::Button* AddButton(host::GameObject& parent, const std::string& name, const std::string& art,
                         host::Vector2 anchor, host::Vector2 position, host::Vector2 size,
@@ -351,6 +360,7 @@ host::GameObject* Group(host::GameObject& info, const std::string& name) {
 void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<GameAssets>& assets) {
     host::GameObject& go = *info->gameObject();
     Place(&go, kCentre, kInfoCentre, {620, 860});
+    UiKit::Upright(&go, kUprightInfo);
     host::GameObject* rig = StageHero(go, *assets, {0, 60}, kStageSize, kStageUnits);
     host::Text* hint = Label(go, "TxtHint", "", 36, {0, 385}, {620, 56});
     hint->color = kSoft;
@@ -411,6 +421,7 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
 host::Toggle* BuildTabs(host::GameObject& panel, PopupSkin* popup) {
     host::GameObject* tabs = Child(panel, "Tabs");
     Place(tabs, kCentre, {kGridCentre.x + kTabsExtra / 2, kTabsY}, {kTabsWidth, 112});
+    UiKit::Upright(tabs, {0, kUprightTabsY}, host::Vector2{kUprightTabsWidth, 112});
     auto* group = tabs->AddComponent<host::ToggleGroup>();
     struct Tab {
         const char* name;
@@ -424,11 +435,14 @@ host::Toggle* BuildTabs(host::GameObject& panel, PopupSkin* popup) {
         {"TglCoin", "Coin", "UI/icons/coin", &PopupSkin::CoinTab},
         {"TglWeapon", "Weapon", "UI/wardrobe/tab_weapon", &PopupSkin::WeaponTab}};
     const float width = (kTabsWidth - 3 * 16) / 4;
+    const float uprightWidth = (kUprightTabsWidth - 3 * kUprightTabGap) / 4;
     host::Toggle* rescue = nullptr;
     for (int i = 0; i < 4; ++i) {
         const Tab& tab = list[i];
         host::GameObject* go = Child(*tabs, tab.name);
         Place(go, {0, 0.5f}, {i * (width + 16) + width / 2, 0}, {width, 112});
+        UiKit::Upright(go, {i * (uprightWidth + kUprightTabGap) + uprightWidth / 2, 0},
+                       host::Vector2{uprightWidth, 112});
         Picture(go, "", true)->color = {0, 0, 0, 0};  // catches the touches of the whole tab
         host::GameObject* off = Child(*go, "Off");
         off->AddComponent<host::RectTransform>()->Stretch();
@@ -439,7 +453,10 @@ host::Toggle* BuildTabs(host::GameObject& panel, PopupSkin* popup) {
         host::GameObject* icon = Child(*go, "Icon");
         Place(icon, {0, 0.5f}, {16, 2}, {60, 60}, {0, 0.5f});
         Picture(icon, tab.icon);
-        Label(*go, "TxtTab", tab.caption, 38, {34, 2}, {width - 86, 80});
+        // Upright tabs are narrower: a smaller icon leaves the caption its room.
+        UiKit::Upright(icon, {10, 2}, host::Vector2{52, 52});
+        host::Text* caption = Label(*go, "TxtTab", tab.caption, 38, {34, 2}, {width - 86, 80});
+        UiKit::Upright(caption->gameObject(), {22, 2}, host::Vector2{uprightWidth - 70, 80});
         auto* click = go->AddComponent<ButtonSound>();
         click->soundfx = host::AudioClip::Load("click");
         auto* toggle = go->AddComponent<host::Toggle>();
@@ -462,6 +479,7 @@ host::Toggle* BuildTabs(host::GameObject& panel, PopupSkin* popup) {
 void BuildGrid(host::GameObject& panel, PopupSkin* popup, SkinInfo* info) {
     host::GameObject* grid = Child(panel, "Grid");
     Place(grid, kCentre, kGridCentre, {kGridWidth, kRowsShown * kRowHeight - kCellGap});
+    UiKit::Upright(grid, kUprightGrid);
     // Clear, but catching the drags that start in the gaps between cells.
     Picture(grid, "", true)->color = {0, 0, 0, 0};
     auto* list = grid->AddComponent<host::ListView>();
@@ -551,16 +569,15 @@ WardrobeUi BuildWardrobeUi(
     Picture(popup, "", true)->color = kDeepDim;
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, kPanelY}, kPanelSize);
+    UiKit::Upright(panel, {0, kUprightPanelY}, kUprightPanel);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    Label(*header, "TxtTitle", "Wardrobe", 64, {0, 0}, {600, 110})->color = kTitle;
+    UiKit::TitlePlate(*panel, "Wardrobe", kTitle);
     {
         // The coins, where the purchase shows.
         host::GameObject* coins = Child(*panel, "Coins");
         Place(coins, {1, 1}, {-370, -70}, {300, 84});
+        UiKit::Upright(coins, kUprightCoins);
         SlicedPicture(coins, "UI/wardrobe/price_tag");
         host::GameObject* icon = Child(*coins, "Icon");
         Place(icon, {0, 0.5f}, {14, 0}, {64, 64}, {0, 0.5f});
@@ -606,7 +623,9 @@ WardrobeUi BuildWardrobeUi(
                                       {kPanelSize.x / 2 - 24, kPanelSize.y / 2 - 24}, 104, [zoom] {
                                           if (zoom) zoom->ClosePopup();
                                       });
-    (void)close;
+    // Upright the menu's settings button stands under the top bar's right end: the close
+    // button takes the panel's other top corner.
+    UiKit::Upright(close->gameObject(), {-kUprightPanel.x / 2 + 24, kUprightPanel.y / 2 - 24});
     for (host::GameObject* other : popups) other->transform.SetAsLastSibling();
     popup->transform.SetAsLastSibling();
     for (host::GameObject* top : onTop) top->transform.SetAsLastSibling();
@@ -627,13 +646,11 @@ host::GameObject* BuildSkinRewardPopup(host::GameObject& canvas,
     Picture(popup, "", true)->color = kDim;
     const host::Vector2 size{1000, 800};
     host::GameObject* panel = Child(*popup, "Panel");
-    Place(panel, kCentre, {0, -20}, size);
+    // Low enough for its title plate to stand clear below the top bar.
+    Place(panel, kCentre, {0, -60}, size);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();
-    host::GameObject* header = Child(*panel, "Header");
-    Place(header, {0.5f, 1}, {0, 0}, {640, 128});
-    SlicedPicture(header, "UI/panels/panel_header");
-    Label(*header, "TxtTitle", "New Skin!", 64, {0, 0}, {600, 110})->color = kTitle;
+    UiKit::TitlePlate(*panel, "New Skin!", kTitle);
     Label(*panel, "TxtMessage", "You freed a friend: wear their look", 40, {0, 250}, {900, 60})
         ->color = kSoft;
     host::GameObject* rig = StageHero(*panel, *assets, {0, 0}, {460, 420}, 3.2f);

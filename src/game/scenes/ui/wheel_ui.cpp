@@ -46,6 +46,9 @@ constexpr float kFaceRadius = 187;
 constexpr float kFaceSize = 132;
 constexpr float kRightColumnX = 390;
 constexpr host::Vector2 kPrizePanel{1000, 710};
+// Upright the wheel stands above its hint and button.
+constexpr host::Vector2 kUprightPanel{1000, 1240};
+constexpr host::Vector2 kUprightWheel{0, 150};
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
 /// The hint under the wheel's title: while a spin costs a video, how long until the next free
@@ -157,6 +160,7 @@ host::Button* BuildSpinButton(host::GameObject& panel, FortuneWheelManager& whee
                                                {kRightColumnX, -150}, {440, 150}, [self] {
                                                    if (self) self->TurnWheel();
                                                });
+    UiKit::Upright(button->gameObject(), {0, -440});
     host::GameObject& go = *button->gameObject();
     host::GameObject* free = Child(go, "Free");
     Place(free, UiKit::kCentre, {0, 0}, {440, 150});
@@ -240,17 +244,22 @@ WheelUi BuildWheelUi(host::GameObject& canvas, const std::shared_ptr<GameAssets>
     WheelUi out;
     out.popupSpinWhell = PopupKit::PopupRoot(canvas, "PopupSpinWheel");
     host::GameObject* panel = PopupKit::Panel(*out.popupSpinWhell, "Lucky Wheel", kWheelPanel);
+    // Upright, its close button below the menu's settings button.
+    UiKit::Upright(panel, {0, -90}, kUprightPanel);
     ZoomIn(*panel, *out.popupSpinWhell);
 
     host::GameObject* circle = Child(*panel, "Wheel");
     Place(circle, UiKit::kCentre, kWheelCentre, {kWheelSize, kWheelSize});
+    UiKit::Upright(circle, kUprightWheel);
     Picture(circle, "UI/wheel/wheel");
     host::GameObject* hub = Child(*panel, "Hub");
     Place(hub, UiKit::kCentre, kWheelCentre, {130, 130});
+    UiKit::Upright(hub, kUprightWheel);
     Picture(hub, "UI/wheel/hub");
     host::GameObject* pointer = Child(*panel, "Pointer");
     Place(pointer, UiKit::kCentre, {kWheelCentre.x, kWheelCentre.y + kWheelSize / 2 - 10},
           {110, 128});
+    UiKit::Upright(pointer, {kUprightWheel.x, kUprightWheel.y + kWheelSize / 2 - 10});
     Picture(pointer, "UI/wheel/pointer");
 
     // The wheel works only while its popup is open.
@@ -274,11 +283,13 @@ WheelUi BuildWheelUi(host::GameObject& canvas, const std::shared_ptr<GameAssets>
     countdown->wheel = wheel;
     countdown->label =
         Label(*panel, "TxtHint", "One free spin every day", 44, {kRightColumnX, 150}, {560, 60});
-    Label(*panel, "TxtPrizes", "Coins, hearts, a skin, a weapon!", 36, {kRightColumnX, 84},
-          {560, 56})
-        ->color = kGold;
+    UiKit::Upright(countdown->label->gameObject(), {0, -230});
+    host::Text* prizes = Label(*panel, "TxtPrizes", "Coins, hearts, a skin, a weapon!", 36,
+                               {kRightColumnX, 84}, {560, 56});
+    prizes->color = kGold;
+    UiKit::Upright(prizes->gameObject(), {0, -296});
     BuildSpinButton(*panel, *wheel);
-    wheel->closePopup = PopupKit::CloseButton(*panel, kWheelPanel, [] {
+    wheel->closePopup = PopupKit::CloseButton(*panel, [] {
         if (UIManager* manager = UIManager::Instance()) manager->PopupSpinWhell(false);
     });
     out.wheel = wheel;
