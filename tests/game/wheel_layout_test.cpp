@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include "host/platform/clock.h"
 #include "host/platform/player_prefs.h"
 #include "host/render/drawing.h"
+#include "host/ui/event_system.h"
+#include "host/ui/selectable.h"
 #include "host/ui/text.h"
 #include "rewards/fortune_wheel_manager.h"
 #include "support/saved_data_fixture.h"
@@ -127,6 +131,41 @@ TEST_F(WheelLayoutTest, TheHintCountsDownToTheNextFreeSpin) {
     Frames(20);
     EXPECT_EQ(hint->text, "One free spin every day");
     EXPECT_TRUE(free->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+/// The same real main menu, for its keyboard focus.
+class MenuFocusTest : public WheelLayoutTest {};
+
+// Tab walks the real menu: each button a finger could press comes once in a round, and the
+// round starts again where it began; Shift+Tab walks the same round backwards.
+TEST_F(MenuFocusTest, TabVisitsEveryMenuButtonOncePerRound) {
+    // The popups that open by themselves here keep the keys to their own buttons.
+    for (const char* popup : {"MainMenuCanvas/PopupDailyReward", "MainMenuCanvas/PopupRating"})
+        host::FindObjectByPath(popup)->SetActive(false);
+    Frames(2);
+    host::EventSystem& events = host::EventSystem::Main();
+    events.SetSelected(nullptr);
+    std::vector<std::string> round;
+    for (int i = 0; i < 40; ++i) {
+        events.NavigateInOrder(false);
+        ASSERT_TRUE(events.selected());
+        const std::string name = events.selected()->gameObject()->name;
+        if (!round.empty() && name == round.front()) break;
+        EXPECT_EQ(std::count(round.begin(), round.end(), name), 0) << name << " came twice";
+        round.push_back(name);
+    }
+    std::string seen;
+    for (const std::string& n : round) seen += n + " ";
+    SCOPED_TRACE(seen);
+    for (const char* button : {"BtnPlayNow", "BtnSetting", "BtnSkin", "BtnGift", "BtnAdsHeart"})
+        EXPECT_EQ(std::count(round.begin(), round.end(), button), 1) << button;
+    // Now on the first again: backwards goes to the last of the round.
+    events.NavigateInOrder(true);
+    EXPECT_EQ(events.selected()->gameObject()->name, round.back());
 }
 
 }  // namespace
