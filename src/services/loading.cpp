@@ -4,6 +4,7 @@
 
 #include "game_state/game_constant.h"
 #include "host/engine/scene_manager.h"
+#include "host/render/art_pacing.h"
 #include "host/ui/image.h"
 #include "host/ui/widget_tweens.h"
 #include "services/ads_controller.h"
@@ -58,10 +59,22 @@ void Loading::LoadScene(std::string LoadScenes) {
     StartSequence(OnLoadScene(std::move(LoadScenes)));
 }
 
+void Loading::OnDestroy() {
+    if (IsRegisteredInstance()) host::ArtPacing::SetScreenCovered(false);
+}
+
 host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
+    // The panel hides the new scene until it is drawn whole: its art is made over a few
+    // frames instead of stalling the first one.
+    const bool covered = bg && popLoading && popLoading->activeInHierarchy() && bg->color.a >= 1;
+    host::ArtPacing::SetScreenCovered(covered);
     const auto operation =
         host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
     while (!operation->isDone) co_await host::EndOfFrame();
+    for (int frame = 0; covered && host::ArtPacing::artWaiting() && frame < kMostCoveredFrames;
+         ++frame)
+        co_await host::NextFrame();
+    host::ArtPacing::SetScreenCovered(false);
     if (!bg) co_return;
     bg->raycastTarget = false;
     host::Ref<Loading> self(this);

@@ -22,6 +22,8 @@ public:
     host::Ref<host::GameObject> popLoading;
 
     void Start() override;
+    /// A cover that is gone covers nothing.
+    void OnDestroy() override;
 
     /// Shows the panel and changes to loadScene (single mode). With isFadeInOut the panel
     /// fades in over 1 s before the load starts. Returns at once.
@@ -30,7 +32,8 @@ public:
     void LoadingFake(std::function<void(bool)> isdone);
     /// Starts the load sequence for one scene.
     void LoadScene(std::string LoadScenes);
-    /// The load sequence: loads asynchronously, checking at each frame's end, then fades out.
+    /// The load sequence: loads asynchronously, checking at each frame's end, waits while the
+    /// art beneath a full cover is still being made (see host::ArtPacing), then fades out.
     host::Sequence OnLoadScene(std::string LoadScenes);
 
     /// Changes to sceneName through the loading screen's fade when the loading screen exists,
@@ -38,4 +41,7 @@ public:
     static void GoToScene(const std::string& sceneName);
 
     static constexpr float kFadeSeconds = 1.0f;
+    /// Frames the panel stays at full cover after a load while the new scene's art is made
+    /// beneath it, at most.
+    static constexpr int kMostCoveredFrames = 90;
 };

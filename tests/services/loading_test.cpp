@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
+#include "host/render/art_pacing.h"
 #include "host/ui/image.h"
 #include "services/loading.h"
 #include "support/engine_fixture.h"
@@ -120,4 +122,39 @@ TEST_F(LoadingTest, UnknownSceneKeepsThePanelShown) {
     Seconds(2);
     EXPECT_TRUE(PanelShown(loading));
     EXPECT_EQ(log.Count(host::LogLevel::Error, "Nowhere"), 1);
+}
+
+// Art still being made beneath the full cover keeps it up (without a renderer nothing waits),
+// for a bounded time; the reveal starts once the new scene is drawn whole.
+TEST_F(LoadingTest, TheCoverStaysWhileTheNewScenesArtIsMadeBeneathIt) {
+    struct Case {
+        int waitingFrames;
+        int coveredFramesAfterLoad;
+    };
+    for (const Case c : {Case{0, 0}, Case{12, 12}, Case{1000, Loading::kMostCoveredFrames}}) {
+        Loading* loading = Make(false);
+        loading->bg->color.a = 0;
+        loading->LoadingScene(activated.size() % 2 ? "Main Menu" : "Game Play", true);
+        Seconds(0.9);
+        EXPECT_FALSE(host::ArtPacing::screenCovered()) << "fading in: the old scene shows";
+        const std::size_t before = activated.size();
+        while (activated.size() == before) Frames(1);
+        int covered = 0;
+        for (int frame = 0; frame < Loading::kMostCoveredFrames + 30; ++frame) {
+            host::ArtPacing::SetArtWaiting(frame < c.waitingFrames);
+            Frames(1);
+            if (Opacity(loading) < 1) break;
+            if (frame + 1 < std::min(c.waitingFrames, Loading::kMostCoveredFrames)) {
+                EXPECT_TRUE(host::ArtPacing::screenCovered()) << frame;
+                EXPECT_TRUE(loading->bg->raycastTarget) << frame;
+            }
+            ++covered;
+        }
+        EXPECT_NEAR(covered, c.coveredFramesAfterLoad, 2) << c.waitingFrames;
+        EXPECT_FALSE(host::ArtPacing::screenCovered());
+        host::ArtPacing::SetArtWaiting(false);
+        Seconds(1.1);
+        EXPECT_FALSE(PanelShown(loading));
+        host::DestroyNow(loading->gameObject());
+    }
 }

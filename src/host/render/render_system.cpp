@@ -1,6 +1,7 @@
 #include "host/render/render_system.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "host/engine/scene_manager.h"
 #include "host/platform/heap.h"
 #include "host/platform/threads.h"
+#include "host/render/art_pacing.h"
 #include "host/render/camera.h"
 #include "host/render/drawing.h"
 #include "host/render/svg_rasterizer.h"
@@ -21,6 +23,8 @@ int RenderSystem::DefaultRasterThreads() {
 }
 
 RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer), textures_(renderer) {
+    ArtPacing::SetScreenCovered(false);
+    ArtPacing::SetArtWaiting(false);
     PixelImage white;
     white.width = white.height = 1;
     white.rgba = {255, 255, 255, 255};
@@ -44,18 +48,25 @@ void RenderSystem::DrawFrame() {
     // New art is rasterized all at once, on several threads, then the frame is drawn with
     // it: the first pass only learns what the frame needs. Frames with no new art (nearly
     // all) are drawn once.
+    // Under a cover (see ArtPacing) the art is made a slice a frame, the rest left undrawn.
+    const bool paced = ArtPacing::screenCovered();
     textures_.SetDeferring(true);
     for (int pass = 0; pass < 2; ++pass) {
         const Camera* camera = Camera::main();
         renderer_.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
         if (camera) DrawWorld(context, *camera);
         DrawCanvases(context);
-        textures_.SetDeferring(false);
+        if (!paced) textures_.SetDeferring(false);
         // The old scene is gone: what it alone drew goes before the new scene's art is made,
         // so that the two are never held together.
         if (pass == 0 && sceneChanged_) textures_.FreeUnusedThisFrame();
-        if (!textures_.ResolvePending(threads_)) break;
+        if (pass == 1 || !textures_.ResolvePending(
+                             threads_, paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt))
+            break;
     }
+    textures_.SetDeferring(false);
+    ArtPacing::SetArtWaiting(textures_.hasPending());
+    textures_.ForgetPending();
     renderer_.EndFrame();
     textures_.EndFrame();
     scales_.EndFrame();

@@ -29,6 +29,10 @@ public:
     /// camera), the world, then the canvases. Presenting is the display's job.
     void DrawFrame();
 
+    /// New art a frame makes at most while the screen is covered (see ArtPacing): a few
+    /// milliseconds of drawing on the art threads.
+    static constexpr long long kCoveredBytesPerFrame = 2ll << 20;
+
     Renderer& renderer() { return renderer_; }
     /// Threads that rasterize the new art of a frame together (1: the main thread alone).
     void SetRasterThreads(int threads) { threads_ = threads; }

@@ -82,17 +82,28 @@ void SpriteTextures::Free(const Entry& entry) {
     bytes_ -= Bytes(entry.texture);
 }
 
-bool SpriteTextures::ResolvePending(int threads) {
+bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBytes) {
     if (pending_.empty()) return false;
-    // Large art about to be made at a new size: its old sizes go first, not after the new
-    // one is made, so that both are not held at once.
-    std::set<std::pair<std::string, std::string>> largeArt;
-    for (const auto& [key, sprite] : pending_) {
+    auto bytesOf = [](const Key& key) {
         const long long pixels =
             key.slices ? static_cast<long long>(key.slices->width) * key.slices->height
                        : static_cast<long long>(key.width) * key.height;
-        if (pixels * 4 >= kLargeBytes) largeArt.emplace(key.file, key.elementId);
+        return pixels * 4;
+    };
+    // What this call makes: everything, or the first few megabytes' worth.
+    std::vector<std::map<Key, std::shared_ptr<const Sprite>>::iterator> chosen;
+    long long chosenBytes = 0;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (mostBytes && !chosen.empty() && chosenBytes + bytesOf(it->first) > *mostBytes) break;
+        chosen.push_back(it);
+        chosenBytes += bytesOf(it->first);
     }
+    // Large art about to be made at a new size: its old sizes go first, not after the new
+    // one is made, so that both are not held at once.
+    std::set<std::pair<std::string, std::string>> largeArt;
+    for (const auto& it : chosen)
+        if (bytesOf(it->first) >= kLargeBytes)
+            largeArt.emplace(it->first.file, it->first.elementId);
     FreeOtherSizes(largeArt);
 
     // Drawn in batches of a few megabytes, each made into textures before the next is drawn:
@@ -111,19 +122,21 @@ bool SpriteTextures::ResolvePending(int threads) {
         requests.clear();
         batchBytes = 0;
     };
-    for (const auto& [key, sprite] : pending_) {
-        if (sprite->file.extension() != ".svg") {
-            Make(key, *sprite);
+    for (const auto& it : chosen) {
+        const Key& key = it->first;
+        const Sprite& sprite = *it->second;
+        if (sprite.file.extension() != ".svg") {
+            Make(key, sprite);
             continue;
         }
         const long long bytes = static_cast<long long>(key.width) * key.height * 4;
         if (!requests.empty() && batchBytes + bytes > kBatchBytes) flush();
         svgKeys.push_back(&key);
-        requests.push_back({sprite->file, sprite->elementId, key.width, key.height});
+        requests.push_back({sprite.file, sprite.elementId, key.width, key.height});
         batchBytes += bytes;
     }
     if (!requests.empty()) flush();
-    pending_.clear();
+    for (const auto& it : chosen) pending_.erase(it);
     return true;
 }
 

@@ -49,9 +49,14 @@ public:
     /// While deferring, a texture not made yet is noted and none is given (id 0), so that a
     /// drawing pass can learn all the art a frame needs before any of it is rasterized.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
-    /// Makes every noted texture at once, SVG art on up to `threads` threads; true when
-    /// there was anything to make.
-    bool ResolvePending(int threads);
+    /// Makes the noted textures, SVG art on up to `threads` threads: all of them, or when
+    /// `mostBytes` is given about that many bytes of them (at least one), the rest staying
+    /// noted. True when there was anything to make.
+    bool ResolvePending(int threads, std::optional<long long> mostBytes = std::nullopt);
+    /// Whether noted textures are still waiting to be made.
+    bool hasPending() const { return !pending_.empty(); }
+    /// Forgets the noted textures not made (a later frame that draws them notes them again).
+    void ForgetPending() { pending_.clear(); }
     /// Once a frame, after drawing.
     void EndFrame();
     /// Frees every texture not asked for since the last EndFrame (a scene change: what only
