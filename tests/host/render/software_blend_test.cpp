@@ -105,17 +105,38 @@ TEST(SoftwareBlendTest, RotatedArtSkipsItsEmptyMarginsWithoutChangingAPixel) {
     }
 }
 
-// Fully opaque runs of a row are copied and opaque art is resampled without blending:
-// shortcuts that must give exactly the pixels of blending every pixel.
+// Fully opaque runs of a row are copied, transparent gaps skipped and opaque art is
+// resampled without blending: shortcuts that must give exactly the pixels of blending every
+// pixel.
 TEST(SoftwareBlendTest, OpaqueShortcutsDrawExactlyWhatBlendingDoes) {
     PixelImage art = Block(64, 48, 4, 6, 40);
-    for (int y = 20; y < 30; ++y) art.rgba[(y * 64 + 15) * 4 + 3] = 90;  // a seam in some rows
+    auto setAlpha = [&art](int fromX, int toX, int fromY, int toY, std::uint8_t a) {
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x) art.rgba[(y * 64 + x) * 4 + 3] = a;
+    };
+    setAlpha(15, 16, 20, 30, 90);  // a seam in some rows
+    setAlpha(24, 32, 30, 36, 0);   // a gap wide enough to skip
+    setAlpha(40, 43, 36, 38, 0);   // one too narrow to be worth it
     const SoftwareImage fast = SoftwareImage::From(art);
     EXPECT_EQ(fast.solidStart[10], 5);
     EXPECT_EQ(fast.solidEnd[10], 44);
     EXPECT_EQ(fast.solidStart[25], 16) << "the longer of the two runs either side of the seam";
+    using Run = SoftwareImage::Run;
+    auto runsOf = [&fast](int y) {
+        return std::vector<Run>(fast.runs.begin() + fast.runsBegin[y],
+                                fast.runs.begin() + fast.runsEnd[y]);
+    };
+    EXPECT_EQ(runsOf(10), (std::vector<Run>{{4, 5, false}, {5, 44, true}}));
+    EXPECT_EQ(runsOf(25), (std::vector<Run>{{4, 16, false}, {16, 44, true}}))
+        << "an opaque stretch too short to copy blends with the edge beside it";
+    EXPECT_EQ(runsOf(32), (std::vector<Run>{{4, 5, false}, {5, 24, true}, {32, 44, false}}));
+    EXPECT_EQ(runsOf(37), (std::vector<Run>{{4, 5, false}, {5, 40, true}, {43, 44, false}}));
+    EXPECT_EQ(runsOf(2), std::vector<Run>{}) << "above the block";
+    // The same picture blending every pixel of every row.
     SoftwareImage blended = fast;
-    std::fill(blended.solidEnd.begin(), blended.solidEnd.end(), 0);
+    blended.runs.assign(1, Run{0, 64, false});
+    std::fill(blended.runsBegin.begin(), blended.runsBegin.end(), 0);
+    std::fill(blended.runsEnd.begin(), blended.runsEnd.end(), 1);
     struct Case {
         bool flipX, flipY;
         float opacity;
@@ -126,8 +147,8 @@ TEST(SoftwareBlendTest, OpaqueShortcutsDrawExactlyWhatBlendingDoes) {
     for (const Case c :
          {Case{false, false, 1, 64, all}, Case{true, false, 1, 64, all},
           Case{false, true, 1, 50, all}, Case{true, true, 1, 30, all},
-          Case{false, false, 0.6f, 64, all}, Case{false, false, 1, 64, {20, 0, 17, 160}},
-          Case{true, false, 1, 64, {31, 10, 9, 30}}}) {
+          Case{false, false, 0.6f, 64, all}, Case{true, true, 0.6f, 40, all},
+          Case{false, false, 1, 64, {20, 0, 17, 160}}, Case{true, false, 1, 64, {31, 10, 9, 30}}}) {
         SCOPED_TRACE(testing::Message() << "flip " << c.flipX << c.flipY << " columns " << c.columns
                                         << " clip x " << c.clip.x);
         Surface a, b;
@@ -135,8 +156,11 @@ TEST(SoftwareBlendTest, OpaqueShortcutsDrawExactlyWhatBlendingDoes) {
                                         c.flipY, c.opacity);
         host::software_blend::DrawImage(b.surface, c.clip, 13, 21, blended, c.columns, c.flipX,
                                         c.flipY, c.opacity);
+        // The colours: an XRGB target's fourth byte shows nowhere (and the renderer's own
+        // pixels are all opaque, blended or not).
         for (int y = 0; y < 160; ++y)
-            for (int x = 0; x < 160; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+            for (int x = 0; x < 160; ++x)
+                ASSERT_EQ(a.At(x, y) & 0xFFFFFF, b.At(x, y) & 0xFFFFFF) << x << "," << y;
     }
     // Scaled: a solid picture drawn as opaque and as if it had see-through pixels.
     const SoftwareImage solid = SoftwareImage::From(Block(40, 40, 0, 0, 40));

@@ -112,8 +112,8 @@ TEST(SoftwareImage, RowsEqualToTheOneAboveAreHeldOnceAndReadBackWhole) {
     }
 }
 
-TEST(SoftwareImage, ASharedRowKeepsItsPaintedSpan) {
-    // Transparent rows around a run of equal painted ones: spans and the painted box hold.
+TEST(SoftwareImage, ASharedRowKeepsItsPaintedRuns) {
+    // Transparent rows around a run of equal painted ones: runs and the painted box hold.
     PixelImage image;
     image.width = 8;
     image.height = 6;
@@ -123,12 +123,12 @@ TEST(SoftwareImage, ASharedRowKeepsItsPaintedSpan) {
     const SoftwareImage software = SoftwareImage::From(image);
     EXPECT_EQ(software.argb.size(), 3u * 8) << "clear, painted, clear";
     for (int y = 1; y <= 4; ++y) {
-        EXPECT_EQ(software.spanStart[y], 2) << y;
-        EXPECT_EQ(software.spanEnd[y], 5) << y;
+        ASSERT_EQ(software.runsEnd[y] - software.runsBegin[y], 1u) << y;
+        EXPECT_EQ(software.runs[software.runsBegin[y]], (SoftwareImage::Run{2, 5, false})) << y;
         EXPECT_EQ(software.solidStart[y], 2) << y;
         EXPECT_EQ(software.solidEnd[y], 5) << y;
     }
-    EXPECT_EQ(software.spanEnd[5], 0);
+    EXPECT_EQ(software.runsEnd[5], software.runsBegin[5]) << "nothing painted";
     EXPECT_EQ(software.paintedTop, 1);
     EXPECT_EQ(software.paintedBottom, 5);
     EXPECT_EQ(software.paintedLeft, 2);

@@ -180,6 +180,55 @@ inline void CopyRun(std::uint32_t* out, const std::uint32_t* source, int first, 
     }
 }
 
+/// Columns [start, end) of a drawn row laid over the target faded (0..256).
+inline void FadeRun(std::uint32_t* out, const std::uint32_t* source, int first, int count,
+                    bool flipX, int width, std::uint32_t fade) {
+    if (flipX) {
+        const std::uint32_t* seen = source + (width - 1 - first);
+        for (int i = 0; i < count; ++i) out[i] = Over(Fade(seen[-i], fade), out[i]);
+    } else {
+        const std::uint32_t* seen = source + first;
+        for (int i = 0; i < count; ++i) out[i] = Over(Fade(seen[i], fade), out[i]);
+    }
+}
+
+/// Adds the painted runs of one row of straight RGBA. A run costs more than blending a few
+/// pixels, so opaque stretches shorter than kShortestCopy are blended with what they touch,
+/// and blended runs less than kShortestGap apart become one (a transparent pixel blends to
+/// what lies beneath it).
+void AddRuns(const std::uint8_t* rgba, int width, std::vector<SoftwareImage::Run>& runs) {
+    constexpr int kShortestCopy = 16;
+    constexpr int kShortestGap = 8;
+    // Rows that cannot be told in 16 bits are drawn whole as far as they can.
+    if (width > 65535) {
+        runs.push_back({0, 65535, false});
+        return;
+    }
+    auto alpha = [rgba](int x) { return rgba[static_cast<std::size_t>(x) * 4 + 3]; };
+    const std::size_t first = runs.size();
+    for (int x = 0; x < width;) {
+        const std::uint8_t a = alpha(x);
+        int end = x + 1;
+        if (a == 0) {
+            while (end < width && alpha(end) == 0) ++end;
+        } else if (a == 255) {
+            while (end < width && alpha(end) == 255) ++end;
+        } else {
+            while (end < width && alpha(end) != 0 && alpha(end) != 255) ++end;
+        }
+        const bool solid = a == 255 && end - x >= kShortestCopy;
+        if (a == 0) {
+            // a gap
+        } else if (runs.size() > first && !solid && !runs.back().solid &&
+                   x - runs.back().end < kShortestGap) {
+            runs.back().end = static_cast<std::uint16_t>(end);
+        } else {
+            runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(end), solid});
+        }
+        x = end;
+    }
+}
+
 }  // namespace
 
 SoftwareImage SoftwareImage::From(const PixelImage& image) {
@@ -197,8 +246,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     }
     out.argb.resize(distinct * image.width);
     out.rowStart.assign(image.height, 0);
-    out.spanStart.assign(image.height, 0);
-    out.spanEnd.assign(image.height, 0);
+    out.runsBegin.assign(image.height, 0);
+    out.runsEnd.assign(image.height, 0);
     out.solidStart.assign(image.height, 0);
     out.solidEnd.assign(image.height, 0);
     std::uint32_t* word = out.argb.data();
@@ -207,8 +256,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     for (int y = 0; y < image.height; ++y) {
         if (repeats[y]) {
             out.rowStart[y] = out.rowStart[y - 1];
-            out.spanStart[y] = out.spanStart[y - 1];
-            out.spanEnd[y] = out.spanEnd[y - 1];
+            out.runsBegin[y] = out.runsBegin[y - 1];
+            out.runsEnd[y] = out.runsEnd[y - 1];
             out.solidStart[y] = out.solidStart[y - 1];
             out.solidEnd[y] = out.solidEnd[y - 1];
             if (out.paintedBottom == y) out.paintedBottom = y + 1;
@@ -241,14 +290,13 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
             out.paintedTop = std::min(out.paintedTop, y);
             out.paintedBottom = y + 1;
         }
-        // Spans fit 16 bits; wider art simply draws whole rows.
+        out.runsBegin[y] = static_cast<std::uint32_t>(out.runs.size());
+        AddRuns(sourceRow(y), image.width, out.runs);
+        out.runsEnd[y] = static_cast<std::uint32_t>(out.runs.size());
+        // Columns fit 16 bits; wider art has no solid run.
         if (image.width <= 65535) {
-            out.spanStart[y] = static_cast<std::uint16_t>(std::max(start, 0));
-            out.spanEnd[y] = static_cast<std::uint16_t>(end);
             out.solidStart[y] = static_cast<std::uint16_t>(bestStart);
             out.solidEnd[y] = static_cast<std::uint16_t>(bestEnd);
-        } else {
-            out.spanEnd[y] = 65535;
         }
     }
     if (out.paintedRight == 0) out.paintedLeft = out.paintedTop = 0;  // nothing painted
@@ -303,52 +351,26 @@ VONK_WIDE_VECTORS void DrawImage(SDL_Surface* target, const Clip& clip, int x, i
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
         const std::uint32_t* source = image.Row(sourceRow);
-        // Only the row's painted span, as seen (mirrored when flipped), inside the clip.
-        const int spanStart =
-            flipX ? image.width - image.spanEnd[sourceRow] : image.spanStart[sourceRow];
-        const int spanEnd =
-            flipX ? image.width - image.spanStart[sourceRow] : image.spanEnd[sourceRow];
-        const int rowLeft = std::max(left, x + spanStart), rowRight = std::min(right, x + spanEnd);
-        if (rowLeft >= rowRight) continue;
-        const int count = rowRight - rowLeft;
-        std::uint32_t* out = Row(target, row) + rowLeft;
-        const int first = rowLeft - x;  // column of what is seen
+        std::uint32_t* out = Row(target, row);
         if (!flipX && fade == 256 && image.opaque) {
-            std::memcpy(out, source + first, static_cast<std::size_t>(count) * 4);
+            std::memcpy(out + left, source + (left - x),
+                        static_cast<std::size_t>(right - left) * 4);
             continue;
         }
-        // The row's fully opaque run, as seen and inside what is drawn, is a plain copy.
-        int solidFrom = 0, solidTo = 0;  // columns of the target row, relative to rowLeft
-        if (fade == 256 && image.solidEnd[sourceRow] > image.solidStart[sourceRow]) {
-            const int a =
-                flipX ? image.width - image.solidEnd[sourceRow] : image.solidStart[sourceRow];
-            const int b =
-                flipX ? image.width - image.solidStart[sourceRow] : image.solidEnd[sourceRow];
-            solidFrom = std::clamp(x + a - rowLeft, 0, count);
-            solidTo = std::clamp(x + b - rowLeft, solidFrom, count);
-        }
-        if (solidTo - solidFrom >= 16) {
-            BlendRun(out, source, first, 0, solidFrom, flipX, image.width);
-            CopyRun(out, source, first, solidFrom, solidTo, flipX, image.width);
-            BlendRun(out, source, first, solidTo, count, flipX, image.width);
-            continue;
-        }
-        // Branch-free rows, so that the compiler can blend several pixels at once:
-        // a transparent pixel leaves the target as it was, an opaque one replaces it.
-        if (flipX) {
-            const std::uint32_t* from = source + (image.width - 1 - first);
-            if (fade == 256) {
-                for (int i = 0; i < count; ++i) out[i] = Over(from[-i], out[i]);
-            } else {
-                for (int i = 0; i < count; ++i) out[i] = Over(Fade(from[-i], fade), out[i]);
-            }
-        } else {
-            const std::uint32_t* from = source + first;
-            if (fade == 256) {
-                for (int i = 0; i < count; ++i) out[i] = Over(from[i], out[i]);
-            } else {
-                for (int i = 0; i < count; ++i) out[i] = Over(Fade(from[i], fade), out[i]);
-            }
+        // The row's runs as seen (mirrored when flipped), inside what is drawn: opaque ones
+        // copied, the rest blended, the transparent columns between them left alone.
+        for (std::uint32_t i = image.runsBegin[sourceRow]; i < image.runsEnd[sourceRow]; ++i) {
+            const SoftwareImage::Run& run = image.runs[i];
+            const int from = std::max(left, x + (flipX ? image.width - run.end : run.start));
+            const int to = std::min(right, x + (flipX ? image.width - run.start : run.end));
+            if (from >= to) continue;
+            const int first = from - x;  // column of what is seen
+            if (fade != 256)
+                FadeRun(out + from, source, first, to - from, flipX, image.width, fade);
+            else if (run.solid)
+                CopyRun(out + from, source, first, 0, to - from, flipX, image.width);
+            else
+                BlendRun(out + from, source, first, 0, to - from, flipX, image.width);
         }
     }
 }

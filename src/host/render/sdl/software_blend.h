@@ -20,9 +20,20 @@ struct SoftwareImage {
     std::vector<std::uint32_t> argb;
     /// Where each row's words begin in argb.
     std::vector<std::uint32_t> rowStart;
-    /// Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent.
-    std::vector<std::uint16_t> spanStart;
-    std::vector<std::uint16_t> spanEnd;
+    /// Columns [start, end) of a row that are painted: copied as they are when `solid` (every
+    /// pixel fully opaque), else blended.
+    struct Run {
+        std::uint16_t start = 0;
+        std::uint16_t end = 0;
+        bool solid = false;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+    /// Every row's runs, left to right and apart; each pixel outside them is transparent, so
+    /// drawing skips it (the gaps between hills, windows and pillars of a backdrop).
+    std::vector<Run> runs;
+    /// Per row, its runs [runsBegin, runsEnd) in `runs` (a shared row shares them too).
+    std::vector<std::uint32_t> runsBegin;
+    std::vector<std::uint32_t> runsEnd;
     /// Per row, the longest run of columns [solidStart, solidEnd) where every pixel is fully
     /// opaque (empty when none): copied rather than blended, and hiding what lies beneath.
     std::vector<std::uint16_t> solidStart;
