@@ -1,6 +1,7 @@
 // Drawing through the software renderer at 1920×1080, on one core: a frame of the main
 // menu as the program builds it, a busy interface frame and a level-like world frame
-// made of the shipped art, and the rasterizing of every SVG under assets/ at start.
+// made of the shipped art (that one at three window sizes), and the rasterizing of every
+// SVG under assets/ at start.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -64,12 +65,12 @@ std::vector<fs::path> AllSvgFiles() {
     return files;
 }
 
-/// An engine, an offscreen 1920×1080 software renderer and a render system.
+/// An engine, an offscreen software renderer (1920×1080 unless told) and a render system.
 struct Drawing {
-    Drawing() {
+    explicit Drawing(int width = 1920, int height = 1080) {
         host::Log::SetPrinting(false);
-        host::Screen::Set(1920, 1080);
-        renderer = host::SdlRenderer::Offscreen(1920, 1080);
+        host::Screen::Set(width, height);
+        renderer = host::SdlRenderer::Offscreen(width, height);
         renderer->SetFont(kAssets / "fonts" / "Quicksand-Bold.ttf");
         system = std::make_unique<host::RenderSystem>(*renderer);
     }
@@ -241,9 +242,9 @@ BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
 
 /// A level seen by the camera: three parallax layers, two rows of ground tiles across the
 /// view and more, floating platforms, props, pickups, enemies and traps, a dressed hero
-/// made of the parts of a skin, and the HUD.
+/// made of the parts of a skin, and the HUD; at the window size of the arguments.
 void BM_LevelFrame(benchmark::State& state) {
-    Drawing drawing;
+    Drawing drawing(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     EmptyScene scene;
     host::GameObject* cameraObject = host::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
@@ -297,7 +298,11 @@ void BM_LevelFrame(benchmark::State& state) {
     AddTopBar(FullScreenCanvas("HUD", 0));
     drawing.Measure(state);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 /// Every SVG under assets/, parsed and rasterized whole at its reference size, from cold.
 void BM_RasterizeAllArt(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/engine/math.h"
@@ -15,6 +17,17 @@ class Collider2D;
 class Component;
 class GameObject;
 class Scene;
+
+/// dynamic_cast<T*>(c), made cheap for a final T: only the exact type can match, and
+/// comparing it costs a fraction of walking the bases (the drawing passes ask every object
+/// of a level for a few kinds of component each frame).
+template <class T, class C>
+T* ComponentCast(C* c) {
+    if constexpr (std::is_final_v<T>)
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 /// Base of scene objects and components: an instance id and the lifeline that Refs watch.
 class Object {
@@ -104,14 +117,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         return found;
     }
     /// This object's component of type T, else the first one found depth-first among the

@@ -16,7 +16,7 @@ inline constexpr float kReferencePixelsPerUnit = 64;
 /// pixels of art, through the object's position, rotation and scale. Seen by the main
 /// Camera; drawn by sorting layer, then sorting order (higher on top), then z (farther
 /// first), then hierarchy order.
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer final : public Behaviour {
 public:
     std::shared_ptr<Sprite> sprite;
     Color color;  ///< tint; alpha is the opacity

@@ -43,11 +43,11 @@ void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vect
     bool texts = false;
     for (const auto& component : object->components()) {
         Component* c = component.get();
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+        if (auto* sprite = ComponentCast<SpriteRenderer>(c)) {
             if (sprite->enabled() && sprite->sprite) out.push_back({sprite, placement, z});
-        } else if (dynamic_cast<WorldText*>(c)) {
+        } else if (ComponentCast<WorldText>(c)) {
             texts = true;
-        } else if (!stages && dynamic_cast<SpriteStage*>(c)) {
+        } else if (!stages && ComponentCast<SpriteStage>(c)) {
             // A stage's sprites are drawn by the interface, inside its rectangle.
             out.resize(before);
             return;
@@ -56,7 +56,7 @@ void Collect(GameObject* object, const Affine2& parent, float parentZ, std::vect
     // Texts after the object's sprites, whatever order the components were added in.
     if (texts)
         for (const auto& component : object->components())
-            if (const auto* text = dynamic_cast<const WorldText*>(component.get()))
+            if (const auto* text = ComponentCast<const WorldText>(component.get()))
                 if (text->enabled() && !text->text.empty())
                     out.push_back({nullptr, placement, z, text});
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), placement, z, out, stages);

@@ -12,7 +12,7 @@ namespace host {
 /// drawn with the sprites in their order, in the interface's font. Sizes are world units,
 /// so it grows and shrinks with the camera like the art around it; the object's scale
 /// stretches it, its rotation is not applied.
-class WorldText : public Behaviour {
+class WorldText final : public Behaviour {
 public:
     std::string text;
     Color color;

@@ -5,7 +5,7 @@
 namespace host {
 
 /// The root of an interface tree, drawn over the world in sorting order.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     int sortingOrder = 0;
     bool overrideSorting = false;

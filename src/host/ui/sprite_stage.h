@@ -9,7 +9,7 @@ namespace host {
 /// the canvas's drawing order, as a camera centred on the rectangle's pivot would show
 /// them with unitsHigh world units over the rectangle's height. Their transforms are in
 /// world units from this object (y up), and the world pass leaves them out.
-class SpriteStage : public Behaviour {
+class SpriteStage final : public Behaviour {
 public:
     float unitsHigh = 4;
 };
