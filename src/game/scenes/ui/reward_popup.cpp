@@ -31,7 +31,8 @@ host::GameObject* Panel(host::GameObject& popup, const std::string& title, host:
     UiKit::Place(panel, UiKit::kCentre, position, size);
     UiKit::SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
-    UiKit::TitlePlate(*panel, title, kInk);
+    // These panels stand low enough already; their hints sit close under the plate.
+    UiKit::TitlePlate(*panel, title, kInk, 0);
     return panel;
 }
 

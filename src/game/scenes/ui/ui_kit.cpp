@@ -56,9 +56,10 @@ void Upright(host::GameObject* go, host::Vector2 position, std::optional<host::V
     upright->size = size;
 }
 
-host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink) {
+host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink,
+                             float drop) {
     host::GameObject* header = Child(panel, "Header");
-    Place(header, {0.5f, 1}, {0, -24}, {640, 128});
+    Place(header, {0.5f, 1}, {0, -drop}, {640, 128});
     SlicedPicture(header, "UI/panels/panel_header");
     Label(*header, "TxtTitle", title, 64, {0, 0}, {600, 110})->color = ink;
     // Shrunk to fit, the panel keeps its plate clear of the top bar (24 down, 96 high).

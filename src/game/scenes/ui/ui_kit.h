@@ -39,10 +39,11 @@ host::Image* Backdrop(host::GameObject& popup);
 /// 1080×1920 reference. size unset keeps the object's size.
 void Upright(host::GameObject* go, host::Vector2 position,
              std::optional<host::Vector2> size = std::nullopt);
-/// A popup panel's title plate ("Header" with "TxtTitle" in ink) across its top edge, set a
-/// little into the panel so that a tall panel's plate stays clear of the top bar (a panel
-/// that FitInside shrinks keeps it clear too).
-host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink);
+/// A popup panel's title plate ("Header" with "TxtTitle" in ink) across its top edge, its
+/// centre drop units below it: a little into the panel, so that a tall panel's plate stays
+/// clear of the top bar (a panel that FitInside shrinks keeps it clear too).
+host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink,
+                             float drop = 24);
 /// A centred text child.
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, host::Vector2 position, host::Vector2 size);
