@@ -1,8 +1,10 @@
 // What a run of the real program maps: the libraries for art, text, pictures and sound are
-// opened only by the runs that use them.
+// opened only by the runs that use them, and a later start whose art is all on disk opens no art
+// library.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,4 +92,48 @@ TEST(Footprint, AScreenshotRunOpensTheArtAndPictureLibrariesAndWritesItsPicture)
     for (const char* library : {"librsvg-2.so", "libSDL2_ttf-2.0.so", "libSDL2_image-2.0.so"})
         EXPECT_TRUE(Maps(libraries, library)) << library;
     EXPECT_GT(std::filesystem::file_size(png), 10000u);
+}
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Footprint, ALaterStartDrawsFromTheArtCacheWithoutTheArtLibraryAndDamageIsDrawnAgain) {
+    test::TempFolder folder;
+    const auto data = folder.Path() / "data";
+    auto screenshot = [&](const std::string& name, std::set<std::string>& libraries) {
+        const auto png = folder.Path() / name;
+        int exitCode = -1;
+        libraries = LibrariesOfRun(
+            {"--headless", "--seconds", "2", "--now", "2026-12-23T10:00:00", "--seed", "7",
+             "--screenshot", png.string(), "--data-dir", data.string()},
+            exitCode);
+        EXPECT_EQ(exitCode, 0) << name;
+        return Bytes(png);
+    };
+    std::set<std::string> libraries;
+    const std::string cold = screenshot("cold.png", libraries);
+    ASSERT_TRUE(Maps(libraries, "librsvg-2.so")) << "the first start draws its art";
+    ASSERT_GT(cold.size(), 10000u);
+
+    const std::string warm = screenshot("warm.png", libraries);
+    EXPECT_FALSE(Maps(libraries, "librsvg-2.so"));
+    EXPECT_FALSE(Maps(libraries, "libcairo.so"));
+    EXPECT_EQ(warm, cold) << "the same picture, read back";
+
+    // Every image and every measure cut short: all of it is measured and drawn again.
+    for (const auto& item : std::filesystem::directory_iterator(data / "art-cache"))
+        if (item.path().extension() != ".note")
+            std::filesystem::resize_file(item.path(), item.file_size() / 2);
+    const std::string damaged = screenshot("damaged.png", libraries);
+    EXPECT_TRUE(Maps(libraries, "librsvg-2.so"));
+    EXPECT_EQ(damaged, cold);
+
+    screenshot("repaired.png", libraries);
+    EXPECT_FALSE(Maps(libraries, "librsvg-2.so")) << "kept whole again";
 }

@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include <dlfcn.h>
+#ifndef __EMSCRIPTEN__
+#include <link.h>
+#endif
 
 namespace host {
 
@@ -29,6 +32,26 @@ const SharedLibrary* SharedLibrary::Open(const char* fileName, std::string& prob
     }
     return opened.emplace(fileName, std::unique_ptr<SharedLibrary>(new SharedLibrary(handle)))
         .first->second.get();
+}
+
+std::string SharedLibrary::LoadedFile(std::string_view namePrefix) {
+    struct Search {
+        std::string_view prefix;
+        std::string found;
+    } search{namePrefix, {}};
+#ifndef __EMSCRIPTEN__
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            const std::string_view name = path.substr(path.rfind('/') + 1);
+            if (!name.starts_with(s.prefix)) return 0;
+            s.found = path;
+            return 1;
+        },
+        &search);
+#endif
+    return search.found;
 }
 
 void* SharedLibrary::Symbol(const char* name, std::string& problem) const {

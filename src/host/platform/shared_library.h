@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -12,6 +13,10 @@ public:
     /// Opens the library by its file name ("librsvg-2.so.2"); nullptr with the reason in
     /// problem when it cannot be opened.
     static const SharedLibrary* Open(const char* fileName, std::string& problem);
+
+    /// The file of the loaded library (opened here or pulled in by one) whose file name
+    /// starts with namePrefix ("libcairo.so"), as the loader found it; empty when none is.
+    static std::string LoadedFile(std::string_view namePrefix);
 
     /// The address of a function or variable of the library or of a library it uses, or
     /// nullptr (the reason in problem).

@@ -20,10 +20,21 @@
 namespace host {
 
 struct SvgRasterizer::Document {
-    RsvgHandle* handle = nullptr;  // null: the file could not be read; remembered so it warns once
+    std::string file;
+    // Parsed only when something must be measured or drawn: with a disk cache that holds its
+    // measures and images, never (and librsvg is then never opened at all).
+    RsvgHandle* handle = nullptr;
+    bool parsed = false;    // librsvg has read it (handle null: it could not)
+    bool readable = false;  // it has a size: its art can be measured and drawn (else warned once)
     double width = 0;
     double height = 0;
-    std::map<std::string, std::optional<Rect>, std::less<>> elements;
+    struct Element {
+        std::optional<Rect> bounds;
+        std::string warning;  // why there are none
+        bool warned = false;  // said in this run
+    };
+    std::map<std::string, Element, std::less<>> elements;
+    bool measuresChanged = false;  // measured anew: to be kept in the disk cache
     std::optional<std::array<float, 4>> slice;
     std::string digest;  // of the file's bytes, naming its images in the disk cache
 
@@ -70,68 +81,125 @@ void Unpremultiply(PixelImage& image) {
 }  // namespace
 
 SvgRasterizer::SvgRasterizer() = default;
-SvgRasterizer::~SvgRasterizer() = default;
+SvgRasterizer::~SvgRasterizer() { SaveMeasures(false); }
 
 SvgRasterizer& SvgRasterizer::Shared() {
     static SvgRasterizer shared;
     return shared;
 }
 
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file, bool& readable) {
+    std::ifstream in(file, std::ios::binary);
+    readable = static_cast<bool>(in);
+    return readable ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+}  // namespace
+
 SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) {
     const std::string name = file.string();
     if (auto it = documents_.find(name); it != documents_.end()) return it->second.get();
     auto document = std::make_unique<Document>();
-    // Read once: librsvg parses the bytes, and the slice border is looked up in them.
-    std::string text;
-    std::ifstream in(file, std::ios::binary);
-    const bool readable = static_cast<bool>(in);
-    if (readable) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const VectorLibrary* lib = VectorLibrary::Get();
-    if (!lib) {
-        // Warned once by the library itself; the art reads as missing.
-    } else if (!readable) {
+    document->file = name;
+    // Read once: digested to name its art on disk, and the slice border is looked up in it.
+    bool readable = false;
+    const std::string text = ReadFile(file, readable);
+    if (!readable) {
         Log::Warning("art: cannot read " + name + ": the file cannot be opened");
-    } else {
-        // The file stays the base, for any art it refers to by a relative path.
-        GInputStream* stream = lib->g_memory_input_stream_new_from_data(
-            text.data(), static_cast<gssize>(text.size()), nullptr);
-        GFile* base = lib->g_file_new_for_path(name.c_str());
-        GError* error = nullptr;
-        document->handle = lib->rsvg_handle_new_from_stream_sync(
-            stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-        lib->g_object_unref(base);
-        lib->g_object_unref(stream);
-        if (!document->handle)
-            Log::Warning("art: cannot read " + name + ": " +
-                         (error ? error->message : "unknown error"));
-        if (error) lib->g_error_free(error);
-    }
-    if (document->handle) {
-        lib->rsvg_handle_set_dpi(document->handle, 96);
-        gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
-        RsvgLength width{}, height{};
-        RsvgRectangle viewBox{};
-        lib->rsvg_handle_get_intrinsic_dimensions(document->handle, &hasWidth, &width, &hasHeight,
-                                                  &height, &hasViewBox, &viewBox);
-        if (!lib->rsvg_handle_get_intrinsic_size_in_pixels(document->handle, &document->width,
-                                                           &document->height) &&
-            hasViewBox) {
-            document->width = viewBox.width;
-            document->height = viewBox.height;
+    } else if (disk_) {
+        document->digest = ArtCache::Digest(text);
+        std::string problem;
+        if (auto measures = disk_->ReadMeasures(document->digest, problem)) {
+            document->readable = true;
+            document->width = measures->width;
+            document->height = measures->height;
+            for (auto& [id, element] : measures->elements)
+                document->elements.emplace(
+                    id, Document::Element{element.bounds, std::move(element.warning)});
         }
-        if (document->width <= 0 || document->height <= 0) {
-            Log::Warning("art: " + name + " has no size (width, height or viewBox)");
-            lib->g_object_unref(document->handle);
-            document->handle = nullptr;
-        }
+        if (!problem.empty()) Log::Warning("art: " + problem);
     }
-    if (document->handle) {
-        if (disk_) document->digest = ArtCache::Digest(text);
+    if (readable && !document->readable) Parse(*document, text);
+    if (document->readable) {
         std::string problem;
         document->slice = ReadSliceBorder(text, problem);
         if (!problem.empty()) Log::Warning("art: " + name + ": " + problem);
     }
     return documents_.emplace(name, std::move(document)).first->second.get();
+}
+
+void SvgRasterizer::Parse(Document& document, const std::string& text) {
+    document.parsed = true;
+    const std::string& name = document.file;
+    const VectorLibrary* lib = VectorLibrary::Get();
+    if (!lib) return;  // warned once by the library itself; the art reads as missing
+    ++parsed_;
+    // The file stays the base, for any art it refers to by a relative path.
+    GInputStream* stream = lib->g_memory_input_stream_new_from_data(
+        text.data(), static_cast<gssize>(text.size()), nullptr);
+    GFile* base = lib->g_file_new_for_path(name.c_str());
+    GError* error = nullptr;
+    document.handle = lib->rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
+                                                            nullptr, &error);
+    lib->g_object_unref(base);
+    lib->g_object_unref(stream);
+    if (!document.handle) {
+        Log::Warning("art: cannot read " + name + ": " +
+                     (error ? error->message : "unknown error"));
+        if (error) lib->g_error_free(error);
+        return;
+    }
+    lib->rsvg_handle_set_dpi(document.handle, 96);
+    if (document.readable) return;  // its size came from the disk cache
+    gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    lib->rsvg_handle_get_intrinsic_dimensions(document.handle, &hasWidth, &width, &hasHeight,
+                                              &height, &hasViewBox, &viewBox);
+    if (!lib->rsvg_handle_get_intrinsic_size_in_pixels(document.handle, &document.width,
+                                                       &document.height) &&
+        hasViewBox) {
+        document.width = viewBox.width;
+        document.height = viewBox.height;
+    }
+    if (document.width <= 0 || document.height <= 0) {
+        Log::Warning("art: " + name + " has no size (width, height or viewBox)");
+        lib->g_object_unref(document.handle);
+        document.handle = nullptr;
+        return;
+    }
+    document.readable = true;
+    document.measuresChanged = true;
+}
+
+bool SvgRasterizer::EnsureParsed(Document& document) {
+    if (!document.parsed) {
+        bool readable = false;
+        const std::string text = ReadFile(document.file, readable);
+        if (readable) {
+            Parse(document, text);
+        } else {
+            document.parsed = true;
+            Log::Warning("art: cannot read " + document.file + ": the file cannot be opened");
+        }
+    }
+    return document.handle != nullptr;
+}
+
+void SvgRasterizer::SaveMeasures(bool report) {
+    if (!disk_) return;
+    for (auto& [name, document] : documents_) {
+        if (!document->measuresChanged || !document->readable) continue;
+        document->measuresChanged = false;
+        ArtCache::Measures measures{document->width, document->height, {}};
+        for (const auto& [id, element] : document->elements)
+            measures.elements.emplace(id, ArtCache::ElementBounds{element.bounds, element.warning});
+        std::string problem;
+        disk_->WriteMeasures(document->digest, measures, problem);
+        if (report && !problem.empty()) Log::Warning("art: " + problem);
+    }
 }
 
 std::optional<std::array<float, 4>> SvgRasterizer::SliceBorder(const std::filesystem::path& file) {
@@ -141,39 +209,48 @@ std::optional<std::array<float, 4>> SvgRasterizer::SliceBorder(const std::filesy
 std::optional<Rect> SvgRasterizer::Bounds(const std::filesystem::path& file,
                                           std::string_view elementId) {
     Document* document = Open(file);
-    if (!document->handle) return std::nullopt;
-    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
+    if (!document->readable) return std::nullopt;
     if (elementId.empty())
         return Rect{0, 0, static_cast<float>(document->width),
                     static_cast<float>(document->height)};
-    if (auto it = document->elements.find(elementId); it != document->elements.end())
-        return it->second;
+    if (auto it = document->elements.find(elementId); it != document->elements.end()) {
+        Document::Element& known = it->second;
+        // Measured in an earlier run: its warning is still said once in this one.
+        if (!known.warned && !known.warning.empty()) Log::Warning(known.warning);
+        known.warned = true;
+        return known.bounds;
+    }
+    if (!EnsureParsed(*document)) return std::nullopt;
+    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
 
-    std::optional<Rect> bounds;
+    Document::Element element;
     const std::string fragment = Fragment(elementId);
     const RsvgRectangle viewport{0, 0, document->width, document->height};
     RsvgRectangle ink{}, logical{};
     GError* error = nullptr;
     if (!lib->rsvg_handle_has_sub(document->handle, fragment.c_str())) {
-        Log::Warning("art: " + file.string() + " has no element \"" + std::string(elementId) +
-                     "\"");
+        element.warning =
+            "art: " + file.string() + " has no element \"" + std::string(elementId) + "\"";
     } else if (!lib->rsvg_handle_get_geometry_for_layer(document->handle, fragment.c_str(),
                                                         &viewport, &ink, &logical, &error)) {
-        Log::Warning("art: cannot measure \"" + std::string(elementId) + "\" in " + file.string() +
-                     ": " + (error ? error->message : "unknown error"));
+        element.warning = "art: cannot measure \"" + std::string(elementId) + "\" in " +
+                          file.string() + ": " + (error ? error->message : "unknown error");
         if (error) lib->g_error_free(error);
     } else if (ink.width <= 0 || ink.height <= 0) {
-        Log::Warning("art: \"" + std::string(elementId) + "\" in " + file.string() +
-                     " paints nothing");
+        element.warning =
+            "art: \"" + std::string(elementId) + "\" in " + file.string() + " paints nothing";
     } else {
         // Whole reference pixels, so that an element drawn at scale 1 lands on the pixel grid.
         const double left = std::floor(ink.x), top = std::floor(ink.y);
-        bounds = Rect{static_cast<float>(left), static_cast<float>(top),
-                      static_cast<float>(std::ceil(ink.x + ink.width) - left),
-                      static_cast<float>(std::ceil(ink.y + ink.height) - top)};
+        element.bounds = Rect{static_cast<float>(left), static_cast<float>(top),
+                              static_cast<float>(std::ceil(ink.x + ink.width) - left),
+                              static_cast<float>(std::ceil(ink.y + ink.height) - top)};
     }
-    document->elements.emplace(std::string(elementId), bounds);
-    return bounds;
+    if (!element.warning.empty()) Log::Warning(element.warning);
+    element.warned = true;
+    document->measuresChanged = true;
+    return document->elements.emplace(std::string(elementId), std::move(element))
+        .first->second.bounds;
 }
 
 /// Draws the art of bounds at exactly width × height. Safe on any thread as long as no
@@ -222,13 +299,32 @@ SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds,
     Made made;
     std::string name;
     if (disk_) {
-        name = ArtCache::Name(document.digest, elementId, widthPx, heightPx);
+        name = disk_->Name(document.digest, elementId, widthPx, heightPx);
         made.image = disk_->Read(name, widthPx, heightPx, made.cacheProblem);
         if (made.image) return made;
+    }
+    if (!document.handle) {
+        // Not parsed yet (the main thread does that), or it could not be: no art.
+        made.unparsed = !document.parsed;
+        return made;
     }
     made.image = Paint(document, bounds, elementId, widthPx, heightPx, made.drawProblem);
     made.drawn = true;
     if (disk_ && made.drawProblem.empty()) disk_->Write(name, *made.image, made.cacheProblem);
+    return made;
+}
+
+SvgRasterizer::Made SvgRasterizer::MakeHere(Document& document, Rect bounds,
+                                            const std::string& elementId, int widthPx,
+                                            int heightPx) {
+    Made made = Make(document, bounds, elementId, widthPx, heightPx);
+    if (!made.unparsed) return made;
+    // Not on disk (or damaged there): drawn after all.
+    EnsureParsed(document);
+    std::string problem = std::move(made.cacheProblem);
+    made = Make(document, bounds, elementId, widthPx, heightPx);
+    if (!made.cacheProblem.empty()) problem += (problem.empty() ? "" : "; ") + made.cacheProblem;
+    made.cacheProblem = std::move(problem);
     return made;
 }
 
@@ -240,6 +336,7 @@ void SvgRasterizer::Report(const std::filesystem::path& file, const Made& made) 
 }
 
 void SvgRasterizer::Keep(Key key, const std::shared_ptr<const PixelImage>& image) {
+    if (!image) return;
     // An image that would take a large part of the budget (a backdrop) is not kept: it goes
     // straight into a texture, and keeping it would only push out many small ones.
     if (image->rgba.size() > budgetBytes_ / 4) return;
@@ -264,9 +361,10 @@ std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem
     if (const auto* cached = Find(key)) return *cached;
     const std::optional<Rect> bounds = Bounds(file, elementId);
     if (!bounds) return nullptr;
-    Made made = Make(*Open(file), *bounds, std::string(elementId), widthPx, heightPx);
+    Made made = MakeHere(*Open(file), *bounds, std::string(elementId), widthPx, heightPx);
     Report(file, made);
     Keep(std::move(key), made.image);
+    SaveMeasures(true);
     return made.image;
 }
 
@@ -303,6 +401,22 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
     groups.reserve(byDocument.size());
     for (auto& [document, jobs] : byDocument) groups.emplace_back(document, &jobs);
 
+    // A document whose art is not all on disk is parsed here, before its group is drawn on a
+    // helper thread (parsing logs, and the log is this thread's).
+    for (auto& [document, jobs] : groups) {
+        if (document->parsed || !disk_) continue;
+        for (const Job& job : *jobs) {
+            const Request& r = requests[job.index];
+            if (!disk_->Holds(disk_->Name(document->digest, r.elementId, r.width, r.height),
+                              r.width, r.height)) {
+                Log::Debug("art: " + r.file.string() + " is parsed to draw \"" + r.elementId +
+                           "\" at " + std::to_string(r.width) + "x" + std::to_string(r.height));
+                EnsureParsed(*document);
+                break;
+            }
+        }
+    }
+
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t g = next++; g < groups.size(); g = next++) {
@@ -323,12 +437,16 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
     for (auto& [document, jobs] : byDocument) {
         for (Job& job : jobs) {
             const Request& r = requests[job.index];
+            // Found damaged on disk after all: drawn here.
+            if (job.made.unparsed)
+                job.made = MakeHere(*document, job.bounds, r.elementId, r.width, r.height);
             Report(r.file, job.made);
             images[job.index] = std::move(job.made.image);
             Keep({r.file.string(), r.elementId, r.width, r.height}, images[job.index]);
         }
     }
     for (const auto& [request, first] : repeats) images[request] = images[first];
+    SaveMeasures(true);
     return images;
 }
 
@@ -365,15 +483,17 @@ void SvgRasterizer::Trim() {
 }
 
 void SvgRasterizer::ForgetImages() {
+    SaveMeasures(true);
     images_.clear();
     recency_.clear();
     cachedBytes_ = 0;
 }
 
 void SvgRasterizer::Clear() {
-    ForgetImages();
+    ForgetImages();  // the measures kept on disk first
     documents_.clear();
     rasterized_ = 0;
+    parsed_ = 0;
 }
 
 }  // namespace host

@@ -20,9 +20,10 @@ namespace host {
 class ArtCache;
 
 /// Turns SVG art into pixels with librsvg and cairo: a whole document, or one element of
-/// it by id, at any pixel size. Parsed documents are kept for the run; images are cached
-/// per (file, element, size) up to a memory budget, least recently used dropped first (an
-/// image over a quarter of the budget is not cached at all), and with a disk cache also
+/// it by id, at any pixel size. Documents are read once and parsed only when something must
+/// be measured or drawn that the disk cache does not hold, then kept for the run; images are
+/// cached per (file, element, size) up to a memory budget, least recently used dropped first
+/// (an image over a quarter of the budget is not cached at all), and with a disk cache also
 /// between runs.
 /// Main thread only.
 class SvgRasterizer {
@@ -79,6 +80,9 @@ public:
 
     /// Images actually drawn so far (misses of both caches), for tests and benchmarks.
     int rasterizedCount() const { return rasterized_; }
+    /// Documents librsvg has parsed so far: those whose measures or images the disk cache
+    /// lacked (tests, benchmarks).
+    int parsedCount() const { return parsed_; }
     /// Bytes of images cached now.
     std::size_t cachedBytes() const { return cachedBytes_; }
     /// Bytes of cached images allowed; lowering it drops images at once.
@@ -101,14 +105,27 @@ private:
     struct Made {
         std::shared_ptr<PixelImage> image;
         bool drawn = false;
+        bool unparsed = false;  // not on disk, and the document is not parsed yet
         std::string drawProblem;
         std::string cacheProblem;
     };
 
+    /// The document of the file, read and digested once; its measures come from the disk
+    /// cache when it holds them, else librsvg parses it now.
     Document* Open(const std::filesystem::path& file);
-    /// Safe on any thread under Paint's rule.
+    /// librsvg reads the document's text (once), and measures its size unless known.
+    void Parse(Document& document, const std::string& text);
+    /// Parses the document unless done; whether librsvg holds it now.
+    bool EnsureParsed(Document& document);
+    /// Keeps what was measured anew in the disk cache; problems logged when report is set.
+    void SaveMeasures(bool report);
+    /// Safe on any thread under Paint's rule; an image it cannot make without parsing comes
+    /// back unparsed.
     Made Make(Document& document, Rect bounds, const std::string& elementId, int widthPx,
               int heightPx) const;
+    /// Make on the main thread, parsing the document when needed.
+    Made MakeHere(Document& document, Rect bounds, const std::string& elementId, int widthPx,
+                  int heightPx);
     /// Back on the main thread: counts and logs what Make did.
     void Report(const std::filesystem::path& file, const Made& made);
     static std::shared_ptr<PixelImage> Paint(Document& document, Rect bounds,
@@ -126,6 +143,7 @@ private:
     // layouts), kept small since what it holds is held twice.
     std::size_t budgetBytes_ = 2u << 20;
     int rasterized_ = 0;
+    int parsed_ = 0;
     std::unique_ptr<ArtCache> disk_;
 };
 
