@@ -1,4 +1,5 @@
-// What the drawing keeps in memory: textures of a scene that is gone, and rows held once.
+// What the drawing keeps in memory: textures of a scene that is gone, rows held once, and text
+// drawn at many sizes.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/scene_manager.h"
+#include "host/render/sdl/sdl_renderer.h"
+#include "host/render/sdl/sdl_text.h"
 #include "host/render/sdl/software_blend.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
@@ -136,3 +139,25 @@ TEST(SoftwareImage, ASharedRowKeepsItsPaintedRuns) {
 }
 
 }  // namespace
+
+TEST(TextMemory, ALabelZoomingInKeepsOnlyTheBudgetOfItsSizes) {
+    const auto renderer = SdlRenderer::Offscreen(1920, 1080);
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf"));
+    TextDraw title{"Daily reward: come back tomorrow", {100, 100, 1600, 400}, 16, kBlack};
+    TextDraw steady{"Coins", {100, 700, 300, 100}, 40, kBlack};
+    long long frameBytes = 0;
+    // A title growing a little every frame, as in a popup's zoom: a new texture each frame.
+    for (int frame = 0; frame < 40; ++frame) {
+        renderer->Clear(kBlack);
+        title.pixelSize = 16 + frame * 3.0f;
+        const long long before = renderer->textBytes();
+        renderer->DrawText(title);
+        renderer->DrawText(steady);
+        frameBytes = renderer->textBytes() - before;
+        renderer->EndFrame();
+    }
+    ASSERT_GT(frameBytes, 100000) << "each size is a large texture";
+    EXPECT_LE(renderer->textBytes(), SdlText::kDefaultBudgetBytes + frameBytes);
+    EXPECT_GT(renderer->textBytes(), frameBytes) << "the recent sizes and the steady label stay";
+}

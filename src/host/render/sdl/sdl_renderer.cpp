@@ -144,6 +144,8 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
     textures_.erase(it);
 }
 
+long long SdlRenderer::textBytes() const { return text_->bytes(); }
+
 bool SdlRenderer::SetFont(const std::filesystem::path& file) { return text_->SetFont(file); }
 
 namespace {

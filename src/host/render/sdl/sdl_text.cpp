@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -66,6 +68,7 @@ SdlText::~SdlText() {
 void SdlText::Forget() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
     cache_.clear();
+    bytes_ = 0;
     for (auto& [size, font] : fonts_) Ttf()->TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -139,6 +142,7 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    bytes_ += 4ll * entry.width * entry.height;
     return &cache_.emplace(std::move(key), entry).first->second;
 }
 
@@ -197,12 +201,27 @@ void SdlText::Draw(const TextDraw& draw) {
 }
 
 void SdlText::EndFrame() {
-    ++frame_;
-    std::erase_if(cache_, [this](auto& item) {
-        if (frame_ - item.second.lastUsedFrame <= kUnusedFramesKept) return false;
+    // Over the budget, texts are freed from the least recently used on, down to this frame's.
+    long long keptFrom = frame_ + 1 - kUnusedFramesKept;
+    if (bytes_ > budgetBytes_) {
+        std::vector<std::pair<long long, long long>> uses;  // (last used, bytes), oldest first
+        for (const auto& [key, entry] : cache_)
+            uses.emplace_back(entry.lastUsedFrame, 4ll * entry.width * entry.height);
+        std::sort(uses.begin(), uses.end());
+        long long left = bytes_;
+        for (const auto& [used, bytes] : uses) {
+            if (left <= budgetBytes_ || used >= frame_) break;
+            keptFrom = std::max(keptFrom, used + 1);
+            left -= bytes;
+        }
+    }
+    std::erase_if(cache_, [&](auto& item) {
+        if (item.second.lastUsedFrame >= keptFrom) return false;
         SDL_DestroyTexture(item.second.texture);
+        bytes_ -= 4ll * item.second.width * item.second.height;
         return true;
     });
+    ++frame_;
 }
 
 }  // namespace host

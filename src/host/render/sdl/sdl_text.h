@@ -18,9 +18,14 @@ namespace host {
 
 /// Text for the SDL backend: one SDL_ttf font per pixel size, and one white texture per
 /// (text, size, wrap width, alignment) tinted when drawn, so a label that stays the same
-/// costs one copy a frame. Textures unused for a few seconds are freed.
+/// costs one copy a frame. Textures unused for a few seconds are freed, and sooner, least
+/// recently used first, while they hold more than the budget: a popup zooming in draws each of
+/// its labels at a new size every frame.
 class SdlText {
 public:
+    /// A screen's labels several times over at 2400×1080, and a pulsing label's every size.
+    static constexpr long long kDefaultBudgetBytes = 2ll << 20;
+
     explicit SdlText(SDL_Renderer* renderer);
     ~SdlText();
     SdlText(const SdlText&) = delete;
@@ -34,6 +39,10 @@ public:
     void EndFrame();
     /// Images of text made so far (cache misses).
     long long imagesMade() const { return imagesMade_; }
+    /// Bytes of the text textures held (4 a pixel).
+    long long bytes() const { return bytes_; }
+    /// The texts drawn in the last frame are kept even over the budget.
+    void SetBudgetBytes(long long budget) { budgetBytes_ = budget; }
 
 private:
     struct Entry {
@@ -58,6 +67,8 @@ private:
     std::map<Key, Entry> cache_;
     long long frame_ = 0;
     long long imagesMade_ = 0;
+    long long bytes_ = 0;
+    long long budgetBytes_ = kDefaultBudgetBytes;
     bool ttfStarted_ = false;
 };
 
