@@ -31,6 +31,10 @@ public:
     /// screen pixels per reference pixel. Another camera (a new scene's) is a cut, not a
     /// zoom: its first frame is rasterized at its exact size, as a first frame is.
     float ForCamera(int cameraId, float artScale);
+    /// True for a second after the camera's raster scale last changed (a zoom's step, the
+    /// zoom come to rest): world art then comes at new sizes and may be drawn from stand-ins
+    /// (see SpriteTextures::GetFor).
+    bool cameraRescaling() const { return frame_ - cameraRescaledFrame_ <= 60; }
     void EndFrame();
 
 private:
@@ -46,6 +50,8 @@ private:
     std::unordered_map<int, Entry> entries_;
     std::optional<Entry> camera_;
     int cameraId_ = 0;
+    float cameraRaster_ = 0;
+    long long cameraRescaledFrame_ = -1000;
     long long frame_ = 0;
 };
 

@@ -67,6 +67,8 @@ void RenderSystem::DrawFrame() {
     textures_.SetDeferring(false);
     ArtPacing::SetArtWaiting(textures_.hasPending());
     textures_.ForgetPending();
+    // What a stand-in was drawn for this frame, a slice at a time; drawn from the next frame.
+    textures_.ResolveSoon(threads_, kSoonBytesPerFrame);
     renderer_.EndFrame();
     textures_.EndFrame();
     scales_.EndFrame();

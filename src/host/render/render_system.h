@@ -32,6 +32,8 @@ public:
     /// New art a frame makes at most while the screen is covered (see ArtPacing): a few
     /// milliseconds of drawing on the art threads.
     static constexpr long long kCoveredBytesPerFrame = 2ll << 20;
+    /// Art a frame makes at most in the place of stand-ins (see SpriteTextures::GetFor).
+    static constexpr long long kSoonBytesPerFrame = 1ll << 20;
 
     Renderer& renderer() { return renderer_; }
     /// Threads that rasterize the new art of a frame together (1: the main thread alone).

@@ -91,7 +91,7 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
         return pixels * 4;
     };
     // What this call makes: everything, or the first few megabytes' worth.
-    std::vector<std::map<Key, std::shared_ptr<const Sprite>>::iterator> chosen;
+    std::vector<Noted::iterator> chosen;
     long long chosenBytes = 0;
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
         if (mostBytes && !chosen.empty() && chosenBytes + bytesOf(it->first) > *mostBytes) break;
@@ -106,6 +106,12 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
             largeArt.emplace(it->first.file, it->first.elementId);
     FreeOtherSizes(largeArt);
 
+    MakeAll(chosen, threads);
+    for (const auto& it : chosen) pending_.erase(it);
+    return true;
+}
+
+void SpriteTextures::MakeAll(const std::vector<Noted::iterator>& chosen, int threads) {
     // Drawn in batches of a few megabytes, each made into textures before the next is drawn:
     // a screen of new art is never held twice over, as images and as textures.
     std::vector<const Key*> svgKeys;
@@ -136,8 +142,44 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
         batchBytes += bytes;
     }
     if (!requests.empty()) flush();
-    for (const auto& it : chosen) pending_.erase(it);
-    return true;
+}
+
+SpriteTexture SpriteTextures::GetFor(int owner, const Sprite& sprite, int widthPx, int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0 || !renderer_.drawsPixels()) return {};
+    Key key{sprite.file.string(), sprite.elementId, widthPx, heightPx, std::nullopt};
+    Drawn& last = drawn_[owner];
+    last.frame = frame_;
+    if (last.width != widthPx || last.height != heightPx || last.file != key.file ||
+        last.elementId != key.elementId) {
+        if (!textures_.contains(key) && last.width > 0 && last.file == key.file &&
+            last.elementId == key.elementId) {
+            auto old =
+                textures_.find({last.file, last.elementId, last.width, last.height, std::nullopt});
+            if (old != textures_.end() && old->second.texture.id != 0) {
+                old->second.lastUsedFrame = frame_;
+                soon_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));
+                return old->second.texture;
+            }
+        }
+        last = {key.file, key.elementId, widthPx, heightPx, frame_};
+    }
+    return Find(std::move(key), sprite);
+}
+
+bool SpriteTextures::ResolveSoon(int threads, long long mostBytes) {
+    std::vector<Noted::iterator> chosen;
+    long long chosenBytes = 0;
+    for (auto it = soon_.begin(); it != soon_.end(); ++it) {
+        if (textures_.contains(it->first)) continue;
+        const long long bytes = static_cast<long long>(it->first.width) * it->first.height * 4;
+        if (!chosen.empty() && chosenBytes + bytes > mostBytes) break;
+        chosen.push_back(it);
+        chosenBytes += bytes;
+    }
+    // The stand-ins stay until the new art is drawn in their place (EndFrame frees them).
+    MakeAll(chosen, threads);
+    soon_.clear();
+    return !chosen.empty();
 }
 
 void SpriteTextures::FreeOtherSizes(const std::set<std::pair<std::string, std::string>>& art) {
@@ -171,6 +213,8 @@ void SpriteTextures::EndFrame() {
         Free(item.second);
         return true;
     });
+    if (frame_ % 60 == 0)
+        std::erase_if(drawn_, [this](const auto& item) { return frame_ - item.second.frame > 60; });
     ++frame_;
     if (bytes_ <= budgetBytes_) return;
     // Over the budget: the least recently used go first; what the last frame drew stays.

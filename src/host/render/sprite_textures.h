@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "host/render/renderer.h"
 #include "host/render/sprite_art.h"
@@ -43,6 +45,12 @@ public:
     /// The texture for the sprite at widthPx × heightPx screen pixels (PNG art keeps its
     /// own size and is stretched when drawn).
     SpriteTexture Get(const Sprite& sprite, int widthPx, int heightPx);
+    /// As Get, for the sprite that `owner` (an instance id) draws: when its art at this size
+    /// is not made yet but the art the owner drew last is (the same picture at the size of
+    /// a zoom's last step, or before its scale settled), that one is given, to be stretched
+    /// over the new size, and the new size is made soon (see ResolveSoon). A zoom or a scale
+    /// coming to rest then never stalls a frame on art; only art never drawn before does.
+    SpriteTexture GetFor(int owner, const Sprite& sprite, int widthPx, int heightPx);
     /// The texture of the sprite drawn sliced: its art composed as the layout says (see
     /// PlanSlices), layout.width × layout.height pixels.
     SpriteTexture GetSliced(const Sprite& sprite, const SliceLayout& layout);
@@ -57,6 +65,10 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     /// Forgets the noted textures not made (a later frame that draws them notes them again).
     void ForgetPending() { pending_.clear(); }
+    /// Makes about `mostBytes` (at least one) of the art that the last frame drew stand-ins
+    /// for; the rest is forgotten, and noted again by the next frame that still wants it.
+    /// Once a frame, after drawing. True when anything was made.
+    bool ResolveSoon(int threads, long long mostBytes);
     /// Once a frame, after drawing.
     void EndFrame();
     /// Frees every texture not asked for since the last EndFrame (a scene change: what only
@@ -96,9 +108,24 @@ private:
     /// the art is being drawn at another size.
     void FreeOtherSizes(const std::set<std::pair<std::string, std::string>>& art);
 
+    /// The art an owner drew last, at the size it drew it.
+    struct Drawn {
+        std::string file;
+        std::string elementId;
+        int width = 0;
+        int height = 0;
+        long long frame = 0;
+    };
+    using Noted = std::map<Key, std::shared_ptr<const Sprite>>;
+
+    /// Makes the chosen textures, SVG art in batches on up to `threads` threads.
+    void MakeAll(const std::vector<Noted::iterator>& chosen, int threads);
+
     Renderer& renderer_;
     std::map<Key, Entry> textures_;
-    std::map<Key, std::shared_ptr<const Sprite>> pending_;
+    Noted pending_;
+    Noted soon_;
+    std::unordered_map<int, Drawn> drawn_;
     bool deferring_ = false;
     long long frame_ = 0;
     long long bytes_ = 0;

@@ -132,7 +132,7 @@ std::vector<WorldItem> SeenItems(DrawContext& context, std::vector<WorldItem> it
 /// screen pixel of a world point.
 template <class ToScreen>
 void DrawItems(DrawContext& context, std::vector<WorldItem> all, float pixelsPerUnit,
-               float rasterScale, const ToScreen& toScreen) {
+               float rasterScale, bool standIns, const ToScreen& toScreen) {
     const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
     for (const WorldItem& item : SeenItems(context, std::move(all), artScale, toScreen)) {
         if (item.text) {
@@ -159,7 +159,9 @@ void DrawItems(DrawContext& context, std::vector<WorldItem> all, float pixelsPer
             w = std::max(1, static_cast<int>(std::lround(d.x + d.width) - std::lround(d.x)));
             h = std::max(1, static_cast<int>(std::lround(d.y + d.height) - std::lround(d.y)));
         }
-        const SpriteTexture texture = context.textures.Get(*sprite.sprite, w, h);
+        const SpriteTexture texture =
+            standIns ? context.textures.GetFor(sprite.GetInstanceID(), *sprite.sprite, w, h)
+                     : context.textures.Get(*sprite.sprite, w, h);
         if (texture.id == 0) continue;
         draw.texture = texture.id;
         draw.color = sprite.color;
@@ -235,8 +237,11 @@ float RasterScales::ForCamera(int cameraId, float artScale) {
     const bool isNew = !camera_ || cameraId != cameraId_;
     cameraId_ = cameraId;
     if (isNew) camera_ = Entry{{artScale, artScale}, kStillFrames, frame_};
-    if (Settled(*camera_, {artScale, artScale}, isNew)) return artScale;
-    return QuantizedScale(artScale);
+    const float raster =
+        Settled(*camera_, {artScale, artScale}, isNew) ? artScale : QuantizedScale(artScale);
+    if (!isNew && raster != cameraRaster_) cameraRescaledFrame_ = frame_;
+    cameraRaster_ = raster;
+    return raster;
 }
 
 void RasterScales::EndFrame() {
@@ -261,7 +266,7 @@ void DrawWorld(DrawContext& context, const Camera& camera) {
     // Screen pixels per reference pixel, in steps while the zoom moves.
     const float rasterScale =
         context.scales.ForCamera(camera.GetInstanceID(), ppu / kReferencePixelsPerUnit);
-    DrawItems(context, SceneItems(), ppu, rasterScale,
+    DrawItems(context, SceneItems(), ppu, rasterScale, context.scales.cameraRescaling(),
               [&camera](Vector3 world) { return camera.WorldToScreenPoint(world); });
 }
 
@@ -274,7 +279,7 @@ void DrawSpriteStage(DrawContext& context, const GameObject& stage, Vector2 orig
     // While the stage zooms with its popup, its art comes in steps, as the camera's does.
     const float artScale = pixelsPerUnit / kReferencePixelsPerUnit;
     const float rasterScale = context.scales.For(stage.GetInstanceID(), {artScale, artScale}).x;
-    DrawItems(context, std::move(items), pixelsPerUnit, rasterScale,
+    DrawItems(context, std::move(items), pixelsPerUnit, rasterScale, false,
               [origin, pixelsPerUnit](Vector3 p) {
                   return Vector2{origin.x + p.x * pixelsPerUnit, origin.y - p.y * pixelsPerUnit};
               });

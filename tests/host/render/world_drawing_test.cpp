@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "host/render/camera.h"
 #include "host/render/render_fixture.h"
 #include "host/render/sprite_renderer.h"
+#include "host/render/svg_rasterizer.h"
 #include "host/render/world_text.h"
 
 using namespace host;
@@ -360,4 +363,41 @@ TEST_F(WorldDrawingTest, AnObjectsTextDrawsOverItsOwnSpriteWhicheverWasAddedFirs
         EXPECT_GT(covered, 500) << (textFirst ? "text added first" : "sprite added first");
         DestroyNow(sign);
     }
+}
+
+TEST_F(WorldDrawingTest, AZoomComingToRestIsMadeSharpAPictureAFrameWithTheZoomsArtMeanwhile) {
+    Camera* camera = MakeCamera();
+    const float xs[] = {-13.5f, -4.5f, 4.5f, 13.5f};  // units; each picture 8 units wide
+    for (int i = 0; i < 4; ++i) {
+        // Four files: equal ones would share their art.
+        auto picture = SvgSprite("big" + std::to_string(i), Square(i % 2 ? "#0000ff" : "#ff0000"));
+        MakeSprite("Big", picture, {xs[i], 0, 0})->transform().localScale = {8, 8, 1};
+    }
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    Draw();
+    EXPECT_EQ(art.rasterizedCount(), 4) << "first sight: all at once";
+
+    const float start = camera->orthographicSize;
+    for (int i = 1; i <= 40; ++i) {  // easing the view a fifth wider
+        camera->orthographicSize = start * (1 + 0.2f * i / 40);
+        system->DrawFrame();
+    }
+    // Held still: 53.3 px a unit, each picture 427 px (0.7 MB) wide around its centre.
+    const int zoomed = art.rasterizedCount();
+    int most = 0;
+    PixelImage frame;
+    for (int i = 0; i < 16; ++i) {
+        const int before = art.rasterizedCount();
+        frame = Draw();
+        most = std::max(most, art.rasterizedCount() - before);
+        for (int s = 0; s < 4; ++s) {
+            const int x = static_cast<int>(std::lround(960 + xs[s] * 64 / 1.2f));
+            EXPECT_TRUE(Near(frame.At(x, 540), s % 2 ? kBlue : kRed))
+                << "frame " << i << ", picture " << s << ": every frame shows all of them";
+        }
+    }
+    EXPECT_EQ(art.rasterizedCount() - zoomed, 4) << "each made once at its size";
+    EXPECT_EQ(most, 1) << "about a megabyte of it a frame";
+    EXPECT_TRUE(Near(frame.At(1200 + 210, 540), kRed)) << "sharp at its size";
+    EXPECT_TRUE(Near(frame.At(1200 + 217, 540), kBlack));
 }
