@@ -22,7 +22,33 @@ struct WindowShape {
     int width;
     int height;
     const char* safeArea;
+    /// Checked under the sanitizers too: a few shapes take every way through the layout code
+    /// (narrow and wide landscape, upright, notched); the plain build checks every shape.
+    bool sanitized = false;
 };
+
+std::vector<WindowShape> ShapesToCheck() {
+    const WindowShape all[] = {
+        {"hd", 1280, 720, ""},
+        {"full_hd", 1920, 1080, ""},
+        {"phone_20_9", 2400, 1080, ""},
+        {"ultrawide_21_9", 2560, 1080, ""},
+        {"tablet_4_3", 1024, 768, "", true},
+        {"short_wide", 1700, 650, ""},
+        {"upright_small", 600, 900, ""},
+        {"upright_phone", 1080, 1920, ""},
+        {"phone_20_9_notched", 2400, 1080, "120,0,120,0", true},
+        {"upright_phone_notched", 1080, 1920, "0,110,0,60", true},
+    };
+    std::vector<WindowShape> shapes;
+    for (const WindowShape& shape : all) {
+#ifdef VONK_SANITIZED
+        if (!shape.sanitized) continue;
+#endif
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
 
 /// One screen of the game and the way to it.
 struct Screen {
@@ -206,13 +232,7 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWindowShape, InterfaceLayoutTest,
-    testing::Values(
-        WindowShape{"hd", 1280, 720, ""}, WindowShape{"full_hd", 1920, 1080, ""},
-        WindowShape{"phone_20_9", 2400, 1080, ""}, WindowShape{"ultrawide_21_9", 2560, 1080, ""},
-        WindowShape{"tablet_4_3", 1024, 768, ""}, WindowShape{"short_wide", 1700, 650, ""},
-        WindowShape{"upright_small", 600, 900, ""}, WindowShape{"upright_phone", 1080, 1920, ""},
-        WindowShape{"phone_20_9_notched", 2400, 1080, "120,0,120,0"},
-        WindowShape{"upright_phone_notched", 1080, 1920, "0,110,0,60"}),
-    [](const testing::TestParamInfo<WindowShape>& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWindowShape, InterfaceLayoutTest, testing::ValuesIn(ShapesToCheck()),
+                         [](const testing::TestParamInfo<WindowShape>& shape) {
+                             return std::string(shape.param.name);
+                         });

@@ -119,10 +119,13 @@ TEST_P(LevelReplay, FinishesTheLevelTheSameWayEveryTime) {
     EXPECT_EQ(levelScenes, 1) << first.out;
     EXPECT_EQ(menuScenes, 1) << first.out;
 
+    EXPECT_NE(StateLine(lines), "");
+#ifndef VONK_SANITIZED
+    // Sameness is the game logic's: the sanitizers would only watch the first run's code again.
     const ProgramRun second = PlayLevel(level, folder, "second");
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_NE(StateLine(lines), "");
     EXPECT_EQ(StateLine(second.OutLines()), StateLine(lines));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, testing::Range(1, 13),
