@@ -55,7 +55,8 @@ fuzz-smoke: fuzz-build
 web-deps web web-probe test-web bench-web: export NODE_OPTIONS = --no-experimental-fetch
 web-deps web web-probe test-web bench-web: export NODE_PATH = /usr/share/nodejs
 
-web-deps:
+# After the desktop's packages: a fresh machine gets its compilers and tools from them first.
+web-deps: deps
 	@bash scripts/install-web-deps
 
 web: web-deps
