@@ -43,6 +43,7 @@
 #include "host/platform/clock.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/database.h"
+#include "host/platform/heap.h"
 #include "host/platform/player_prefs.h"
 #include "host/platform/preferences.h"
 #include "host/platform/preferences_factory.h"
@@ -449,6 +450,9 @@ int FinishRun(const Options& options, host::Engine& engine, host::Display& displ
                      host::EscapeBytes(options.dumpUi->string()).c_str());
         code = 1;
     }
+    // Where the memory lies as the run ends (bench_memory reads it).
+    if (options.verbose)
+        host::Log::Debug("memory: " + host::Heap::ResidentReport() + ", " + render.MemoryReport());
     engine.Shutdown();
     if (options.trace) {
         state.records = stores.preferences->All();

@@ -183,7 +183,7 @@ void ArtCache::LearnLibraries() {
         if (mark.empty() || file.find_first_of("\t\n") != std::string::npos) return;  // no note
         text += "file " + file + "\t" + mark + "\n";
     }
-    if (!WriteWhole(note, text))
+    if (!WriteWhole(note, {text}))
         Log::Warning("art: cannot keep drawn art in " + folder_.string() +
                      ": a file cannot be written");
 }
@@ -275,59 +275,82 @@ bool ArtCache::Holds(const std::string& name, int width, int height) const {
     return usable_ && width > 0 && height > 0 && fs::exists(folder_ / (name + kSuffix), error);
 }
 
+namespace {
+
+/// Runs of one pixel in the image: pairs of words, a count and the pixel.
+std::size_t RunCount(const PixelImage& image) {
+    const auto* px = reinterpret_cast<const std::uint32_t*>(image.rgba.data());
+    const std::size_t pixels = image.rgba.size() / 4;
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < pixels; ++runs) {
+        const std::uint32_t pixel = px[i];
+        while (i < pixels && px[i] == pixel) ++i;
+    }
+    return runs;
+}
+
+std::string Runs(const PixelImage& image, std::size_t runCount) {
+    std::string runs;
+    runs.reserve(runCount * 8);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(image.rgba.data());
+    const std::size_t pixels = image.rgba.size() / 4;
+    for (std::size_t i = 0; i < pixels;) {
+        const std::uint32_t pixel = px[i];
+        std::size_t end = i;
+        while (end < pixels && px[end] == pixel && end - i < UINT32_MAX) ++end;
+        const std::uint32_t run[2] = {static_cast<std::uint32_t>(end - i), pixel};
+        runs.append(reinterpret_cast<const char*>(run), sizeof run);
+        i = end;
+    }
+    return runs;
+}
+
+}  // namespace
+
 void ArtCache::Write(const std::string& name, const PixelImage& image, std::string& problem) const {
     // After a failure (a full disk) the run stops trying: the art is drawn again next run.
     if (!usable_ || writeFailed_ || image.empty() ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return;
-    std::string bytes(kHeaderBytes, '\0');
+    // A backdrop is mostly long runs (a gradient's rows, solid ground, clear sky): a few
+    // hundred kilobytes instead of megabytes. Counted first, so that art that does not run
+    // is written as it is, without a copy.
     std::uint32_t encoding = kRaw;
+    std::string runs;
     if (image.rgba.size() >= kRunsFromBytes) {
-        // A backdrop: mostly long runs (a gradient's rows, solid ground, clear sky), a few
-        // hundred kilobytes instead of megabytes. Kept raw when that would be no smaller.
-        std::uint32_t run[2] = {0, 0};
-        const std::uint8_t* px = image.rgba.data();
-        const std::uint8_t* const end = px + image.rgba.size();
-        for (; px != end && bytes.size() < kHeaderBytes + image.rgba.size(); px += 4) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, px, 4);
-            if (run[0] > 0 && (pixel != run[1] || run[0] == UINT32_MAX)) {
-                bytes.append(reinterpret_cast<const char*>(run), sizeof run);
-                run[0] = 0;
-            }
-            run[1] = pixel;
-            ++run[0];
-        }
-        if (px == end) {
-            bytes.append(reinterpret_cast<const char*>(run), sizeof run);
+        if (const std::size_t count = RunCount(image); count * 8 < image.rgba.size()) {
+            runs = Runs(image, count);
             encoding = kRuns;
         }
     }
-    if (encoding == kRaw) {
-        bytes.resize(kHeaderBytes);
-        bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
-    }
+    char header[kHeaderBytes];
     const std::uint32_t size[2] = {static_cast<std::uint32_t>(image.width),
                                    static_cast<std::uint32_t>(image.height)};
     const std::uint64_t checksum = PixelChecksum(image.rgba);
-    char* header = bytes.data();
     std::memcpy(header, kMagic, sizeof kMagic);
     std::memcpy(header + sizeof kMagic, size, sizeof size);
     std::memcpy(header + sizeof kMagic + sizeof size, &checksum, sizeof checksum);
     std::memcpy(header + sizeof kMagic + sizeof size + sizeof checksum, &encoding, sizeof encoding);
-    if (WriteWhole(folder_ / (name + kSuffix), bytes)) return;
+    const std::string_view payload =
+        encoding == kRuns
+            ? std::string_view(runs)
+            : std::string_view(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
+    if (WriteWhole(folder_ / (name + kSuffix), {std::string_view(header, sizeof header), payload}))
+        return;
     if (!writeFailed_.exchange(true))
         problem += (problem.empty() ? "" : "; ") +
                    ("cannot keep drawn art in " + folder_.string() + ": a file cannot be written");
 }
 
-bool ArtCache::WriteWhole(const fs::path& file, std::string_view text) const {
+bool ArtCache::WriteWhole(const fs::path& file,
+                          std::initializer_list<std::string_view> pieces) const {
     const fs::path temporary =
         folder_ / (file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                    std::to_string(nextTemporary.fetch_add(1)));
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        for (const std::string_view piece : pieces)
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         out.close();
         std::error_code error;
         if (out && !(fs::rename(temporary, file, error), error)) return true;
@@ -407,7 +430,7 @@ void ArtCache::WriteMeasures(std::string_view documentDigest, const Measures& me
     const auto end = std::to_chars(sum, sum + sizeof sum, TextChecksum(body), 16).ptr;
     const std::string text =
         std::string(kMeasuresMagic) + "\n" + std::string(sum, end) + "\n" + body;
-    if (WriteWhole(folder_ / (Name(documentDigest, "", 0, 0) + kMeasuresSuffix), text)) return;
+    if (WriteWhole(folder_ / (Name(documentDigest, "", 0, 0) + kMeasuresSuffix), {text})) return;
     if (!writeFailed_.exchange(true))
         problem += (problem.empty() ? "" : "; ") +
                    ("cannot keep drawn art in " + folder_.string() + ": a file cannot be written");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,8 +87,9 @@ private:
     void Trim(std::size_t budgetBytes) const;
     /// Sets libraries_ from the note or from the libraries themselves (noting them).
     void LearnLibraries();
-    /// Writes text whole under the file's name (see Write).
-    bool WriteWhole(const std::filesystem::path& file, std::string_view text) const;
+    /// Writes the pieces, one after the other, whole under the file's name (see Write).
+    bool WriteWhole(const std::filesystem::path& file,
+                    std::initializer_list<std::string_view> pieces) const;
 
     std::filesystem::path folder_;
     bool usable_ = false;

@@ -1,6 +1,7 @@
 #include "host/render/render_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -41,6 +42,18 @@ void RenderSystem::Attach(Engine& engine) {
     SceneManager::activeSceneChanged().Add([this, alive](const std::string&) {
         if (!alive.expired()) sceneChanged_ = true;
     });
+}
+
+std::string RenderSystem::MemoryReport() const {
+    auto mb = [](double bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", bytes / (1 << 20));
+        return std::string(text);
+    };
+    return "textures " + mb(static_cast<double>(renderer_.textureBytes())) + " (" +
+           std::to_string(textures_.count()) + "), text " +
+           mb(static_cast<double>(renderer_.textBytes())) + ", raster cache " +
+           mb(static_cast<double>(SvgRasterizer::Shared().cachedBytes()));
 }
 
 void RenderSystem::DrawFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/render/drawing.h"
 #include "host/render/renderer.h"
@@ -39,6 +40,9 @@ public:
     /// Threads that rasterize the new art of a frame together (1: the main thread alone).
     void SetRasterThreads(int threads) { threads_ = threads; }
     SpriteTextures& textures() { return textures_; }
+    /// What the drawing holds now, in megabytes, for reports: "textures 7.9 (39), text 0.1,
+    /// raster cache 0.3".
+    std::string MemoryReport() const;
 
 private:
     static int DefaultRasterThreads();

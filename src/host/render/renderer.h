@@ -85,6 +85,10 @@ public:
     virtual void SetClip(std::optional<Rect> screenRect) = 0;
     /// Ends the frame: lets caches drop what has not been used for a while.
     virtual void EndFrame() {}
+    /// Bytes it holds now for textures (as stored: a row held once counts once) and for
+    /// text, for reports.
+    virtual long long textureBytes() const { return 0; }
+    virtual long long textBytes() const { return 0; }
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.
     virtual void Present() = 0;
     /// The next frame is drawn whole and shown even where nothing changed (a window

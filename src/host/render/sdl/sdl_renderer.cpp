@@ -146,6 +146,20 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
 
 long long SdlRenderer::textBytes() const { return text_->bytes(); }
 
+long long SdlRenderer::textureBytes() const {
+    long long bytes = 0;
+    for (const auto& [id, texture] : textures_) {
+        const SoftwareImage& cpu = texture.cpu;
+        bytes += static_cast<long long>(cpu.argb.size() * sizeof(std::uint32_t) +
+                                        cpu.rowStart.size() * sizeof(std::uint32_t) +
+                                        cpu.runs.size() * sizeof(cpu.runs[0]) +
+                                        cpu.runsBegin.size() * 2 * sizeof(std::uint32_t) +
+                                        cpu.solidStart.size() * 2 * sizeof(std::uint16_t));
+        if (texture.sdl) bytes += 4ll * texture.width * texture.height;
+    }
+    return bytes;
+}
+
 bool SdlRenderer::SetFont(const std::filesystem::path& file) { return text_->SetFont(file); }
 
 namespace {

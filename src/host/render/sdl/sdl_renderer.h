@@ -50,8 +50,9 @@ public:
     const std::vector<software_blend::Clip>& presentedAreas() const { return presented_; }
     /// How many images of text have been made so far (labels not already held at that size).
     long long textImagesMade() const;
-    /// Bytes of the text textures held (see SdlText).
-    long long textBytes() const;
+    long long textureBytes() const override;
+    /// The text textures (see SdlText).
+    long long textBytes() const override;
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
