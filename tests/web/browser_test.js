@@ -74,26 +74,46 @@ async function readProgramFile(page, name) {
   return Buffer.from(b64, 'base64');
 }
 
-/// Copies a folder of the program's file system into a native folder.
-async function copyProgramFolder(page, from, to) {
-  const names = await page.evaluate(`(() => {
-    const out = [];
-    const walk = (dir) => {
-      for (const n of Module.FS.readdir(dir)) {
-        if (n === '.' || n === '..') continue;
-        const p = dir + '/' + n;
-        if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p); else out.push(p);
-      }
+/// Copies the saves the browser keeps for the program's folder (its IndexedDB store, read in
+/// one transaction: what a new visit would find) into a native folder; the number of files.
+/// Reading the program's own files instead would show what it holds in memory, not what lasts,
+/// and DevTools evaluates while the program runs, so they may be half written.
+async function copyKeptSaves(page, folder, to) {
+  const files = await page.evaluate(`new Promise((resolve, reject) => {
+    const open = indexedDB.open(${JSON.stringify(folder)});
+    open.onerror = () => reject(new Error('cannot open IndexedDB: ' + open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
+      const out = {};
+      const request = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').openCursor();
+      request.onerror = () => reject(new Error('cannot read IndexedDB: ' + request.error));
+      request.onsuccess = () => {
+        const cursor = request.result;
+        if (!cursor) { db.close(); resolve(out); return; }
+        const contents = cursor.value.contents;
+        if (contents) {
+          let s = '';
+          for (let i = 0; i < contents.length; i += 0x8000) s += String.fromCharCode.apply(null, contents.subarray(i, i + 0x8000));
+          out[cursor.key] = btoa(s);
+        }
+        cursor.continue();
+      };
     };
-    walk(${JSON.stringify(from)});
-    return out;
-  })()`);
-  for (const name of names) {
-    const target = path.join(to, path.relative(from, name));
+  })`);
+  for (const [name, b64] of Object.entries(files)) {
+    const target = path.join(to, path.relative(folder, name));
     fs.mkdirSync(path.dirname(target), { recursive: true });
-    fs.writeFileSync(target, await readProgramFile(page, name));
+    fs.writeFileSync(target, Buffer.from(b64, 'base64'));
   }
-  return names.length;
+  return Object.keys(files).length;
+}
+
+/// The coins a new visit finds: the kept saves read back by the native program.
+async function keptCoins(page, ctx, name) {
+  const folder = path.join(ctx.scratch, name);
+  if ((await copyKeptSaves(page, '/data', folder)) === 0) throw new Error('the browser kept no saves');
+  return coinsIn(ctx.native, folder);
 }
 
 function runNative(vonk, args) {
@@ -148,7 +168,10 @@ function gameChecks(ctx) {
     {
       name: 'a click on Play starts level 1',
       async run(page) {
-        await open(page, ctx.origin, [...kFixed, '--trace', '--verbose', '--data-dir', '/tmp/play-data', '--replay', '/tmp/close.replay'],
+        // --seconds: the run outlasts its replay, which would otherwise end it 10 s after the
+        // close, before the click when the page runs the menu's frames fast.
+        await open(page, ctx.origin, [...kFixed, '--trace', '--verbose', '--data-dir', '/tmp/play-data', '--replay', '/tmp/close.replay',
+          '--seconds', '600'],
           { '/tmp/close.replay': kCloseDailyReward });
         await waitForLine(page, /main menu interactive/, 30000);
         await new Promise((r) => setTimeout(r, 3000));  // past the replay's close of the day's reward
@@ -174,21 +197,47 @@ function gameChecks(ctx) {
     },
     {
       name: 'coins banked in the browser are there after a reload',
-      async run(page) {
-        // Level 1 played to its end into the saves the page keeps in IndexedDB.
-        await open(page, ctx.origin, [...kFixed, '--trace', '--level', '1', '--replay', '/assets/levels/level01.replay']);
+      async run(page, viewport, browser) {
+        const args = [...kFixed, '--trace', '--level', '1', '--replay'];
+        const native = path.join(scratch, 'bank-native');
+        runNative(ctx.native, ['--headless', ...args, path.join(ctx.assets, 'levels/level01.replay'), '--data-dir', native]);
+        const banked = coinsIn(ctx.native, native);
+        if (!(banked > 0)) throw new Error(`natively level 1 banked no coins (coin = ${banked})`);
+        // Level 1 played to its end into the saves the page keeps in IndexedDB, and the page
+        // reloaded as soon as the run is over (the program still shutting down). The reloaded
+        // run passes the main menu before it starts the level again.
+        await open(page, ctx.origin, [...args, '/assets/levels/level01.replay']);
         await waitForLine(page, /^state [0-9a-f]{16}$/, 120000);
-        const before = path.join(scratch, 'saves-before');
-        await copyProgramFolder(page, '/data', before);
-        const banked = coinsIn(ctx.native, before);
-        if (!(banked > 0)) throw new Error(`level 1 banked no coins (coin = ${banked})`);
+        await page.evaluate('window.vonkLeft = true');
         await page.reload();
+        await page.waitFor('!window.vonkLeft && window.vonkPage', 30000, 'the reloaded page');
         await waitForLine(page, /^scene Main Menu$/, 30000);
-        const after = path.join(scratch, 'saves-after');
-        if ((await copyProgramFolder(page, '/data', after)) === 0) throw new Error('no saves after the reload');
-        const kept = coinsIn(ctx.native, after);
-        if (kept !== banked) throw new Error(`${banked} coins before the reload, ${kept} after`);
+        const kept = await keptCoins(page, ctx, 'after-reload');
+        if (kept !== banked) throw new Error(`${banked} coins banked, ${kept} kept over the reload`);
         ctx.note(`coins kept over the reload: ${kept}`);
+      },
+    },
+    {
+      name: 'a save made just before the tab is closed is kept',
+      async run(page, viewport, browser) {
+        // The day's reward claimed as the run's last act: the page is closed at once, while the
+        // program shuts down and before it returns to the browser.
+        const replay = '1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClaim\n';
+        const nativeReplay = path.join(scratch, 'claim.replay');
+        fs.writeFileSync(nativeReplay, replay);
+        const native = path.join(scratch, 'claim-native');
+        runNative(ctx.native, ['--headless', ...kFixed, '--replay', nativeReplay, '--data-dir', native]);
+        const claimed = coinsIn(ctx.native, native);
+        if (!(claimed > 0)) throw new Error(`natively the claim gave no coins (coin = ${claimed})`);
+        await open(page, ctx.origin, [...kFixed, '--trace', '--replay', '/tmp/claim.replay'], { '/tmp/claim.replay': replay });
+        await waitForLine(page, /^state [0-9a-f]{16}$/, 60000);
+        await page.close();
+        const next = await browser.newPage();
+        await open(next, ctx.origin, [...kFixed, '--trace']);
+        await waitForLine(next, /^scene Main Menu$/, 30000);
+        const kept = await keptCoins(next, ctx, 'after-close');
+        if (kept !== claimed) throw new Error(`${claimed} coins after the claim, ${kept} kept when the tab closed`);
+        ctx.note(`coins kept when the tab closed: ${kept}`);
       },
     },
     {
@@ -269,7 +318,7 @@ async function main() {
         const page = await browser.newPage();
         const started = Date.now();
         try {
-          await check.run(page, viewport);
+          await check.run(page, viewport, browser);
           console.log(`ok      ${label} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
         } catch (e) {
           ++failed;

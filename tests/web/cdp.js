@@ -85,9 +85,10 @@ class Connection {
 
 /// A page (tab) of the browser.
 class Page {
-  constructor(connection, sessionId) {
+  constructor(connection, sessionId, targetId) {
     this.connection = connection;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     connection.on((msg) => {
       if (msg.sessionId !== sessionId) return;
@@ -115,7 +116,10 @@ class Page {
   async waitFor(expression, timeoutMs, what = expression) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
+      // A page whose program holds the main thread may not answer at all before the end.
+      const left = Math.max(0, end - Date.now());
+      const value = await Promise.race([this.evaluate(expression).catch(() => undefined),
+        new Promise((r) => setTimeout(r, left))]);
       if (value) return value;
       if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
       await new Promise((r) => setTimeout(r, 50));
@@ -126,6 +130,10 @@ class Page {
   }
   async reload() {
     await this.send('Page.reload', { ignoreCache: true });
+  }
+  /// Closes the tab as a player would (its pagehide runs), without waiting for the page.
+  async close() {
+    await this.connection.send('Target.closeTarget', { targetId: this.targetId });
   }
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
@@ -203,7 +211,7 @@ async function launch({ width, height, profile: kept = null }) {
     async newPage() {
       const { targetId } = await connection.send('Target.createTarget', { url: 'about:blank' });
       const { sessionId } = await connection.send('Target.attachToTarget', { targetId, flatten: true });
-      const page = new Page(connection, sessionId);
+      const page = new Page(connection, sessionId, targetId);
       await page.send('Page.enable');
       await page.send('Runtime.enable');
       await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });

@@ -2,27 +2,113 @@
 // network state, the device id and the saves' folder in IndexedDB. Linked with
 // --js-library; vonk_wait_frame (named in ASYNCIFY_IMPORTS) suspends the program.
 mergeInto(LibraryManager.library, {
+  // The saves' folder is written to the page's IndexedDB in IDBFS's own format (web/page.js
+  // reads it in with FS.syncfs before main runs), but without FS.syncfs on the way out: that
+  // compares modification times in whole milliseconds (two writes within one are missed) and
+  // reads IndexedDB before it writes, so a tab closed meanwhile keeps nothing. Here each push
+  // compares the files with the bytes last sent and issues one read-write transaction at
+  // once, committed explicitly, so what a push sends is in the browser's hands before the
+  // program runs on.
+  $VonkSaves__deps: ['$FS', '$IDBFS'],
   $VonkSaves: {
     folder: null,
-    syncing: false,
-    again: false,
+    db: null,
+    sent: {},       // path -> bytes (a file) or true (a folder) as IndexedDB holds them
     failed: false,
-    // One FS.syncfs at a time; a change while one runs is written by another after it.
+    pending: false,  // a deferred push is scheduled
+
+    // The folder's files and subfolders now: path -> {mode, timestamp, contents}.
+    local: function () {
+      var out = {};
+      var walk = function (dir) {
+        FS.readdir(dir).forEach(function (name) {
+          if (name === '.' || name === '..') return;
+          var path = dir + '/' + name;
+          var stat = FS.stat(path);
+          if (FS.isDir(stat.mode)) {
+            out[path] = {mode: stat.mode, timestamp: stat.mtime};
+            walk(path);
+          } else if (FS.isFile(stat.mode)) {
+            out[path] = {mode: stat.mode, timestamp: stat.mtime,
+                         contents: FS.readFile(path, {encoding: 'binary'})};
+          }
+        });
+      };
+      walk(VonkSaves.folder);
+      return out;
+    },
+
+    same: function (a, b) {
+      if (a === true || b === true) return a === b;
+      if (!a || !b || a.length !== b.length) return false;
+      for (var i = 0; i < a.length; ++i)
+        if (a[i] !== b[i]) return false;
+      return true;
+    },
+
+    // Everything that differs from what was sent, in one transaction issued now.
     push: function () {
-      if (VonkSaves.syncing) {
-        VonkSaves.again = true;
+      VonkSaves.pending = false;
+      if (!VonkSaves.folder) return;
+      if (!VonkSaves.db) {
+        FS.syncfs(false, VonkSaves.report);  // the store could not be opened before main
         return;
       }
-      VonkSaves.syncing = true;
-      VonkSaves.again = false;
-      FS.syncfs(false, function (error) {
-        VonkSaves.syncing = false;
-        if (error && !VonkSaves.failed) {
-          VonkSaves.failed = true;
-          err('saves: cannot write to IndexedDB: ' + error);
-        }
-        if (VonkSaves.again) VonkSaves.push();
+      var files;
+      try {
+        files = VonkSaves.local();
+      } catch (e) {
+        VonkSaves.report(e);
+        return;
+      }
+      var puts = [], deletes = [];
+      Object.keys(files).forEach(function (path) {
+        var held = files[path].contents || true;
+        if (!VonkSaves.same(VonkSaves.sent[path], held)) puts.push(path);
       });
+      Object.keys(VonkSaves.sent).forEach(function (path) {
+        if (!files[path]) deletes.push(path);
+      });
+      if (!puts.length && !deletes.length) return;
+      var before = {};
+      puts.concat(deletes).forEach(function (path) { before[path] = VonkSaves.sent[path]; });
+      try {
+        var transaction = VonkSaves.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        // Folders before the files in them, as IDBFS reads them back.
+        puts.sort().forEach(function (path) {
+          store.put(files[path], path);
+          VonkSaves.sent[path] = files[path].contents || true;
+        });
+        deletes.forEach(function (path) {
+          store.delete(path);
+          delete VonkSaves.sent[path];
+        });
+        transaction.onabort = function () {
+          // Not written: the next push sends these again.
+          Object.keys(before).forEach(function (path) {
+            if (before[path] === undefined) delete VonkSaves.sent[path];
+            else VonkSaves.sent[path] = before[path];
+          });
+          VonkSaves.report(transaction.error || 'the transaction was aborted');
+        };
+        if (transaction.commit) transaction.commit();
+      } catch (e) {
+        VonkSaves.report(e);
+      }
+    },
+
+    later: function () {
+      if (VonkSaves.pending) return;
+      VonkSaves.pending = true;
+      setTimeout(VonkSaves.push, 0);
+    },
+
+    report: function (error) {
+      if (error && !VonkSaves.failed) {
+        VonkSaves.failed = true;
+        err('saves: cannot write to IndexedDB: ' + error);
+      }
     },
   },
 
@@ -88,9 +174,10 @@ mergeInto(LibraryManager.library, {
   vonk_saves_open: function (folder) {
     var path = UTF8ToString(folder);
     var at = path;
+    var node;
     for (;;) {
       try {
-        var node = FS.lookupPath(at).node;
+        node = FS.lookupPath(at).node;
         if (!node.mount || node.mount.type !== IDBFS) return 0;
         break;
       } catch (e) {
@@ -101,21 +188,38 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (VonkSaves.folder === null) {
-      // A tab that is closed or hidden writes what is left.
+      // A tab that is closed or hidden sends what is left.
       window.addEventListener('pagehide', VonkSaves.push);
       document.addEventListener('visibilitychange', function () {
         if (document.visibilityState === 'hidden') VonkSaves.push();
       });
     }
     VonkSaves.folder = path;
+    // The page read the folder in from this store before main ran: what it holds now is
+    // what IndexedDB holds.
+    var mount = node.mount.mountpoint;
+    VonkSaves.db = IDBFS.dbs[mount] || null;
+    VonkSaves.sent = {};
+    if (VonkSaves.db && mount === path) {
+      var files = VonkSaves.local();
+      Object.keys(files).forEach(function (p) { VonkSaves.sent[p] = files[p].contents || true; });
+    } else {
+      VonkSaves.db = null;  // a folder inside the mount: FS.syncfs writes the whole mount
+    }
     return 1;
   },
 
-  // A save changed the folder: written to IndexedDB once the running code has finished
-  // (after the store's commit, whose hook calls this).
+  // A store's commit is under way (its hook calls this): its files are sent once the running
+  // code has returned to the browser.
   vonk_saves_changed__deps: ['$VonkSaves'],
   vonk_saves_changed: function () {
-    if (!VonkSaves.folder) return;
-    setTimeout(VonkSaves.push, 0);
+    if (VonkSaves.folder) VonkSaves.later();
+  },
+
+  // The folder's files are whole now (a commit reached its file, a file was replaced, a store
+  // closed): sent at once.
+  vonk_saves_written__deps: ['$VonkSaves'],
+  vonk_saves_written: function () {
+    if (VonkSaves.folder) VonkSaves.push();
   },
 });

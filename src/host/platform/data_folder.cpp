@@ -133,7 +133,7 @@ bool DataFolder::WriteFileAtomically(const fs::path& file, std::string_view cont
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get());
-    StorageSync::Changed();
+    StorageSync::Written();
     return true;
 }
 

@@ -12,6 +12,8 @@ namespace {
 // Long enough to ride out another program's short write (a second game on the same folder);
 // readers never block a write in WAL mode.
 constexpr int kBusyTimeoutMs = 1500;
+// SQLite's own checkpoint threshold, which a WAL hook of our own replaces.
+constexpr int kCheckpointPages = 1000;
 // While another program holds the write lock, each save still tries, but briefly: the game
 // must not stand still for the full wait at every save.
 constexpr int kLockedTimeoutMs = 100;
@@ -45,6 +47,15 @@ void Database::OpenForWriting() {
         [](void*) {
             StorageSync::Changed();
             return 0;
+        },
+        nullptr);
+    // After a commit has reached the WAL its files are whole: they can be copied out now.
+    sqlite3_wal_hook(
+        db,
+        [](void*, sqlite3* connection, const char* name, int pages) {
+            if (pages >= kCheckpointPages) sqlite3_wal_checkpoint(connection, name);
+            StorageSync::Written();
+            return SQLITE_OK;
         },
         nullptr);
     // The first statement reads the file header, so a damaged file fails here.
@@ -115,7 +126,12 @@ std::vector<std::string> Database::Columns(std::string_view table) {
     return columns;
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    // Closing checkpoints the WAL into the file and removes it: a change of the folder too.
+    const bool wrote = db_ && !ReadOnly();
+    sqlite3_close(db_);
+    if (wrote) StorageSync::Written();
+}
 
 void Database::NoteWriteOutcome(int rc) {
     if (IsBusy(rc) && !locked_) {

@@ -4,5 +4,6 @@ namespace host {
 
 bool StorageSync::Open(const std::filesystem::path&) { return true; }
 void StorageSync::Changed() {}
+void StorageSync::Written() {}
 
 }  // namespace host

@@ -13,9 +13,13 @@ public:
     /// that is a folder in the page's IndexedDB mount (read in before the program starts);
     /// elsewhere its saves last for this visit only. Always true on the desktop.
     static bool Open(const std::filesystem::path& folder);
-    /// After a store committed a change or a file of the folder was replaced: the browser
-    /// copies the folder out once the code running now has returned to it.
+    /// While a store commits a change (its files not yet whole): the browser copies the
+    /// folder out once the code running now has returned to it.
     static void Changed();
+    /// Once the folder's files are whole again (a commit reached its file, a file was
+    /// replaced, a store closed): the browser copies the changed files out at once, so that a
+    /// tab closed right after a save still keeps it.
+    static void Written();
 };
 
 }  // namespace host

@@ -35,6 +35,23 @@ TEST(Database, OpensWithDurableSettings) {
     EXPECT_TRUE(std::filesystem::exists(tmp / "store.sqlite"));
 }
 
+// The store follows each commit with a hook of its own, which takes over SQLite's automatic
+// checkpoints: without doing them itself the WAL would grow with every save, for good.
+TEST(Database, KeepsCheckpointingItsWal) {
+    test::TempFolder tmp;
+    Database db(tmp / "store.sqlite");
+    db.Exec("CREATE TABLE t(body BLOB)");
+    // Each commit writes ten pages or more: 300 of them pass the 1000-page threshold thrice.
+    Statement insert(db, "INSERT INTO t(body) VALUES (zeroblob(40000))");
+    for (int i = 0; i < 300; ++i) {
+        insert.Step();
+        insert.Reset();
+    }
+    const auto wal = std::filesystem::file_size(tmp / "store.sqlite-wal");
+    EXPECT_LT(wal, 1200u * 4096) << "the WAL was not checkpointed";
+    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM t"), "300");
+}
+
 TEST(Database, FailuresCarrySqliteMessageAndFileName) {
     test::TempFolder tmp;
     const auto unreachable = tmp.UnwritablePath() / "store.sqlite";

@@ -3,6 +3,7 @@
 // web/glue/vonk_platform.js
 extern "C" int vonk_saves_open(const char* folder);
 extern "C" void vonk_saves_changed();
+extern "C" void vonk_saves_written();
 
 namespace host {
 
@@ -11,5 +12,7 @@ bool StorageSync::Open(const std::filesystem::path& folder) {
 }
 
 void StorageSync::Changed() { vonk_saves_changed(); }
+
+void StorageSync::Written() { vonk_saves_written(); }
 
 }  // namespace host
