@@ -1,13 +1,20 @@
-// The browser's side of render/web/svg_rasterizer.cpp. Every SVG document under the art
-// folder, and every element of it with an id (drawn alone: the other painted elements
-// removed, the definitions kept), is decoded once as an image before the game starts;
-// after that, measuring and drawing are synchronous canvas work.
+// The browser's side of render/web/svg_rasterizer.cpp. The browser draws each SVG document,
+// and each element of one with an id on its own (the other painted elements removed, the
+// definitions kept), from an image it decodes when the art is first measured or drawn: the
+// program waits for that decode (ASYNCIFY), so a start-up decodes only what its first
+// screens show. The rest is decoded one image at a time while the page is idle, so that a
+// screen opened later rarely waits. Measuring and drawing a decoded image is synchronous
+// canvas work.
 mergeInto(LibraryManager.library, {
   $VonkArt: {
-    documents: {},  // path -> {image, width, height}
-    elements: {},   // path + '#' + id -> image
+    documents: {},  // path -> {dom, width, height} once parsed, or null when it is not SVG
+    images: {},     // path or path + '#' + id -> {image (null until decoded, or when it failed), decoding}
     canvas: null,
     context: null,
+    idle: [],       // paths whose images are still to decode while the page is idle
+    idleRunning: false,
+    decoded: 0,
+    waitMs: 0,      // how long the program waited for decodes
 
     // A 2D context of at least width x height, cleared, identity transform.
     surface: function (width, height) {
@@ -23,17 +30,6 @@ mergeInto(LibraryManager.library, {
       c.setTransform(1, 0, 0, 1, 0, 0);
       c.clearRect(0, 0, width, height);
       return c;
-    },
-
-    decode: function (text) {
-      var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
-      var image = new Image();
-      image.src = url;
-      return image.decode().then(function () {
-        return image;
-      }, function () {
-        return null;
-      });
     },
 
     // The document's size in pixels: its width and height, else its viewBox.
@@ -57,10 +53,40 @@ mergeInto(LibraryManager.library, {
     PAINTED: ['g', 'path', 'rect', 'circle', 'ellipse', 'line', 'polyline', 'polygon', 'use',
               'text', 'image', 'svg', 'a', 'switch'],
 
+    // The parsed document (read and parsed on first use), or null when it is not SVG.
+    document: function (path) {
+      if (path in VonkArt.documents) return VonkArt.documents[path];
+      var record = null;
+      try {
+        var text = FS.readFile(path, {encoding: 'utf8'});
+        var dom = new DOMParser().parseFromString(text, 'image/svg+xml');
+        var root = dom.documentElement;
+        if (root && root.localName === 'svg') {
+          var size = VonkArt.size(root);
+          record = {dom: dom, text: text, width: size[0], height: size[1]};
+        }
+      } catch (e) {
+        record = null;
+      }
+      VonkArt.documents[path] = record;
+      return record;
+    },
+
+    // The ids of the document's painted elements outside its definitions.
+    elementIds: function (document) {
+      var ids = [];
+      Array.prototype.forEach.call(document.dom.documentElement.querySelectorAll('[id]'), function (element) {
+        if (VonkArt.PAINTED.indexOf(element.localName) < 0 || element.closest('defs')) return;
+        ids.push(element.getAttribute('id'));
+      });
+      return ids;
+    },
+
     // The document's text with only the element, its ancestors and the definitions left.
-    alone: function (document, id) {
-      var copy = document.cloneNode(true);
+    alone: function (dom, id) {
+      var copy = dom.cloneNode(true);
       var node = copy.getElementById(id);
+      if (!node) return null;
       while (node && node.parentNode && node.parentNode.nodeType === 1) {
         var parent = node.parentNode;
         Array.prototype.slice.call(parent.children).forEach(function (sibling) {
@@ -72,27 +98,91 @@ mergeInto(LibraryManager.library, {
       return new XMLSerializer().serializeToString(copy);
     },
 
-    prepareFile: function (path) {
-      var text = FS.readFile(path, {encoding: 'utf8'});
-      var document = new DOMParser().parseFromString(text, 'image/svg+xml');
-      var root = document.documentElement;
-      if (!root || root.localName !== 'svg') return Promise.resolve(0);
-      var size = VonkArt.size(root);
-      var jobs = [VonkArt.decode(text).then(function (image) {
-        if (image) VonkArt.documents[path] = {image: image, width: size[0], height: size[1]};
-        return image ? 1 : 0;
-      })];
-      Array.prototype.forEach.call(root.querySelectorAll('[id]'), function (element) {
-        if (VonkArt.PAINTED.indexOf(element.localName) < 0 || element.closest('defs')) return;
-        var id = element.getAttribute('id');
-        jobs.push(VonkArt.decode(VonkArt.alone(document, id)).then(function (image) {
-          if (image) VonkArt.elements[path + '#' + id] = image;
-          return image ? 1 : 0;
-        }));
+    // A promise of the image of the document (id '') or of one element alone, decoded once.
+    want: function (path, id) {
+      var key = id ? path + '#' + id : path;
+      var entry = VonkArt.images[key];
+      if (entry) return entry.decoding;
+      entry = VonkArt.images[key] = {image: null, decoding: null};
+      var document = VonkArt.document(path);
+      var text = document ? (id ? VonkArt.alone(document.dom, id) : document.text) : null;
+      if (!text) {
+        entry.decoding = Promise.resolve(null);
+        return entry.decoding;
+      }
+      var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+      var image = new Image();
+      image.src = url;
+      entry.decoding = image.decode().then(function () {
+        entry.image = image;
+        ++VonkArt.decoded;
+        return image;
+      }, function () {
+        return null;
+      }).then(function (decoded) {
+        URL.revokeObjectURL(url);
+        return decoded;
       });
-      return Promise.all(jobs).then(function (done) {
-        return done.reduce(function (a, b) { return a + b; }, 0);
+      return entry.decoding;
+    },
+
+    // Calls work(image) with the decoded image (null when it cannot be), at once when it is
+    // decoded already, else once it is: the program waits meanwhile.
+    withImage: function (path, id, work) {
+      return Asyncify.handleSleep(function (wakeUp) {
+        var entry = VonkArt.images[id ? path + '#' + id : path];
+        if (entry && entry.image) {
+          wakeUp(work(entry.image));
+          return;
+        }
+        var started = performance.now();
+        var document = VonkArt.document(path);
+        // An element's siblings tend to be drawn together (a skin's parts): all decode at once.
+        if (id && document) {
+          VonkArt.elementIds(document).forEach(function (other) {
+            VonkArt.want(path, other);
+          });
+        }
+        VonkArt.want(path, id).then(function (image) {
+          VonkArt.waitMs += performance.now() - started;
+          Module['artWaitMs'] = VonkArt.waitMs;
+          wakeUp(work(image));
+        });
       });
+    },
+
+    // One image per idle moment of the page, the documents first, then their elements.
+    idleStep: function (deadline) {
+      while (VonkArt.idle.length && deadline.timeRemaining() > 4) {
+        var path = VonkArt.idle.shift();
+        var hash = path.indexOf('#');
+        var file = hash < 0 ? path : path.substring(0, hash);
+        var id = hash < 0 ? '' : path.substring(hash + 1);
+        if (VonkArt.images[path]) continue;
+        if (!id) {
+          var document = VonkArt.document(file);
+          if (document) {
+            VonkArt.elementIds(document).forEach(function (elementId) {
+              VonkArt.idle.push(file + '#' + elementId);
+            });
+          }
+        }
+        VonkArt.want(file, id).then(VonkArt.idleNext, VonkArt.idleNext);
+        return;
+      }
+      VonkArt.idleNext();
+    },
+
+    idleNext: function () {
+      if (!VonkArt.idle.length) {
+        VonkArt.idleRunning = false;
+        return;
+      }
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(VonkArt.idleStep);
+      } else {
+        setTimeout(function () { VonkArt.idleStep({timeRemaining: function () { return 50; }}); }, 50);
+      }
     },
 
     files: function (folder, out) {
@@ -107,81 +197,105 @@ mergeInto(LibraryManager.library, {
       });
       return out;
     },
-
-    image: function (file, id) {
-      var document = VonkArt.documents[file];
-      if (!document) return null;
-      return id ? VonkArt.elements[file + '#' + id] || null : document.image;
-    },
   },
 
+  // Lists the art under the folder for the idle decoder; decodes nothing now. The number of
+  // documents found.
   vonk_art_prepare__deps: ['$VonkArt'],
   vonk_art_prepare: function (folder) {
     var root = UTF8ToString(folder);
-    return Asyncify.handleSleep(function (wakeUp) {
-      var started = performance.now();
-      var files = [];
-      try {
-        files = VonkArt.files(root, []);
-      } catch (e) {
-        err('art: cannot list ' + root + ': ' + e);
-      }
-      Promise.all(files.map(VonkArt.prepareFile)).then(function (counts) {
-        var decoded = counts.reduce(function (a, b) { return a + b; }, 0);
-        Module['artDecodeMs'] = performance.now() - started;
-        wakeUp(decoded);
-      });
-    });
+    var files = [];
+    try {
+      files = VonkArt.files(root, []);
+    } catch (e) {
+      err('art: cannot list ' + root + ': ' + e);
+    }
+    VonkArt.idle = VonkArt.idle.concat(files);
+    if (!VonkArt.idleRunning && VonkArt.idle.length) {
+      VonkArt.idleRunning = true;
+      VonkArt.idleNext();
+    }
+    return files.length;
   },
 
+  // The document's width and height in pixels, from its text: 0 when it is not SVG.
   vonk_art_size__deps: ['$VonkArt'],
   vonk_art_size: function (file, out) {
-    var document = VonkArt.documents[UTF8ToString(file)];
+    var document = VonkArt.document(UTF8ToString(file));
     if (!document) return 0;
     HEAPF64[out >> 3] = document.width;
     HEAPF64[(out >> 3) + 1] = document.height;
     return 1;
   },
 
+  // Starts decoding what a batch of draws is about to need, so that they wait once.
+  vonk_art_want__deps: ['$VonkArt'],
+  vonk_art_want: function (file, id) {
+    VonkArt.want(UTF8ToString(file), UTF8ToString(id));
+  },
+
   // What the element paints, in whole reference pixels: drawn alone at twice the size with
-  // room around the document, its painted pixels' extent rounded out.
+  // room around the document, its painted pixels' extent rounded out. 0 when there is no such
+  // element or it cannot be decoded.
   vonk_art_bounds__deps: ['$VonkArt'],
   vonk_art_bounds: function (file, id, out) {
     var path = UTF8ToString(file);
-    var document = VonkArt.documents[path];
-    var image = VonkArt.image(path, UTF8ToString(id));
-    if (!document || !image) return 0;
-    var scale = 2;
-    var marginX = Math.ceil(document.width / 2), marginY = Math.ceil(document.height / 2);
-    var width = Math.ceil((document.width + 2 * marginX) * scale);
-    var height = Math.ceil((document.height + 2 * marginY) * scale);
-    var c = VonkArt.surface(width, height);
-    c.setTransform(scale, 0, 0, scale, marginX * scale, marginY * scale);
-    c.drawImage(image, 0, 0, document.width, document.height);
-    var pixels = c.getImageData(0, 0, width, height).data;
-    var left = width, top = height, right = -1, bottom = -1;
-    for (var y = 0; y < height; ++y) {
-      var row = y * width * 4;
-      for (var x = 0; x < width; ++x) {
-        if (pixels[row + x * 4 + 3] === 0) continue;
-        if (x < left) left = x;
-        if (x > right) right = x;
-        if (y < top) top = y;
-        bottom = y;
+    var name = UTF8ToString(id);
+    return VonkArt.withImage(path, name, function (image) {
+      var document = VonkArt.document(path);
+      if (!document || !image) return 0;
+      var scale = 2;
+      var marginX = Math.ceil(document.width / 2), marginY = Math.ceil(document.height / 2);
+      var width = Math.ceil((document.width + 2 * marginX) * scale);
+      var height = Math.ceil((document.height + 2 * marginY) * scale);
+      var c = VonkArt.surface(width, height);
+      c.setTransform(scale, 0, 0, scale, marginX * scale, marginY * scale);
+      c.drawImage(image, 0, 0, document.width, document.height);
+      // A pixel is painted when any of its bytes is not 0 (the canvas hands back 0, 0, 0, 0
+      // where alpha is 0): the first and last painted rows, then within them each row's
+      // painted extent beyond what is already known.
+      var data = c.getImageData(0, 0, width, height).data;
+      var pixels = new Uint32Array(data.buffer, data.byteOffset, width * height);
+      var rowPainted = function (y) {
+        for (var i = y * width, end = i + width; i < end; ++i)
+          if (pixels[i] !== 0) return true;
+        return false;
+      };
+      var top = 0;
+      while (top < height && !rowPainted(top)) ++top;
+      var left = width, right = -1, bottom = -1;
+      if (top < height) {
+        bottom = height - 1;
+        while (!rowPainted(bottom)) --bottom;
+        for (var y = top; y <= bottom; ++y) {
+          var row = y * width;
+          for (var x = 0; x < left; ++x) {
+            if (pixels[row + x] !== 0) {
+              left = x;
+              break;
+            }
+          }
+          for (var x2 = width - 1; x2 > right; --x2) {
+            if (pixels[row + x2] !== 0) {
+              right = x2;
+              break;
+            }
+          }
+        }
       }
-    }
-    var base = out >> 3;
-    if (right < 0) {
-      HEAPF64[base] = HEAPF64[base + 1] = HEAPF64[base + 2] = HEAPF64[base + 3] = 0;
+      var base = out >> 3;
+      if (right < 0) {
+        HEAPF64[base] = HEAPF64[base + 1] = HEAPF64[base + 2] = HEAPF64[base + 3] = 0;
+        return 1;
+      }
+      var x0 = Math.floor(left / scale) - marginX, y0 = Math.floor(top / scale) - marginY;
+      var x1 = Math.ceil((right + 1) / scale) - marginX, y1 = Math.ceil((bottom + 1) / scale) - marginY;
+      HEAPF64[base] = x0;
+      HEAPF64[base + 1] = y0;
+      HEAPF64[base + 2] = x1 - x0;
+      HEAPF64[base + 3] = y1 - y0;
       return 1;
-    }
-    var x0 = Math.floor(left / scale) - marginX, y0 = Math.floor(top / scale) - marginY;
-    var x1 = Math.ceil((right + 1) / scale) - marginX, y1 = Math.ceil((bottom + 1) / scale) - marginY;
-    HEAPF64[base] = x0;
-    HEAPF64[base + 1] = y0;
-    HEAPF64[base + 2] = x1 - x0;
-    HEAPF64[base + 3] = y1 - y0;
-    return 1;
+    });
   },
 
   // The art of the rectangle (reference pixels) stretched to widthPx x heightPx, as straight
@@ -189,14 +303,15 @@ mergeInto(LibraryManager.library, {
   vonk_art_draw__deps: ['$VonkArt'],
   vonk_art_draw: function (file, id, x, y, width, height, widthPx, heightPx, rgba) {
     var path = UTF8ToString(file);
-    var document = VonkArt.documents[path];
-    var image = VonkArt.image(path, UTF8ToString(id));
-    if (!document || !image) return 0;
-    var c = VonkArt.surface(widthPx, heightPx);
-    var sx = widthPx / width, sy = heightPx / height;
-    c.setTransform(sx, 0, 0, sy, -x * sx, -y * sy);
-    c.drawImage(image, 0, 0, document.width, document.height);
-    HEAPU8.set(c.getImageData(0, 0, widthPx, heightPx).data, rgba);
-    return 1;
+    return VonkArt.withImage(path, UTF8ToString(id), function (image) {
+      var document = VonkArt.document(path);
+      if (!document || !image) return 0;
+      var c = VonkArt.surface(widthPx, heightPx);
+      var sx = widthPx / width, sy = heightPx / height;
+      c.setTransform(sx, 0, 0, sy, -x * sx, -y * sy);
+      c.drawImage(image, 0, 0, document.width, document.height);
+      HEAPU8.set(c.getImageData(0, 0, widthPx, heightPx).data, rgba);
+      return 1;
+    });
   },
 });

@@ -69,9 +69,10 @@ public:
     std::vector<std::shared_ptr<const PixelImage>> RasterizeMany(
         const std::vector<Request>& requests, int threads);
 
-    /// Reads every SVG document under folder before anything is drawn, where a document
-    /// cannot be read at the moment it is first drawn: the browser decodes its art
-    /// asynchronously, and the program waits here meanwhile. Nothing on the desktop.
+    /// Before anything is drawn: names the art under folder to a platform that decodes it
+    /// ahead of use. The browser decodes a document when it is first measured or drawn (the
+    /// program waiting for it there) and the ones not drawn yet while the page is idle.
+    /// Nothing on the desktop.
     void Prepare(const std::filesystem::path& folder);
 
     /// Keeps drawn images on disk in folder too, and reads them back from there in later

@@ -10,9 +10,11 @@
 #include "host/render/svg_slice_border.h"
 
 // web/glue/vonk_art.js: the browser decodes each document (and each element with an id,
-// alone) as an image once, up front, and then draws them synchronously on a canvas.
+// alone) as an image when it is first measured or drawn, the program waiting meanwhile
+// (vonk_art_bounds and vonk_art_draw suspend it), and the rest while the page is idle.
 extern "C" int vonk_art_prepare(const char* folder);
 extern "C" int vonk_art_size(const char* file, double* widthHeight);
+extern "C" void vonk_art_want(const char* file, const char* elementId);
 extern "C" int vonk_art_bounds(const char* file, const char* elementId, double* xywh);
 extern "C" int vonk_art_draw(const char* file, const char* elementId, double x, double y,
                              double width, double height, int widthPx, int heightPx,
@@ -37,9 +39,9 @@ SvgRasterizer& SvgRasterizer::Shared() {
 }
 
 void SvgRasterizer::Prepare(const std::filesystem::path& folder) {
-    const int decoded = vonk_art_prepare(folder.c_str());
-    Log::Debug("art: the browser decoded " + std::to_string(decoded) + " images of " +
-               folder.string());
+    const int documents = vonk_art_prepare(folder.c_str());
+    Log::Debug("art: " + std::to_string(documents) + " documents under " + folder.string() +
+               ", decoded when first drawn or while the page is idle");
 }
 
 SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) {
@@ -119,6 +121,11 @@ std::vector<std::shared_ptr<const PixelImage>> SvgRasterizer::RasterizeMany(
     const std::vector<Request>& requests, int) {
     std::vector<std::shared_ptr<const PixelImage>> images;
     images.reserve(requests.size());
+    // Every image the batch needs decodes at once; the draws then wait once, not each in turn.
+    for (const Request& r : requests) {
+        const std::string id(r.elementId);
+        vonk_art_want(r.file.c_str(), id.c_str());
+    }
     for (const Request& r : requests)
         images.push_back(Rasterize(r.file, r.elementId, r.width, r.height));
     return images;
