@@ -26,7 +26,10 @@ class SpriteTextures;
 class RasterScales {
 public:
     /// For the object with that instance id, seen stretched by `stretch` this frame.
-    Vector2 For(int instanceId, Vector2 stretch);
+    /// An interface object first seen within reach of its unscaled art (a popup's first frame
+    /// of zooming in) is drawn from that art; a world sprite first seen scaled (a backdrop
+    /// stretched over the view) is rasterized at the size seen.
+    Vector2 For(int instanceId, Vector2 stretch, bool interface = false);
     /// For the world as a whole, seen by the camera with that instance id at `artScale`
     /// screen pixels per reference pixel. Another camera (a new scene's) is a cut, not a
     /// zoom: its first frame is rasterized at its exact size, as a first frame is.

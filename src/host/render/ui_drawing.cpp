@@ -97,7 +97,7 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
         draw.texture = context.white;
     } else {
         // Rasterized at the layout's own size times the scale (see RasterScales).
-        const Vector2 raster = context.scales.For(image.GetInstanceID(), quad.stretch);
+        const Vector2 raster = context.scales.For(image.GetInstanceID(), quad.stretch, true);
         const int w =
             std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
         const int h =
@@ -119,7 +119,7 @@ void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     if (text.text.empty() || text.color.a <= 0) return;
     if (text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y < 1) return;  // zooming in
     // Like art, a label whose scale moves is made once at the scale it rests at and resampled.
-    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch);
+    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch, true);
     TextDraw draw;
     draw.text = text.text;
     draw.scale = {quad.stretch.x / raster.x, quad.stretch.y / raster.y};

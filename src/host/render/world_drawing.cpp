@@ -212,7 +212,7 @@ bool RasterScales::Settled(Entry& entry, Vector2 stretch, bool isNew) {
     return entry.stillFrames >= kStillFrames;
 }
 
-Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
+Vector2 RasterScales::For(int instanceId, Vector2 stretch, bool interface) {
     // Most objects are not scaled at all: no bookkeeping for them.
     if (stretch.x == 1 && stretch.y == 1) return stretch;
     auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, 0, frame_});
@@ -221,7 +221,7 @@ Vector2 RasterScales::For(int instanceId, Vector2 stretch) {
         // First seen within reach of its unscaled art (a popup's first frame of zooming in):
         // drawn from that art, which it most likely ends at. Seen larger, it is rasterized
         // at the size seen, crisp from its first frame.
-        if (stretch.x <= kRestReach && stretch.y <= kRestReach) return entry.rest;
+        if (interface && stretch.x <= kRestReach && stretch.y <= kRestReach) return entry.rest;
         entry.stillFrames = kStillFrames;
         entry.rest = stretch;
         return stretch;
