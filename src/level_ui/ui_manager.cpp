@@ -101,6 +101,12 @@ void UIManager::PlayeCoinEffect(int coin) {
         SaveCoin();
         return;
     }
+    if (!playerData) return;
+    // Banked before the coins fly, so a run that ends mid-flight keeps the payout; the
+    // effect only counts the label up to it.
+    playerData->coin += coin;
+    unshownCoins_ += coin;
+    if (dataSaver) dataSaver->Save<PlayerData>(playerData.get(), [](bool) {});
     StartSequence(CoinEffectSequence(coin, false));
 }
 
@@ -114,32 +120,30 @@ void UIManager::ShowFinishedLevel() {
     StartSequence(CoinEffectSequence(*coins, true));
 }
 
-host::Sequence UIManager::CoinEffectSequence(int coin, bool banked) {
+host::Sequence UIManager::CoinEffectSequence(int coin, bool levelCoins) {
     co_await host::Wait(kCoinEffectDelaySeconds);
     if (!coinEffect || !playCoinEffect) {
         // Coins already banked are still counted up, with or without the burst.
-        if (banked) RevealCoins(coin);
+        RevealCoins(coin, levelCoins);
         co_return;
     }
     coinEffect->gameObject()->SetActive(true);
-    std::function<void(int)> announce;
-    if (banked) {
-        host::Ref<UIManager> self(this);
-        announce = [self](int coins) {
-            if (self) self->RevealCoins(coins);
-        };
-    }
-    playCoinEffect(*coinEffect, coin, std::move(announce));
+    host::Ref<UIManager> self(this);
+    playCoinEffect(*coinEffect, coin, [self, levelCoins](int coins) {
+        if (self) self->RevealCoins(coins, levelCoins);
+    });
 }
 
 int UIManager::ShownCoins() const {
     return (playerData ? playerData->coin : 0) - unshownCoins_ + countingCoins_;
 }
 
-void UIManager::RevealCoins(int coins) {
+void UIManager::RevealCoins(int coins, bool levelCoins) {
     const int from = ShownCoins();
     unshownCoins_ -= coins;
-    Count(txtCoin.get(), from, from + coins, [] { LevelCompletion::Shown(); });
+    Count(txtCoin.get(), from, from + coins, [levelCoins] {
+        if (levelCoins) LevelCompletion::Shown();
+    });
 }
 
 void UIManager::Count(host::Text* label, int from, int to, std::function<void()> done) {

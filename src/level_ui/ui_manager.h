@@ -86,7 +86,8 @@ public:
     void showPlayerData();
     /// Refreshes the heart counter from the saved hearts (after the game manager saved them).
     void UpdateHeat() override;
-    /// coin ≤ 0: SaveCoin() at once; otherwise after 1 s (scaled) plays the coin effect.
+    /// coin ≤ 0: SaveCoin() at once; otherwise banks the coins at once and after 1 s (scaled)
+    /// plays the coin effect, which counts the label up to them.
     void PlayeCoinEffect(int coin);
     /// Counts the coin label by numbercoin over 1 s, then SaveCoin(); 0 does nothing more.
     void CoinUpdate(int numbercoin);
@@ -155,9 +156,11 @@ private:
     void ShowRatingOnce();
     /// "Main Menu": the finished level's coins, banked at its finish, counted up on screen.
     void ShowFinishedLevel();
-    host::Sequence CoinEffectSequence(int coin, bool banked);
-    /// Counts coins already in the record up on the label; then the finished level is shown.
-    void RevealCoins(int coins);
+    /// Shows coins already banked: the burst, then the label counting up to them.
+    host::Sequence CoinEffectSequence(int coin, bool levelCoins);
+    /// Counts coins already in the record up on the label; the finished level's coins then
+    /// count as shown.
+    void RevealCoins(int coins, bool levelCoins);
     /// What the coin label reaches once every count in progress has ended.
     int ShownCoins() const;
     host::Sequence ShowContinueSequence();

@@ -91,6 +91,17 @@ TEST_F(DailyRewardE2eTest, ClosingLeavesTheDayToClaimFromTheButton) {
     EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
 }
 
+// A run that ends while the day's coins are still flying keeps them with the claim: the
+// claim and its payout are saved together, never the claim alone.
+TEST_F(DailyRewardE2eTest, ARunEndingMidFlightKeepsTheClaimedCoins) {
+    const ProgramRun run =
+        Start("2026-12-01T09:00:00", std::string("1.00 click ") + kClaim + "\n", 1.5);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json saved = Saved();
+    EXPECT_EQ(saved.value("last_idx", -1), 1);
+    EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
+}
+
 // The day's coins still rise by the hero when the wheel opens: the wheel's popup covers
 // them, so its panel looks as it does when nothing was claimed.
 TEST_F(DailyRewardE2eTest, CoinsStillRisingLieUnderAPopupOpenedAfterThem) {
