@@ -550,4 +550,34 @@ TEST_F(IncrementalFramesTest, OnlyWhatChangedIsSentToTheDisplay) {
     EXPECT_EQ(show(), 4);
 }
 
+// A label that shrinks to fit fits whichever box each frame gives it, and grows back to its
+// size in a wide one: the fitted size is remembered per box, not per words.
+TEST_F(IncrementalFramesTest, AShrinkingLabelFitsEachBoxItIsGiven) {
+    auto inkWidth = [&](float boxWidth) {
+        renderer->Clear(kBlack);
+        host::TextDraw text;
+        text.text = "COINS 12345";
+        text.box = {20, 50, boxWidth, 40};
+        text.pixelSize = 24;
+        text.color = {1, 1, 1, 1};
+        text.shrinkToFit = true;
+        renderer->DrawText(text);
+        renderer->EndFrame();
+        const PixelImage frame = renderer->ReadPixels();
+        int left = frame.width, right = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (frame.At(x, y).r > 0.2f) left = std::min(left, x), right = std::max(right, x);
+        return right < left ? 0 : right - left + 1;
+    };
+    const int full = inkWidth(170);
+    ASSERT_GT(full, 100);
+    for (const float width : {80.0f, 40.0f, 170.0f, 80.0f}) {
+        SCOPED_TRACE(width);
+        const int ink = inkWidth(width);
+        EXPECT_LE(ink, width + 1);
+        EXPECT_GT(ink, width > full ? full - 1 : width / 2) << "as large as fits";
+    }
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ void SdlText::Forget() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
     cache_.clear();
     bytes_ = 0;
+    fits_.clear();
     for (auto& [size, font] : fonts_) Ttf()->TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -104,6 +105,18 @@ TTF_Font* SdlText::Font(int pixelSize) {
 }
 
 int SdlText::FittingSize(std::string_view text, int pixelSize, float width) {
+    // A shrinking label is measured once, not at every frame it stays the same.
+    FitKey key{std::string(text), pixelSize, width};
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.lastUsedFrame = frame_;
+        return it->second.size;
+    }
+    const int size = MeasureFittingSize(text, pixelSize, width);
+    fits_.emplace(std::move(key), Fit{size, frame_});
+    return size;
+}
+
+int SdlText::MeasureFittingSize(std::string_view text, int pixelSize, float width) {
     auto widest = [&](int size) {
         TTF_Font* font = Font(size);
         int most = 0;
@@ -220,6 +233,9 @@ void SdlText::EndFrame() {
         SDL_DestroyTexture(item.second.texture);
         bytes_ -= 4ll * item.second.width * item.second.height;
         return true;
+    });
+    std::erase_if(fits_, [this](const auto& item) {
+        return frame_ - item.second.lastUsedFrame > kUnusedFramesKept;
     });
     ++frame_;
 }

@@ -54,8 +54,10 @@ private:
     using Key = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, alignment
 
     TTF_Font* Font(int pixelSize);
-    /// The largest size up to pixelSize at which the text's widest line fits the width.
+    /// The largest size up to pixelSize at which the text's widest line fits the width
+    /// (measured once while it is in use).
     int FittingSize(std::string_view text, int pixelSize, float width);
+    int MeasureFittingSize(std::string_view text, int pixelSize, float width);
     const Entry* Find(const TextDraw& draw, int pixelSize, int wrapWidth);
     /// The cached text and where it goes, or nullptr.
     const Entry* Place(const TextDraw& draw, Rect& destination);
@@ -65,6 +67,12 @@ private:
     std::filesystem::path file_;
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Entry> cache_;
+    struct Fit {
+        int size = 0;
+        long long lastUsedFrame = 0;
+    };
+    using FitKey = std::tuple<std::string, int, float>;  // text, pixel size, box width
+    std::map<FitKey, Fit> fits_;
     long long frame_ = 0;
     long long imagesMade_ = 0;
     long long bytes_ = 0;
