@@ -45,10 +45,12 @@ void Engine::MarkForDestroy(Component* component) { doomedComponents_.emplace_ba
 
 void Engine::RunPhase(Phase phase) {
     std::vector<Ref<Component>> components;
+    components.reserve(phaseComponents_ + phaseComponents_ / 8);  // one allocation, not a dozen
     for (Scene* scene : SceneManager::LoadedScenes())
         for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), components);
     Scene& persistent = SceneManager::PersistentScene();
     for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), components);
+    phaseComponents_ = components.size();
 
     for (const auto& ref : components) {
         Component* c = ref.get();

@@ -69,6 +69,7 @@ private:
     std::vector<Ref<GameObject>> doomedObjects_;
     std::vector<Ref<Component>> doomedComponents_;
     double fixedAccumulator_ = 0;
+    std::size_t phaseComponents_ = 0;  // how many the last phase walked: the next one's room
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };
