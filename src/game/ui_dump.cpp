@@ -143,6 +143,24 @@ bool UnderBackdrop(const host::GameObject& object) {
     return top && !IsUnder(top, &object) && InPopup(top) && !InPopup(&object);
 }
 
+/// Where a popup's dim is drawn (screen pixels), when the object is one: a plain tinted fill
+/// that takes touches over at least the whole safe area.
+std::optional<host::Rect> DimRect(const host::GameObject& object) {
+    const host::Image* image = object.GetComponent<host::Image>();
+    if (!image || !image->isActiveAndEnabled() || !image->raycastTarget || image->sprite ||
+        image->color.a <= 0)
+        return std::nullopt;
+    const host::Rect r = host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(object));
+    const host::Rect safe = host::Screen::safeArea;  // origin lower-left
+    const float safeTop = static_cast<float>(host::Screen::height) - safe.y - safe.height;
+    constexpr float kSlack = 0.5f;
+    if (r.x > safe.x + kSlack || r.y > safeTop + kSlack ||
+        r.x + r.width < safe.x + safe.width - kSlack ||
+        r.y + r.height < safeTop + safe.height - kSlack)
+        return std::nullopt;
+    return r;
+}
+
 }  // namespace
 
 std::string InteractiveWidgetsJson() {
@@ -157,11 +175,17 @@ std::string InteractiveWidgetsJson() {
     const host::EventSystem& events = host::EventSystem::Main();
     nlohmann::ordered_json covered = nlohmann::ordered_json::array();
     nlohmann::ordered_json titles = nlohmann::ordered_json::array();
+    nlohmann::ordered_json dims = nlohmann::ordered_json::array();
     for (host::Canvas* canvas : host::UiLayout::CanvasesInDrawOrder())
         for (host::GameObject* object : host::UiLayout::ObjectsInDrawOrder(*canvas)) {
             if (object->name == "TopBar")
                 out["topBar"] =
                     RectJson(host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*object)));
+            if (const std::optional<host::Rect> dim = DimRect(*object)) {
+                nlohmann::ordered_json entry{{"path", PathOf(*object)}};
+                entry.update(RectJson(*dim));
+                dims.push_back(std::move(entry));
+            }
             if (object->name == "Header" && !UnderBackdrop(*object) && Shown(*object))
                 titles.push_back(
                     RectJson(host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*object))));
@@ -187,6 +211,7 @@ std::string InteractiveWidgetsJson() {
     out["widgets"] = std::move(widgets);
     out["covered"] = std::move(covered);
     out["titles"] = std::move(titles);
+    out["dims"] = std::move(dims);
     // The main menu's hero, which nothing interactive may hide behind.
     nlohmann::ordered_json figures = nlohmann::ordered_json::array();
     if (host::GameObject* stage = host::FindObjectByPath("MenuStage"))

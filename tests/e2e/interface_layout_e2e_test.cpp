@@ -208,6 +208,12 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
                 EXPECT_TRUE(label.path.rfind(owner + "/", 0) == 0 || !Overlap(ring, label))
                     << Describe(ring) << " covers " << Describe(label);
         }
+        // A popup dims the whole window, under a notch too.
+        for (const Json& entry : ui.at("dims")) {
+            const Box dim = ReadBox(entry);
+            EXPECT_TRUE(Inside(window, dim))
+                << Describe(dim) << " leaves part of the window bright";
+        }
         // A popup's title plate stands clear below the top bar.
         for (const Json& entry : ui.value("titles", Json::array())) {
             const Box title = ReadBox(entry);

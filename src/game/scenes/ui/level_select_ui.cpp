@@ -46,8 +46,7 @@ constexpr host::Vector2 kUprightCell{250, 220};
 constexpr host::Vector2 kUprightViewport{kUprightColumns * kUprightCell.x,
                                          kColumns* kRows / kUprightColumns* kUprightCell.y};
 constexpr host::Vector2 kUprightPanel{1000, 1400};
-constexpr float kUprightPanelY = -140;  // the close button below the menu's settings
-const host::Color kDim{0, 0, 0, 0.62f};
+constexpr float kUprightPanelY = -140;             // the close button below the menu's settings
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 const std::string kArt = "UI/level_select/";
 
@@ -125,7 +124,7 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
     host::GameObject* popup = Child(canvas, "PopupSelectLevel");
     popup->SetActive(false);  // hidden before its components wake
     popup->AddComponent<host::RectTransform>()->Stretch();
-    Picture(popup, "", true)->color = kDim;
+    UiKit::Backdrop(*popup);
     auto* selectLevel = popup->AddComponent<SelectLevel>();
     selectLevel->levelConfig = assets->design.levels;
     selectLevel->playerData = assets->playerData;

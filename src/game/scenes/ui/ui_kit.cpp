@@ -39,12 +39,12 @@ host::Image* SlicedPicture(host::GameObject* go, const std::string& path, bool c
     return image;
 }
 
-host::Image* Backdrop(host::GameObject& popup) {
+host::Image* Backdrop(host::GameObject& popup, host::Color tint) {
     host::GameObject* dim = Child(popup, "Dim");
     dim->AddComponent<host::RectTransform>()->Stretch();
     dim->AddComponent<Harlune::Common::UI::ScreenCover>();
     host::Image* image = Picture(dim, "", true);
-    image->color = kDim;
+    image->color = tint;
     return image;
 }
 

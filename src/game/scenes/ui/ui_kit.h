@@ -32,8 +32,8 @@ host::Image* SlicedPicture(host::GameObject* go, const std::string& path,
                            bool catchesPointers = false);
 /// A popup's dim backdrop, the first child of popup: it covers the whole screen (also what
 /// lies outside the safe area the popup's panel keeps to) and takes every touch off the
-/// screens below.
-host::Image* Backdrop(host::GameObject& popup);
+/// screens below. Every popup dims through it, so no strip under a notch stays bright.
+host::Image* Backdrop(host::GameObject& popup, host::Color tint = kDim);
 /// A second placement for the object while the screen is upright (host::PortraitPlacement)
 /// from the same anchor: a popup's own arrangement on a phone held upright, on the turned
 /// 1080×1920 reference. size unset keeps the object's size.

@@ -51,7 +51,6 @@ using UiKit::Picture;
 using UiKit::Place;
 using UiKit::SlicedPicture;
 
-const host::Color kDim{0, 0, 0, 0.62f};
 // The wardrobe's panel is wide: the menu behind it must not show through as clutter.
 const host::Color kDeepDim{0.05f, 0.05f, 0.09f, 0.86f};
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
@@ -566,7 +565,7 @@ WardrobeUi BuildWardrobeUi(
     host::GameObject* popup = Child(canvas, "PopupSkin");
     popup->SetActive(false);  // woken by the hub
     popup->AddComponent<host::RectTransform>()->Stretch();
-    Picture(popup, "", true)->color = kDeepDim;
+    UiKit::Backdrop(*popup, kDeepDim);
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, kPanelY}, kPanelSize);
     UiKit::Upright(panel, {0, kUprightPanelY}, kUprightPanel);
@@ -643,7 +642,7 @@ host::GameObject* BuildSkinRewardPopup(host::GameObject& canvas,
     host::GameObject* popup = Child(canvas, "PopupSkinReward");
     popup->SetActive(false);
     popup->AddComponent<host::RectTransform>()->Stretch();
-    Picture(popup, "", true)->color = kDim;
+    UiKit::Backdrop(*popup);
     const host::Vector2 size{1000, 800};
     host::GameObject* panel = Child(*popup, "Panel");
     // Low enough for its title plate to stand clear below the top bar.
