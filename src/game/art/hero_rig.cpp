@@ -49,7 +49,7 @@ constexpr std::string_view ParentOf(std::string_view part) {
 
 constexpr float kPx = 1.0f / 64;           // world units per reference pixel
 constexpr float kWeaponRestDegrees = -50;  // blade tipped forward in the hanging hand
-constexpr int kSlashOrder = 10;
+constexpr int kSlashOrder = 11;
 constexpr std::array<std::string_view, 4> kSlashes{"fx", "fx_end", "fx_smash", "fx_smash_end"};
 
 host::Vector2 JointOf(std::string_view part) {
@@ -76,11 +76,22 @@ host::Vector3 SlashRest() {
     return {(shoulder.x - kHeroFeet.x) * kPx, -(shoulder.y - kHeroFeet.y) * kPx, 0};
 }
 
+/// Each part's drawing order in the rig: its place in kJoints, with one slot kept just in
+/// front of the weapon for the raised arm.
 int OrderOf(std::string_view part) {
-    for (size_t i = 0; i < kJoints.size(); ++i)
-        if (kJoints[i].part == part) return static_cast<int>(i);
+    int order = 0;
+    for (const HeroJoint& joint : kJoints) {
+        if (joint.part == part) return order;
+        order += joint.part == "weapon" ? 2 : 1;
+    }
     return 0;
 }
+
+// While the hand passes over the top of a swing the front arm is drawn behind the head (over
+// the blade, under the head): the hand goes by behind the face instead of across the mouth.
+// "raised" is a second picture of the arm in that slot, shown in place of "art" meanwhile.
+constexpr std::string_view kRaisedArm = "raised";
+int RaisedArmOrder() { return OrderOf("weapon") + 1; }
 
 host::GameObject* Child(host::GameObject& parent, const std::string& name) {
     return parent.scene()->CreateGameObject(name, &parent);
@@ -118,6 +129,14 @@ void Slash(AnimationClip& clip, std::string_view which, std::vector<Keyframe> al
     clip.Curve(path, AnimatedProperty::ColorA, std::move(alpha));
     clip.Curve(path, AnimatedProperty::ScaleX, scale);
     clip.Curve(path, AnimatedProperty::ScaleY, std::move(scale));
+}
+
+/// Shows the front arm behind the head from `from` to `to` seconds into the clip.
+void ArmBehindHead(AnimationClip& clip, float from, float to) {
+    const std::string arm = PathOf("arm_front");
+    clip.Curve(arm + "/art", AnimatedProperty::ColorA, {{from, 1}, {from, 0}, {to, 0}, {to, 1}});
+    clip.Curve(arm + "/" + std::string(kRaisedArm), AnimatedProperty::ColorA,
+               {{from, 0}, {from, 1}, {to, 1}, {to, 0}});
 }
 
 std::shared_ptr<AnimationClip> Idle() {
@@ -191,6 +210,7 @@ std::shared_ptr<AnimationClip> Attack() {
           {0.09f, -238},
           {0.17f, -90},
           {0.32f, -60}});
+    ArmBehindHead(*clip, 0.095f, 0.145f);
     Turn(*clip, "arm_back", {{0, 0}, {0.07f, -30}, {0.17f, 20}, {0.32f, 0}});
     Turn(*clip, "torso", {{0, 0}, {0.07f, 6}, {0.17f, -10}, {0.32f, 0}});
     Slash(*clip, "fx", {{0.08f, 0}, {0.1f, 1}, {0.16f, 1}, {0.2f, 0}},
@@ -211,6 +231,7 @@ std::shared_ptr<AnimationClip> AttackSmash() {
           {0.12f, -243},
           {0.22f, -110},
           {0.4f, -60}});
+    ArmBehindHead(*clip, 0.125f, 0.18f);
     Turn(*clip, "torso", {{0, 0}, {0.1f, 8}, {0.22f, -14}, {0.4f, 0}});
     Scale(*clip, {{0, 1}, {0.1f, 0.92f}, {0.22f, 1.14f}, {0.4f, 1}},
           {{0, 1}, {0.1f, 1.1f}, {0.22f, 0.86f}, {0.4f, 1}});
@@ -247,8 +268,8 @@ std::shared_ptr<AnimationClip> Hurt() {
 std::shared_ptr<AnimationClip> Victory() {
     auto clip = std::make_shared<AnimationClip>("hero victory", true);
     // The blade raised forward, out in front of the face.
-    Turn(*clip, "arm_front", {{0, 118}, {0.2f, 124}, {0.4f, 118}, {0.8f, 118}});
-    Turn(*clip, "weapon", {{0, -156}, {0.2f, -162}, {0.4f, -156}, {0.8f, -156}});
+    Turn(*clip, "arm_front", {{0, 110}, {0.2f, 116}, {0.4f, 110}, {0.8f, 110}});
+    Turn(*clip, "weapon", {{0, -148}, {0.2f, -154}, {0.4f, -148}, {0.8f, -148}});
     Turn(*clip, "arm_back", {{0, 150}, {0.2f, 165}, {0.4f, 150}, {0.8f, 150}});
     Shift(*clip, "body", AnimatedProperty::PositionY, {{0, 0}, {0.2f, 10}, {0.4f, 0}, {0.8f, 0}});
     Scale(*clip, {{0, 1}, {0.4f, 1}, {0.46f, 1.15f}, {0.6f, 1}, {0.8f, 1}},
@@ -263,8 +284,8 @@ std::shared_ptr<AnimationClip> Death() {
     RedFlash(*clip);  // the touch that cost the heart shows
     Turn(*clip, "body", {{0, 0}, {0.1f, -8}, {0.4f, 90}, {0.48f, 80}, {0.56f, 90}});
     Shift(*clip, "body", AnimatedProperty::PositionY, {{0, 0}, {0.1f, 8}, {0.4f, 0}});
-    Turn(*clip, "arm_front", {{0, 0}, {0.3f, 120}, {0.56f, 100}});
-    Turn(*clip, "weapon", {{0, kWeaponRestDegrees}, {0.1f, -110}, {0.3f, -200}, {0.56f, -180}});
+    Turn(*clip, "arm_front", {{0, 0}, {0.3f, 104}, {0.56f, 95}});
+    Turn(*clip, "weapon", {{0, kWeaponRestDegrees}, {0.1f, -110}, {0.3f, -184}, {0.56f, -175}});
     Turn(*clip, "arm_back", {{0, 0}, {0.3f, 140}, {0.56f, 120}});
     Turn(*clip, "head", {{0, 0}, {0.4f, -10}});
     clip->Event(0.56f, "Dead");
@@ -278,11 +299,11 @@ std::shared_ptr<AnimationClip> Review() {
           {{0, 0}, {0.12f, 0}, {0.3f, 14}, {0.46f, 0}, {0.9f, 0}});
     Scale(*clip, {{0, 1}, {0.1f, 1.12f}, {0.2f, 0.94f}, {0.46f, 1.1f}, {0.56f, 1}, {0.9f, 1}},
           {{0, 1}, {0.1f, 0.88f}, {0.2f, 1.08f}, {0.46f, 0.9f}, {0.56f, 1}, {0.9f, 1}});
-    Turn(*clip, "arm_front", {{0, 0}, {0.2f, 120}, {0.42f, 125}, {0.56f, 10}, {0.9f, 2}});
+    Turn(*clip, "arm_front", {{0, 0}, {0.2f, 108}, {0.42f, 112}, {0.56f, 10}, {0.9f, 2}});
     Turn(*clip, "weapon",
          {{0, kWeaponRestDegrees},
-          {0.2f, -160},
-          {0.42f, -165},
+          {0.2f, -148},
+          {0.42f, -152},
           {0.56f, -95},
           {0.9f, kWeaponRestDegrees}});
     Turn(*clip, "arm_back", {{0, 0}, {0.2f, 60}, {0.46f, 40}, {0.9f, -2}});
@@ -335,6 +356,14 @@ void BuildHeroRig(host::GameObject& root, const HeroLook& look) {
         auto* resolver = holder->AddComponent<host::SpriteResolver>();
         resolver->keepDocumentPlacement = true;
         resolver->SetCategoryAndLabel(std::string(part));
+        if (part == "arm_front") {
+            host::GameObject* raised = art(*joint, RaisedArmOrder());
+            raised->name = std::string(kRaisedArm);
+            raised->GetComponent<host::SpriteRenderer>()->color.a = 0;  // only in a swing
+            auto* same = raised->AddComponent<host::SpriteResolver>();
+            same->keepDocumentPlacement = true;
+            same->SetCategoryAndLabel(std::string(part));
+        }
     }
     host::GameObject* slash = Child(*body, "slash");
     slash->transform.localPosition = SlashRest();

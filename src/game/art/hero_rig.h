@@ -62,13 +62,14 @@ struct HeroLook {
     std::shared_ptr<host::SpriteLibraryAsset> skin;
     SpriteWeapon weapon;
     int sortingLayer = 0;
-    int sortingOrder = 0;  ///< the rig uses this and the next ten orders
+    int sortingOrder = 0;  ///< the rig uses this and the next eleven orders
 };
 
 /// Builds the hero under root: a SpriteLibrary and an Animator (HeroAnimatorController) on
 /// root, and below it "body" (at the feet: squash and stretch) holding the legs and
 /// "torso", which holds "cape", "arm_back", "head" (with "face" and "hat") and "arm_front"
-/// (with the "weapon" socket); each part's art is drawn by its "art" child through a
+/// (with the "weapon" socket and "raised", its picture drawn behind the head at the top of a
+/// swing); each part's art is drawn by its "art" child through a
 /// SpriteResolver. "body/slash" holds the four slash effects, hidden until an attack. The
 /// skin document's centre is root's origin; the feet are kHeroFeet below it.
 void BuildHeroRig(host::GameObject& root, const HeroLook& look);

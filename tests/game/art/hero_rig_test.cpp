@@ -245,17 +245,23 @@ host::Affine2 Inverse(const host::Affine2& m) {
 
 }  // namespace
 
-// The player reads the hero by his face: no frame may show a weapon over it. At every frame
-// of every state, and of every cross-fade between states (from several moments of the state
-// left), with every weapon, the face is drawn with and without the weapon; the two must be
-// equal over the eyes and mouth (a box in the face's own frame, so it follows the head and
-// the body's squash).
-TEST_F(HeroRigTest, NoWeaponEverShowsOverTheFace) {
+// The player reads the hero by his face: no frame may show the weapon or the hand that holds
+// it over it. At every frame of every state, and of every cross-fade between states (from
+// several moments of the state left), with every weapon, the face is drawn with and without
+// the weapon and the front arm; the two must be equal over the eyes and mouth (a box in the
+// face's own frame, so it follows the head and the body's squash).
+TEST_F(HeroRigTest, NoWeaponOrHandEverShowsOverTheFace) {
     constexpr int kSize = 48;  // one pixel per reference pixel: 0.75 units around the face
     OpenCamera(kSize, kSize / host::kReferencePixelsPerUnit);
     host::Camera* camera = host::Camera::main();
     host::GameObject* face = At("body/torso/head/face");
-    auto* weapon = At("body/torso/arm_front/weapon")->GetComponent<host::SpriteRenderer>();
+    // The arm's pictures and the weapon in its hand: every renderer just under the arm.
+    std::vector<host::SpriteRenderer*> held;
+    host::GameObject* arm = At("body/torso/arm_front");
+    for (int i = 0; i < arm->transform.childCount(); ++i)
+        if (auto* part = arm->transform.GetChild(i)->GetComponent<host::SpriteRenderer>())
+            held.push_back(part);
+    ASSERT_GE(held.size(), 2u) << "the arm's art and the weapon";
     const float px = 1.0f / host::kReferencePixelsPerUnit;
     // Eyes (x 2..18, 25 px above the neck) and mouth (x 7..14, 12 px up), y up from the neck,
     // where the head (24 px round, its centre 24 px above the neck) is drawn.
@@ -271,10 +277,10 @@ TEST_F(HeroRigTest, NoWeaponEverShowsOverTheFace) {
                                              camera->transform().localPosition.z};
         system->DrawFrame();
         const host::PixelImage with = renderer->ReadPixels();
-        weapon->SetEnabled(false);
+        for (host::SpriteRenderer* part : held) part->SetEnabled(false);
         system->DrawFrame();
         const host::PixelImage without = renderer->ReadPixels();
-        weapon->SetEnabled(true);
+        for (host::SpriteRenderer* part : held) part->SetEnabled(true);
         ++framesSeen;
         const host::Affine2 toFace = Inverse(place);
         for (int y = 0; y < kSize; ++y)
