@@ -5,7 +5,8 @@
 // third has the zoom steps of popups that the second met first cached too (later: a player's
 // every later start). The later run's own account of where its memory lies at the end is
 // reported too, in megabytes: libraries, window (the surface shared with the display),
-// program, heap (in use and free), textures, text and the raster cache.
+// program, heap (in use and free), textures, text, the copy of the scene under a popup's dim
+// and the raster cache.
 // Windows need a display: xvfb-run -a -s "-screen 0 2400x1080x24".
 #include <cctype>
 #include <cstdlib>
@@ -142,7 +143,7 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["warm_peak_MB"] = warm;
     state.counters["later_peak_MB"] = later;
     for (const char* name : {"libraries", "window", "program", "heap", "in use", "free", "textures",
-                             "text", "raster cache"}) {
+                             "text", "scene copy", "raster cache"}) {
         std::string counter = std::string("end_") + name;
         for (char& c : counter)
             if (c == ' ') c = '_';

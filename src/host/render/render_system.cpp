@@ -52,7 +52,8 @@ std::string RenderSystem::MemoryReport() const {
     };
     return "textures " + mb(static_cast<double>(renderer_.textureBytes())) + " (" +
            std::to_string(textures_.count()) + "), text " +
-           mb(static_cast<double>(renderer_.textBytes())) + ", raster cache " +
+           mb(static_cast<double>(renderer_.textBytes())) + ", scene copy " +
+           mb(static_cast<double>(renderer_.sceneCopyBytes())) + ", raster cache " +
            mb(static_cast<double>(SvgRasterizer::Shared().cachedBytes()));
 }
 
@@ -79,13 +80,16 @@ void RenderSystem::DrawFrame() {
     }
     textures_.SetDeferring(false);
     ArtPacing::SetArtWaiting(textures_.hasPending());
+    // The scene's art is whole: what was kept for reusing while it was made goes.
+    const bool artDone = artWaited_ && !textures_.hasPending();
+    artWaited_ = textures_.hasPending();
     textures_.ForgetPending();
     // What a stand-in was drawn for this frame, a slice at a time; drawn from the next frame.
     textures_.ResolveSoon(threads_, kSoonBytesPerFrame);
     renderer_.EndFrame();
     textures_.EndFrame();
     scales_.EndFrame();
-    if (sceneChanged_) {
+    if (sceneChanged_ || artDone) {
         sceneChanged_ = false;
         SvgRasterizer::Shared().ForgetImages();
         Heap::GiveBackFreePages();

@@ -24,7 +24,7 @@ public:
     /// Draws a frame from the engine's render hooks every frame until this is destroyed. On
     /// the first frame of a new active scene, the textures it does not draw are freed before
     /// its new art is made, the rasterizer's images are forgotten and the freed memory is
-    /// given back to the system.
+    /// given back to the system; the same once the art made beneath a cover is all made.
     void Attach(Engine& engine);
     /// Draws one frame now: clears to the main camera's background (black without a
     /// camera), the world, then the canvases. Presenting is the display's job.
@@ -41,7 +41,7 @@ public:
     void SetRasterThreads(int threads) { threads_ = threads; }
     SpriteTextures& textures() { return textures_; }
     /// What the drawing holds now, in megabytes, for reports: "textures 7.9 (39), text 0.1,
-    /// raster cache 0.3".
+    /// scene copy 0.0, raster cache 0.3".
     std::string MemoryReport() const;
 
 private:
@@ -53,6 +53,7 @@ private:
     TextureId white_ = 0;
     int threads_ = DefaultRasterThreads();
     bool sceneChanged_ = false;
+    bool artWaited_ = false;  // the last frame left art to make beneath a cover
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing
 };
 

@@ -89,6 +89,8 @@ public:
     /// text, for reports.
     virtual long long textureBytes() const { return 0; }
     virtual long long textBytes() const { return 0; }
+    /// Bytes of the copy of the scene kept under a popup's dim (see SdlRenderer), for reports.
+    virtual long long sceneCopyBytes() const { return 0; }
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.
     virtual void Present() = 0;
     /// The next frame is drawn whole and shown even where nothing changed (a window

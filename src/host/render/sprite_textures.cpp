@@ -90,10 +90,17 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
                        : static_cast<long long>(key.width) * key.height;
         return pixels * 4;
     };
-    // What this call makes: everything, or the first few megabytes' worth.
+    // What this call makes: everything, or the first few megabytes' worth. The largest
+    // first: each image is held twice while it becomes a texture, and the fewer textures are
+    // held by then, the lower that peak.
+    std::vector<Noted::iterator> waiting;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) waiting.push_back(it);
+    std::stable_sort(waiting.begin(), waiting.end(), [&](const auto& a, const auto& b) {
+        return bytesOf(a->first) > bytesOf(b->first);
+    });
     std::vector<Noted::iterator> chosen;
     long long chosenBytes = 0;
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    for (const auto& it : waiting) {
         if (mostBytes && !chosen.empty() && chosenBytes + bytesOf(it->first) > *mostBytes) break;
         chosen.push_back(it);
         chosenBytes += bytesOf(it->first);

@@ -20,30 +20,38 @@ protected:
     /// Six pictures of 800×300 reference pixels (0.96 MB each at 1920×1080) in a grid, each
     /// its own colour; returns where their centres are drawn.
     std::vector<std::pair<Vector2, Color>> MakePictures() {
-        GameObject* canvas = CreateGameObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
         const std::vector<std::string> fills = {"#ff0000", "#00ff00", "#0000ff",
                                                 "#ffff00", "#00ffff", "#ff00ff"};
         std::vector<std::pair<Vector2, Color>> centres;
         for (std::size_t i = 0; i < fills.size(); ++i) {
-            GameObject* o = CreateGameObject("Picture", canvas);
-            auto* rect = o->AddComponent<RectTransform>();
             const Vector2 anchor{0.25f + 0.5f * static_cast<float>(i % 2),
                                  0.2f + 0.3f * static_cast<float>(i / 2)};
-            rect->anchorMin = rect->anchorMax = anchor;
-            rect->sizeDelta = {800, 300};
-            auto* image = o->AddComponent<Image>();
-            image->sprite = SvgSprite(
-                "picture" + std::to_string(i),
-                R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="30"><rect width="80" height="30" fill=")" +
-                    fills[i] + R"("/></svg>)");
-            const Color colour{fills[i][1] == 'f' ? 1.0f : 0, fills[i][3] == 'f' ? 1.0f : 0,
-                               fills[i][5] == 'f' ? 1.0f : 0, 1};
-            // Canvas y runs up from the bottom; screen rows run down.
-            centres.push_back({{anchor.x * 1920, (1 - anchor.y) * 1080}, colour});
+            centres.push_back(
+                AddPicture("picture" + std::to_string(i), fills[i], anchor, {800, 300}));
         }
         return centres;
+    }
+    /// A picture of one colour ("#rrggbb", each 00 or ff) at the anchor, `size` reference
+    /// pixels; where its centre is drawn and its colour.
+    std::pair<Vector2, Color> AddPicture(const std::string& name, const std::string& fill,
+                                         Vector2 anchor, Vector2 size) {
+        if (!canvas_) {
+            canvas_ = CreateGameObject("Canvas");
+            canvas_->AddComponent<Canvas>();
+            canvas_->AddComponent<RectTransform>()->Stretch();
+        }
+        GameObject* o = CreateGameObject("Picture", canvas_);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->sizeDelta = size;
+        o->AddComponent<Image>()->sprite = SvgSprite(
+            name,
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="30"><rect width="80" height="30" fill=")" +
+                fill + R"("/></svg>)");
+        const Color colour{fill[1] == 'f' ? 1.0f : 0, fill[3] == 'f' ? 1.0f : 0,
+                           fill[5] == 'f' ? 1.0f : 0, 1};
+        // Canvas y runs up from the bottom; screen rows run down.
+        return {{anchor.x * 1920, (1 - anchor.y) * 1080}, colour};
     }
     static int Shown(const PixelImage& frame, const std::vector<std::pair<Vector2, Color>>& at) {
         int shown = 0;
@@ -55,6 +63,8 @@ protected:
         ArtPacing::SetScreenCovered(false);
         RenderTest::TearDown();
     }
+
+    GameObject* canvas_ = nullptr;
 };
 
 }  // namespace
@@ -88,4 +98,27 @@ TEST_F(ArtPacingTest, UnderACoverTheArtIsMadeAFewMegabytesAFrameUntilTheScreenIs
     ArtPacing::SetScreenCovered(false);  // revealed: nothing left to make
     EXPECT_EQ(Shown(Draw(), pictures), 6);
     EXPECT_EQ(art.rasterizedCount() - before, 6);
+}
+
+// Each image is held twice while it becomes a texture: the largest is made first, while the
+// fewest textures are held, and once the screen beneath is whole the rasterizer lets go of
+// the images it kept for reuse.
+TEST_F(ArtPacingTest, UnderACoverTheLargestArtComesFirstAndTheImagesKeptGoOnceAllIsMade) {
+    std::vector<std::pair<Vector2, Color>> small;
+    for (int i = 0; i < 8; ++i)  // 0.36 MB each at 1920×1080: small enough to keep for reuse
+        small.push_back(AddPicture("a" + std::to_string(i), i % 2 ? "#00ff00" : "#0000ff",
+                                   {0.1f + 0.1f * static_cast<float>(i), 0.8f}, {300, 300}));
+    // Named to come last in any order by name.
+    const auto large = AddPicture("z", "#ff0000", {0.5f, 0.3f}, {1600, 500});
+    ArtPacing::SetScreenCovered(true);
+    PixelImage frame = Draw();
+    EXPECT_EQ(Shown(frame, {large}), 1) << "the largest picture is made in the first frame";
+    EXPECT_EQ(Shown(frame, small), 0);
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    for (int frames = 1; ArtPacing::artWaiting() && frames < 20; ++frames) {
+        EXPECT_EQ(art.cachedBytes() > 0, Shown(frame, small) > 0) << "kept while art is made";
+        frame = Draw();
+    }
+    EXPECT_EQ(Shown(frame, small), 8);
+    EXPECT_EQ(art.cachedBytes(), 0u);
 }

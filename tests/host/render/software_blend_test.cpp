@@ -427,6 +427,37 @@ TEST_F(IncrementalFramesTest, APopupOverADimDrawsOnlyItselfOverTheSceneKeptBenea
     }
 }
 
+// A solid cover over the popup (the loading panel while a scene's art is made beneath it)
+// hides the scene everywhere: no copy of it is held meanwhile, a still frame draws nothing,
+// and once the cover goes the scene is kept again.
+TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {10, 40, 24, 24}}};
+    frame.dim = true;
+    frame.popup = std::vector<Piece>{{4, {40, 50, 110, 50}}};
+    DrawOn(*renderer, kept, frame);
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4) << "a popup over the scene keeps it";
+    frame.popup.push_back({0, {0, 0, 200, 150}});  // the cover, opaque over all of it
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->sceneCopyBytes(), 0);
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->sceneCopyBytes(), 0);
+    EXPECT_EQ(renderer->redrawnPixels(), 0) << "a still frame under the cover";
+    frame.popup.pop_back();
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n << " after the cover went");
+        if (n == 2) frame.popup[0].at.x += 5;  // the popup moves over the copy
+        DrawOn(*renderer, kept, frame);
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    }
+    EXPECT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4);
+}
+
 // Rows that later solid art covers from side to side (two ground tiles, one mirrored) are
 // drawn from that art up: what lies beneath is skipped, what lies above still shows.
 TEST_F(IncrementalFramesTest, RowsUnderSolidArtAreDrawnFromItUpExactly) {

@@ -146,6 +146,10 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
 
 long long SdlRenderer::textBytes() const { return text_->bytes(); }
 
+long long SdlRenderer::sceneCopyBytes() const {
+    return under_ ? static_cast<long long>(under_->pitch) * under_->h : 0;
+}
+
 long long SdlRenderer::textureBytes() const {
     long long bytes = 0;
     for (const auto& [id, texture] : textures_) {
@@ -697,6 +701,13 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
         return;
     }
     const Clip all = Clip::All(target);
+    // Under a draw that paints the whole target solid (the loading panel over a popup) the
+    // scene shows nowhere: a copy of it would be megabytes for nothing.
+    if (FirstSeen(all) >= veil) {
+        FreeUnder();
+        veil_ = veil;
+        return;
+    }
     const bool sameScene = veil == veil_ && shownValid_ && target == shownTarget_ &&
                            clearColor_ == shownClear_ && shown_.size() >= veil;
     veil_ = veil;

@@ -53,6 +53,7 @@ public:
     long long textureBytes() const override;
     /// The text textures (see SdlText).
     long long textBytes() const override;
+    long long sceneCopyBytes() const override;
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
