@@ -11,6 +11,7 @@
 #include "host/engine/scene_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
+#include "host/ui/layout.h"
 #include "host/ui/list_view.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
@@ -25,8 +26,14 @@ constexpr float kDisabledAlpha = 0.4f;
 
 }  // namespace
 
-int SelectLevel::PageCount(int levelCount) {
-    return levelCount <= 0 ? 0 : (levelCount + kLevelsPerPage - 1) / kLevelsPerPage;
+int SelectLevel::PageCount(int levelCount, int perPage) {
+    if (levelCount <= 0 || perPage <= 0) return 0;
+    return (levelCount + perPage - 1) / perPage;
+}
+
+int SelectLevel::LevelsPerPage() const {
+    return host::UiLayout::IsPortrait() && uprightLevelsPerPage > 0 ? uprightLevelsPerPage
+                                                                    : kLevelsPerPage;
 }
 
 int SelectLevel::LevelCount() const {
@@ -39,10 +46,7 @@ std::shared_ptr<Level> SelectLevel::GetItemDataByIndex(int index) const {
 }
 
 void SelectLevel::Start() {
-    host::ListView* list = listView.get();
-    mPageCount = PageCount(LevelCount());
-    if (list && levelTab) {
-        host::ListViewSettings params = list->settings;
+    if (host::ListView* list = listView.get()) {
         host::Ref<SelectLevel> self(this);
         list->onEndDrag.Add([self](float speed) {
             if (self) self->OnEndDrag(speed);
@@ -50,38 +54,73 @@ void SelectLevel::Start() {
         list->onRowCreated.Add([](host::GameObject& page) {
             if (auto* tab = page.GetComponent<LevelTab>()) tab->Init();
         });
+    }
+    if (txtLevel && playerData)
+        txtLevel->text =
+            std::to_string(playerData->levelUnlock) + "/" + std::to_string(LevelCount());
+    // The newest unlocked level's page, the one a returning player looks for.
+    const int newest =
+        playerData ? std::clamp(playerData->levelUnlock, 1, std::max(1, LevelCount())) : 1;
+    SetUpPages(newest - 1);
+}
+
+void SelectLevel::Update() {
+    // A turned or resized screen gives the pages another size: lay them out again from the
+    // first level the player was looking at.
+    if (host::UiLayout::IsPortrait() != upright_ || std::fabs(PageLength() - pageLength_) > 0.5f)
+        SetUpPages(firstLevelShown_);
+    else
+        firstLevelShown_ = CurrentPage() * perPage_;
+    ShowPage(CurrentPage());
+}
+
+float SelectLevel::PageLength() const {
+    const host::ListView* list = listView.get();
+    return list ? host::UiLayout::ResolveRect(*list->gameObject()).width : 0;
+}
+
+void SelectLevel::SetUpPages(int levelIndex) {
+    upright_ = host::UiLayout::IsPortrait();
+    pageLength_ = PageLength();
+    const int perPage = LevelsPerPage();
+    // Pages of the same size only move to their new length; others are made again.
+    const bool remake = !pagesMade_ || perPage != perPage_;
+    perPage_ = perPage;
+    mPageCount = PageCount(LevelCount(), perPage_);
+    host::ListView* list = listView.get();
+    if (list && levelTab && remake) {
+        pagesMade_ = true;
+        host::Ref<SelectLevel> self(this);
         list->Init(
             mPageCount, *levelTab,
             [self](host::GameObject& page, int pageIndex) {
                 if (self) self->OnGetItemByIndex(page, pageIndex);
             },
-            params);
+            list->settings);
     }
-    if (txtLevel && playerData)
-        txtLevel->text =
-            std::to_string(playerData->levelUnlock) + "/" + std::to_string(LevelCount());
-
     if (host::GameObject* row = dots.get()) {
         const float width = mPageCount * kDotSize + std::max(0, mPageCount - 1) * kDotGap;
-        for (int i = 0; i < mPageCount; ++i) {
+        for (int i = static_cast<int>(dotImages_.size()); i < mPageCount; ++i) {
             host::GameObject* dot = host::CreateGameObject("Dot" + std::to_string(i + 1), row);
-            auto* rect = dot->AddComponent<host::RectTransform>();
-            rect->sizeDelta = {kDotSize, kDotSize};
-            rect->anchoredPosition = {-width / 2 + kDotSize / 2 + i * (kDotSize + kDotGap), 0};
+            dot->AddComponent<host::RectTransform>()->sizeDelta = {kDotSize, kDotSize};
             auto* image = dot->AddComponent<host::Image>();
             image->raycastTarget = false;
             dotImages_.push_back(image);
         }
+        for (int i = 0; i < static_cast<int>(dotImages_.size()); ++i) {
+            host::Image* dot = dotImages_[i].get();
+            if (!dot) continue;
+            dot->gameObject()->SetActive(i < mPageCount);
+            if (auto* rect = dot->gameObject()->GetComponent<host::RectTransform>())
+                rect->anchoredPosition = {-width / 2 + kDotSize / 2 + i * (kDotSize + kDotGap), 0};
+        }
     }
-    // The newest unlocked level's page, the one a returning player looks for.
-    if (list && playerData && mPageCount > 0) {
-        const int newest = std::clamp(playerData->levelUnlock, 1, std::max(1, LevelCount()));
-        list->ScrollTo((newest - 1) / kLevelsPerPage, false);
-    }
+    const int page = mPageCount > 0 ? std::clamp(levelIndex / perPage_, 0, mPageCount - 1) : 0;
+    if (list && mPageCount > 0) list->ScrollTo(page, false);
+    firstLevelShown_ = page * perPage_;
+    shownPage_ = -1;
     ShowPage(CurrentPage());
 }
-
-void SelectLevel::Update() { ShowPage(CurrentPage()); }
 
 int SelectLevel::CurrentPage() const {
     const host::ListView* list = listView.get();
@@ -112,13 +151,16 @@ LevelTab* SelectLevel::OnGetItemByIndex(host::GameObject& page, int pageIndex) {
     if (!tab) return nullptr;
     page.name = "LevelTab" + std::to_string(pageIndex + 1);
     const auto& items = tab->LevelItems();
-    const int n = static_cast<int>(items.size());
+    const int buttons = static_cast<int>(items.size());
+    // Upright a page may show fewer of its buttons; the rest stay hidden.
+    const int n = upright_ && uprightLevelsPerPage > 0 ? std::min(buttons, perPage_) : buttons;
     bool pastTheEnd = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < buttons; ++i) {
         LevelItem* item = items[i].get();
         if (!item) continue;
         const int index = pageIndex * n + i;
-        const std::shared_ptr<Level> record = pastTheEnd ? nullptr : GetItemDataByIndex(index);
+        const std::shared_ptr<Level> record =
+            pastTheEnd || i >= n ? nullptr : GetItemDataByIndex(index);
         // A reused page may come from the last one, whose tail was hidden.
         item->gameObject()->SetActive(record != nullptr);
         if (!record) {

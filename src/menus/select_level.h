@@ -34,7 +34,7 @@ public:
     // Designer wiring.
     std::shared_ptr<LevelConfig> levelConfig;
     std::shared_ptr<PlayerData> playerData;
-    host::Ref<host::ListView> listView;      ///< horizontal, one page as wide as its viewport
+    host::Ref<host::ListView> listView;      ///< horizontal, pages as wide as its viewport
     std::shared_ptr<host::Prefab> levelTab;  ///< the page template "LevelTab"
     host::Ref<host::Text> txtLevel;          ///< "unlocked/count"
     host::Ref<host::Button> btnPrevPage;     ///< optional
@@ -43,6 +43,10 @@ public:
     host::Ref<host::GameObject> dots;
     std::shared_ptr<host::Sprite> dotOn;
     std::shared_ptr<host::Sprite> dotOff;
+    /// While the screen is upright (host::UiLayout::IsPortrait) a page shows only its first
+    /// this many buttons, and the levels run on in pages of that size (0: the whole page).
+    /// The pages are laid out again when the screen turns, the first level in view kept.
+    int uprightLevelsPerPage = 0;
 
     // Run time.
     int mPageCount = 3;
@@ -50,7 +54,8 @@ public:
     /// Sets up the pages, the progress label and the dots, and shows the page of the
     /// newest unlocked level.
     void Start() override;
-    /// Keeps the arrows and dots in step with the page the list is heading to.
+    /// Keeps the arrows and dots in step with the page the list is heading to, and the
+    /// pages with the screen's shape.
     void Update() override;
 
     /// Fills page pageIndex; nullptr (and nothing touched) for a page that does not exist.
@@ -65,13 +70,25 @@ public:
     /// The page the list shows or is heading to (0-based).
     int CurrentPage() const;
 
-    /// The number of pages for that many levels: whole pages of ten, the last one partly
+    /// The number of pages for that many levels: whole pages of perPage, the last one partly
     /// filled.
-    static int PageCount(int levelCount);
+    static int PageCount(int levelCount, int perPage = kLevelsPerPage);
+    /// The levels a page holds on the screen's shape now.
+    int LevelsPerPage() const;
 
 private:
     int LevelCount() const;
+    /// Makes the pages for the screen's shape and scrolls to the one holding the level
+    /// (0-based).
+    void SetUpPages(int levelIndex);
+    /// The list viewport's width, which a page spans (reference units).
+    float PageLength() const;
     void ShowPage(int page);
     std::vector<host::Ref<host::Image>> dotImages_;
     int shownPage_ = -1;
+    bool upright_ = false;
+    float pageLength_ = 0;
+    int perPage_ = kLevelsPerPage;
+    bool pagesMade_ = false;
+    int firstLevelShown_ = 0;  ///< 0-based, the first level of the page in view
 };

@@ -214,9 +214,12 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
             EXPECT_TRUE(Inside(window, dim))
                 << Describe(dim) << " leaves part of the window bright";
         }
-        // A popup's title plate stands clear below the top bar.
+        // A popup's title plate stands clear below the top bar, its panel centred across the
+        // safe area.
         for (const Json& entry : ui.value("titles", Json::array())) {
             const Box title = ReadBox(entry);
+            EXPECT_NEAR(title.x + title.width / 2, safe.x + safe.width / 2, 1)
+                << Describe(title) << " is off centre";
             ASSERT_TRUE(ui.contains("topBar"));
             const Box bar = ReadBox(ui.at("topBar"));
             EXPECT_GE(title.y - (bar.y + bar.height), 0.012 * shorter)

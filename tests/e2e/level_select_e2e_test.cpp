@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "host/platform/preferences.h"
 #include "host/platform/preferences_factory.h"
@@ -37,7 +38,8 @@ std::string LevelButton(int page, int level) {
 /// playing the replay.
 class LevelSelectE2e : public testing::Test {
 protected:
-    ProgramRun Play(int levelUnlock, const std::string& replay, int seconds) {
+    ProgramRun Play(int levelUnlock, const std::string& replay, int seconds,
+                    const std::string& options = "") {
         const auto data = folder.Path() / "data";
         host::OpenStores(data).preferences->SetString(
             "PlayerData",
@@ -46,7 +48,7 @@ protected:
         std::ofstream(file) << replay;
         return RunVonk("--headless --trace --now 2026-12-23T10:00:00 --seed 7 --seconds " +
                            std::to_string(seconds) + " --replay '" + file.string() +
-                           "' --data-dir '" + data.string() + "'",
+                           "' --data-dir '" + data.string() + "' " + options,
                        folder.Path());
     }
     /// The trace lines that start with prefix.
@@ -102,4 +104,28 @@ TEST_F(LevelSelectE2e, TheNextPageArrowShowsLevelsElevenOn) {
     EXPECT_EQ(Lines(run, "analytics LevelStart "),
               (std::vector<std::string>{"analytics LevelStart CurrentLevel=10"}))
         << run.out;
+}
+
+// On a phone held upright, big or small, the arrow turns to a second page that holds the
+// last six of the twelve levels, every one of them in reach.
+TEST_F(LevelSelectE2e, UprightTheSecondPageHoldsTheLastSixLevels) {
+    for (const char* resolution : {"1080x1920", "600x900"}) {
+        SCOPED_TRACE(resolution);
+        const auto dump = folder.Path() / (std::string("ui") + resolution + ".json");
+        const ProgramRun run =
+            Play(1, kOpen + ClickAt(4, kPopup + "BtnNextPage"), 6,
+                 std::string("--resolution ") + resolution + " --dump-ui '" + dump.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(dump);
+        const nlohmann::json ui = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(ui.is_object());
+        std::vector<std::string> levels;
+        for (const auto& widget : ui.at("widgets")) {
+            const std::string path = widget.at("path").get<std::string>();
+            if (path.find("/ListLevels/") != std::string::npos) levels.push_back(path);
+        }
+        std::vector<std::string> expected;
+        for (int level = 7; level <= 12; ++level) expected.push_back(LevelButton(2, level));
+        EXPECT_EQ(levels, expected);
+    }
 }

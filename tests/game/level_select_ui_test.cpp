@@ -19,6 +19,7 @@
 #include "host/ui/layout.h"
 #include "host/ui/list_view.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/screen.h"
 #include "host/ui/text.h"
 #include "menus/level_item.h"
 #include "menus/level_tab.h"
@@ -85,6 +86,8 @@ protected:
         return std::string(kPopup) + "/Panel/ListLevels/Content/LevelTab" + std::to_string(page) +
                "/BtnLevel" + std::to_string(level);
     }
+    /// A page spans the list's viewport.
+    float PageLength() const { return host::UiLayout::ResolveRect(*list->gameObject()).width; }
     void GoToPage(int page) {
         list->ScrollTo(page, false);
         Frames(1);
@@ -161,7 +164,7 @@ TEST_F(LevelSelectTest, UnlockedLevelsStartAndLockedOnesDoNothing) {
 
 TEST_F(LevelSelectTest, ASwipeSettlesOnThePageItsSpeedAndPlaceChoose) {
     Open(23, 23);
-    const float page = list->settings.itemSize;
+    const float page = PageLength();
     struct Case {
         float offset;  // page 1's left edge is `page - offset` into the viewport
         float speed;   // positive: thrown to the right
@@ -233,10 +236,66 @@ TEST_F(LevelSelectTest, ArrowsDotsAndKeysTurnThePages) {
     events().Navigate(host::MoveDirection::Down);
     EXPECT_EQ(events().selected()->gameObject()->name, "BtnLevel16");
     Seconds(1);
-    EXPECT_FLOAT_EQ(list->scrollOffset(), list->settings.itemSize);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), PageLength());
     events().Submit();
     EXPECT_EQ(GameConstant::idCurrentLevel, 0);  // 16 is locked
     events().Navigate(host::MoveDirection::Up);
     events().Submit();
     EXPECT_EQ(GameConstant::idCurrentLevel, 11);
+}
+
+// Upright a page is a grid of six: twelve levels fill two pages side by side, each shown
+// whole in the viewport, and turning the screen lays the pages out again around the level
+// in view.
+TEST_F(LevelSelectTest, UprightPagesOfSixLieSideBySideAndFollowTheScreenTurning) {
+    struct Restore {
+        ~Restore() { host::Screen::Set(1920, 1080); }
+    } restore;
+    host::Screen::Set(1080, 1920);
+    Open(12, 12);
+    auto shown = [&](int page) {
+        std::vector<int> ids;
+        for (LevelItem* item : PageButtons(page))
+            if (item->gameObject()->activeInHierarchy()) ids.push_back(item->id);
+        return ids;
+    };
+    auto inView = [&](int page) {
+        const host::Rect view = host::UiLayout::TouchRect(*list->gameObject());
+        for (LevelItem* item : PageButtons(page)) {
+            if (!item->gameObject()->activeInHierarchy()) continue;
+            const host::Rect r = host::UiLayout::TouchRect(*item->gameObject());
+            if (r.x < view.x - 0.5f || r.x + r.width > view.x + view.width + 0.5f) return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(selectLevel->mPageCount, 2);
+    EXPECT_EQ(selectLevel->CurrentPage(), 1);  // level 12's
+    EXPECT_EQ(shown(1), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(inView(1));
+    EXPECT_TRUE(events().Click(std::string(kPopup) + "/Panel/BtnPrevPage"));
+    Seconds(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
+    EXPECT_EQ(shown(0), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(inView(0));
+    // Half a swipe shows the next page's first column coming in beside the page.
+    list->SetScrollOffset(PageLength() / 2);
+    Frames(1);
+    EXPECT_TRUE(list->IsItemShown(1));
+
+    // Turned to landscape on page 1 (levels 7 to 12): pages of ten, level 7 still in view.
+    list->SetScrollOffset(PageLength());
+    Frames(1);
+    host::Screen::Set(1920, 1080);
+    Frames(2);
+    EXPECT_EQ(selectLevel->mPageCount, 2);
+    EXPECT_EQ(selectLevel->CurrentPage(), 0);
+    EXPECT_EQ(shown(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // And back upright on the second landscape page: level 11's page.
+    list->ScrollTo(1, false);
+    Frames(1);
+    host::Screen::Set(1080, 1920);
+    Frames(3);
+    EXPECT_EQ(selectLevel->CurrentPage(), 1);
+    EXPECT_EQ(shown(1), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(inView(1));
 }

@@ -151,11 +151,11 @@ DataSaver* AddSaver(host::GameObject& go, const GameAssets& assets) {
     return saver;
 }
 
-/// The three switches in a row, y = the row's centre in the panel (uprightY while the
-/// screen is upright, when given).
+/// The three switches in a row, spacing apart, y = the row's centre in the panel (uprightY
+/// while the screen is upright, when given).
 void AddSwitches(host::GameObject& panel, SettingSwitches& owner,
                  const std::shared_ptr<GameAssets>& assets, float y,
-                 std::optional<float> uprightY = std::nullopt) {
+                 std::optional<float> uprightY = std::nullopt, float spacing = 260) {
     auto at = [&](float x) -> std::optional<host::Vector2> {
         if (!uprightY) return std::nullopt;
         return host::Vector2{x, *uprightY};
@@ -163,16 +163,17 @@ void AddSwitches(host::GameObject& panel, SettingSwitches& owner,
     owner.settingData = assets->settingData;
     owner.dataSaver = AddSaver(*owner.gameObject(), *assets);
     host::Ref<SettingSwitches> self(&owner);
-    owner.music = Switch(panel, "TglMusic", "music", "Music", {-260, y}, at(-260), [self](bool on) {
-        if (self) self->ChangeValueMusic(on);
-    });
+    owner.music =
+        Switch(panel, "TglMusic", "music", "Music", {-spacing, y}, at(-spacing), [self](bool on) {
+            if (self) self->ChangeValueMusic(on);
+        });
     owner.sound = Switch(panel, "TglSound", "sound", "Sound", {0, y}, at(0), [self](bool on) {
         if (self) self->ChangeValueSound(on);
     });
-    owner.vibration =
-        Switch(panel, "TglVibration", "vibration", "Vibration", {260, y}, at(260), [self](bool on) {
-            if (self) self->ChangeValueVibration(on);
-        });
+    owner.vibration = Switch(panel, "TglVibration", "vibration", "Vibration", {spacing, y},
+                             at(spacing), [self](bool on) {
+                                 if (self) self->ChangeValueVibration(on);
+                             });
 }
 
 void WithHub(const std::function<void(UIManager&)>& call) {
@@ -301,15 +302,15 @@ LevelPopups BuildLevelPopups(host::GameObject& canvas, host::GameObject& topBar,
 
 host::GameObject* BuildSettingPopup(host::GameObject& canvas,
                                     const std::shared_ptr<GameAssets>& assets) {
-    const host::Vector2 size{960, 480};
+    // Centred, and narrow enough that on a 16:9 screen its close button stops short of the
+    // menu's right-hand column ("+2 hearts" starts 404 units right of the centre).
+    const host::Vector2 size{720, 480};
     host::GameObject* popup = PopupRoot(canvas, "PopupSetting");
     host::GameObject* panel = Panel(*popup, "Settings", size);
-    // Left of the menu's right-hand column, so the close button sits over no button of it.
-    panel->GetComponent<host::RectTransform>()->anchoredPosition = {-150, 0};
     // Upright, between the hero's arrows and the buttons under him.
     UiKit::Upright(panel, {0, -80});
     auto* setting = popup->AddComponent<Setting>();
-    AddSwitches(*panel, *setting, assets, 10);
+    AddSwitches(*panel, *setting, assets, 10, std::nullopt, 220);
     CloseButton(*panel, [] { WithHub([](UIManager& hub) { hub.PopupSetting(false); }); });
     return popup;
 }

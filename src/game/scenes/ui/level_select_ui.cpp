@@ -41,12 +41,15 @@ constexpr float kViewportY = 0;
 constexpr int kColumns = 5;
 constexpr int kRows = 2;
 constexpr float kTile = 200;
+// Upright a page is two columns of three rows: the twelve levels fill two pages, read left
+// to right and down, and the pages lie side by side in the narrower viewport.
 constexpr int kUprightColumns = 2;
-constexpr host::Vector2 kUprightCell{250, 220};
+constexpr int kUprightRows = 3;
+constexpr host::Vector2 kUprightCell{280, 260};
 constexpr host::Vector2 kUprightViewport{kUprightColumns * kUprightCell.x,
-                                         kColumns* kRows / kUprightColumns* kUprightCell.y};
-constexpr host::Vector2 kUprightPanel{1000, 1400};
-constexpr float kUprightPanelY = -140;             // the close button below the menu's settings
+                                         kUprightRows* kUprightCell.y};
+constexpr host::Vector2 kUprightPanel{1000, 1160};
+constexpr float kUprightPanelY = -20;  // its top (the close button) below the settings button
 const host::Color kTitle{0.30f, 0.16f, 0.02f, 1};  // dark on the yellow plate
 const std::string kArt = "UI/level_select/";
 
@@ -89,7 +92,7 @@ LevelItem* LevelButton(host::GameObject& page, int slot,
     const float cellWidth = kViewportSize.x / kColumns, cellHeight = kViewportSize.y / kRows;
     host::GameObject* go = Child(page, "BtnLevel");
     Place(go, {0, 1}, {cellWidth * (column + 0.5f), -cellHeight * (row + 0.5f)}, {kTile, kTile});
-    // Upright a page is two columns of five rows, as tall as the screen is.
+    // Upright the page's first six buttons stand in its own grid (the rest stay hidden).
     UiKit::Upright(go, {kUprightCell.x * (slot % kUprightColumns + 0.5f),
                         -kUprightCell.y * (slot / kUprightColumns + 0.5f)});
     host::Image* slotImage = Picture(go, kArt + "slot", true);
@@ -148,16 +151,15 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
 
     host::GameObject* viewport = Child(*panel, "ListLevels");
     Place(viewport, kCentre, {0, kViewportY}, kViewportSize);
-    // Pages stay a landscape page apart upright too: the narrower viewport shows the left
-    // part of each, where its upright columns are.
     UiKit::Upright(viewport, {0, kViewportY}, kUprightViewport);
     // Clear, but it catches drags that start between the buttons.
     Picture(viewport, "", true)->color = {0, 0, 0, 0};
     auto* list = viewport->AddComponent<host::ListView>();
     list->settings.axis = host::ListAxis::Horizontal;
     list->settings.snapping = true;
-    list->settings.itemSize = kViewportSize.x;
+    list->settings.itemSize = 0;  // a page as wide as the viewport, either way up
     selectLevel->listView = list;
+    selectLevel->uprightLevelsPerPage = kUprightColumns * kUprightRows;
     selectLevel->levelTab =
         std::make_shared<host::Prefab>("LevelTab", [assets](host::GameObject& page) {
             page.AddComponent<host::RectTransform>();
