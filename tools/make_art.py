@@ -1002,12 +1002,27 @@ def traps():
             rect(-30, 6, 60, 10, STONE_DARK, rx=3),
             rect(-22, top, 44, 14 - top if not down else 6, "#3CB371" if down else DANGER, rx=3),
             rect(-18, top + 2, 36, 2.5, WHITE, rx=1, stroke="none", opacity=0.5)], width=2), title=name))
-    for name, angle in (("lever_left", -35), ("lever_right", 35)):
-        write(P + f"{name}.svg", document(64, 64, outlined([
-            group([rect(-2.5, -28, 5, 28, "#ADB5BD", rx=2), circle(0, -30, 6, DANGER)],
-                  transform=f"translate(0,16) rotate({angle})"),
-            path("M-20 28V18Q-20 8 0 8Q20 8 20 18V28Z", STONE_DARK),
-            circle(0, 16, 4, GOLD, stroke_width=1.5)], width=2), title=name))
+    # A lever in two pieces, big enough to read around the hero standing in front of it: the
+    # base stands still on the ground, wider than the hero, with a lamp at each end that is
+    # red while the lever is off and green once pulled; the tall handle (its hinge at the
+    # document's bottom centre) swings on the base's top from one side to the other, its knob
+    # beside the hero's head.
+    for name, lamp in (("lever_base_off", DANGER), ("lever_base_on", BUTTON["green"])):
+        lamps = []
+        for x in (-28, 28):
+            lamps += [circle(x, 3, 7, lamp),
+                      path(f"M{x - 4} 0Q{x - 3} -2.5 {x} -3", "none", stroke=WHITE, stroke_width=2, opacity=0.8)]
+        write(P + f"{name}.svg", document(92, 40, outlined([
+            path("M-42 18V0Q-42 -12 -30 -12H30Q42 -12 42 0V18Z", STONE_DARK),
+            rect(-9, -15, 18, 7, OUT, rx=3),
+            circle(-11, 10, 2.5, STONE, stroke="none"), circle(11, 10, 2.5, STONE, stroke="none")] + lamps,
+            width=2), title=name))
+    write(P + "lever_handle.svg", document(36, 128, outlined([
+        rect(-4, -50, 8, 112, "#ADB5BD", rx=3),
+        rect(-1.5, -44, 2.5, 100, WHITE, rx=1, stroke="none", opacity=0.5),
+        circle(0, -50, 12, ACCENT),
+        path("M-6 -55Q-4 -59 1 -60", "none", stroke=WHITE, stroke_width=3, opacity=0.7)],
+        width=2), title="lever handle"))
     for name, pressed in (("jump_pad", False), ("jump_pad_pressed", True)):
         h = 8 if pressed else 18
         coils = "".join(f"L{12 if i % 2 else -12} {n(22 - (i + 1) * h / 4)}" for i in range(4))

@@ -14,6 +14,7 @@
 #include "game/levels/level_builder.h"
 #include "game/levels/level_config.h"
 #include "game/scenes/hero_player.h"
+#include "game/tiled_map_json.h"
 #include "host/animation/animator.h"
 #include "host/data/resources.h"
 #include "host/engine/object.h"
@@ -68,45 +69,17 @@ protected:
     /// with withBat a bat hovering in place, its centre batHeight above the ground at batX.
     void Build(float heroX, float walkerX, int wallColumn = -1, bool withBat = false,
                float batX = 0, float batHeight = 0) {
-        const int w = 24, h = 6;
-        Json ground = Json::array();
-        for (int row = 0; row < h; ++row)
-            for (int column = 0; column < w; ++column)
-                ground.push_back(row >= 4 || column == wallColumn ? 1 : 0);
         Json objects = Json::array();
-        auto add = [&](int id, const char* type, float x, float y, float ow, float oh) {
-            objects.push_back({{"id", id},
-                               {"name", ""},
-                               {"type", type},
-                               {"x", x},
-                               {"y", y},
-                               {"width", ow},
-                               {"height", oh},
-                               {"properties", Json::array()}});
-        };
-        add(1, "PlayerStart", 64, 128, 64, 128);
-        add(2, "FinishGate", 1408, 64, 64, 192);
-        add(3, "Walker", 640, 192, 64, 64);
-        if (withBat) {
-            add(4, "Bat", 320, 64, 64, 64);
-            objects.back()["properties"] =
-                Json::array({{{"name", "flyX"}, {"type", "float"}, {"value", 0}}});
-        }
-        const Json map = {
-            {"type", "map"},
-            {"orientation", "orthogonal"},
-            {"infinite", false},
-            {"width", w},
-            {"height", h},
-            {"tilewidth", 64},
-            {"tileheight", 64},
-            {"layers",
-             Json::array({{{"name", "Ground"},
-                           {"type", "tilelayer"},
-                           {"width", w},
-                           {"height", h},
-                           {"data", ground}},
-                          {{"name", "Objects"}, {"type", "objectgroup"}, {"objects", objects}}})}};
+        objects.push_back(TiledObject(1, "", "PlayerStart", 64, 128, 64, 128));
+        objects.push_back(TiledObject(2, "", "FinishGate", 1408, 64, 64, 192));
+        objects.push_back(TiledObject(3, "", "Walker", 640, 192, 64, 64));
+        if (withBat)
+            objects.push_back(
+                TiledObject(4, "", "Bat", 320, 64, 64, 64,
+                            Json::array({{{"name", "flyX"}, {"type", "float"}, {"value", 0}}})));
+        const Json map = TiledMap(
+            24, 6, [&](int column, int row) { return row >= 4 || column == wallColumn; },
+            std::move(objects));
         config = Levels::ParseLevelConfig(map.dump(), "combat.tmj");
         root = host::Instantiate(Levels::BuildLevelPrefab(config, *assets));
         heroObject = host::Instantiate(HeroPlayerPrefab(assets));

@@ -110,6 +110,10 @@ constexpr int kPickupOrder = 4;
 constexpr int kEnemyOrder = 5;
 // Low dressing in front of the hero: a layer above his.
 constexpr int kFrontLayer = 6;
+// The lever's handle turns about the slot on top of its base (traps/lever_base_*), and its
+// picture (traps/lever_handle) has the hinge at its bottom edge.
+constexpr float kLeverHingeHeight = 0.47f;
+constexpr float kLeverHandleHalfLength = 1.0f;
 
 /// One map being built into its root.
 struct Build {
@@ -633,18 +637,24 @@ void BuildPlate(Build& b, host::GameObject& go) {
     go.AddComponent<PressurePlate>()->mPressure = part;
 }
 
+/// A lever big enough to read around the hero standing at it: a base on the ground, wider
+/// than he is, whose lamps are red while the lever is off and green once it is on, and a
+/// tall handle swinging on it from left (off) to right (on), its knob beside his head.
 void BuildLever(Build& b, host::GameObject& go) {
     go.layer = Layers::Triggers;
     b.Box(go, {1, 2}, {0, 1}, true);
-    host::GameObject* handle = b.Picture(go, "traps/lever_left", {0, 0.5f}, kTrapOrder);
+    host::GameObject* hinge = b.Child("Hinge", &go, {0, kLeverHingeHeight});
+    hinge->transform.localRotationZ = LeverSwitch::kOnToOffAngle;  // the off side
+    b.Picture(*hinge, "traps/lever_handle", {0, kLeverHandleHalfLength}, kPropOrder);
+    host::GameObject* base = b.Picture(go, "traps/lever_base_off", {0, 0.28f}, kTrapOrder);
     auto* lever = go.AddComponent<LeverSwitch>();
-    lever->_switch = handle;
-    host::Ref<host::SpriteRenderer> art = handle->GetComponent<host::SpriteRenderer>();
-    lever->switchOn.Add([art] {
-        if (art) art->sprite = WorldSprite("traps/lever_right");
+    lever->_switch = hinge;
+    host::Ref<host::SpriteRenderer> lamp = base->GetComponent<host::SpriteRenderer>();
+    lever->switchOn.Add([lamp] {
+        if (lamp) lamp->sprite = WorldSprite("traps/lever_base_on");
     });
-    lever->switchOff.Add([art] {
-        if (art) art->sprite = WorldSprite("traps/lever_left");
+    lever->switchOff.Add([lamp] {
+        if (lamp) lamp->sprite = WorldSprite("traps/lever_base_off");
     });
 }
 
