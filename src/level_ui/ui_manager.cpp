@@ -82,9 +82,8 @@ void UIManager::ShowRatingOnce() {
 
 void UIManager::showPlayerData() {
     if (!playerData) return;
-    if (txtHealth) txtHealth->text = std::to_string(playerData->live);
-    if (txtCoin && InScene(GameConstant::MainMenu))
-        txtCoin->text = std::to_string(playerData->coin - unshownCoins_);
+    if (txtHealth) txtHealth->text = std::to_string(ShownHearts());
+    if (txtCoin && InScene(GameConstant::MainMenu)) txtCoin->text = std::to_string(ShownCoins());
     if (txtLevel) {
         const int level = GameConstant::idCurrentLevel > 0 ? GameConstant::idCurrentLevel
                                                            : playerData->levelUnlock;
@@ -93,7 +92,9 @@ void UIManager::showPlayerData() {
 }
 
 void UIManager::UpdateHeat() {
-    if (playerData && txtHealth) txtHealth->text = std::to_string(playerData->live);
+    // A count in progress writes the label itself and ends on the record.
+    if (playerData && txtHealth && heartCounts_ == 0)
+        txtHealth->text = std::to_string(ShownHearts());
 }
 
 void UIManager::PlayeCoinEffect(int coin) {
@@ -104,9 +105,9 @@ void UIManager::PlayeCoinEffect(int coin) {
     if (!playerData) return;
     // Banked before the coins fly, so a run that ends mid-flight keeps the payout; the
     // effect only counts the label up to it.
-    playerData->coin += coin;
+    coinNumber = coin;
+    SaveCoin();
     unshownCoins_ += coin;
-    if (dataSaver) dataSaver->Save<PlayerData>(playerData.get(), [](bool) {});
     StartSequence(CoinEffectSequence(coin, false));
 }
 
@@ -134,27 +135,40 @@ host::Sequence UIManager::CoinEffectSequence(int coin, bool levelCoins) {
     });
 }
 
-int UIManager::ShownCoins() const {
-    return (playerData ? playerData->coin : 0) - unshownCoins_ + countingCoins_;
-}
+int UIManager::ShownCoins() const { return (playerData ? playerData->coin : 0) - unshownCoins_; }
+
+int UIManager::ShownHearts() const { return (playerData ? playerData->live : 0) - unshownHearts_; }
 
 void UIManager::RevealCoins(int coins, bool levelCoins) {
-    const int from = ShownCoins();
     unshownCoins_ -= coins;
-    Count(txtCoin.get(), from, from + coins, [levelCoins] {
+    Count(txtCoin.get(), coinCounts_, coins, &UIManager::ShownCoins, [levelCoins] {
         if (levelCoins) LevelCompletion::Shown();
     });
 }
 
-void UIManager::Count(host::Text* label, int from, int to, std::function<void()> done) {
+void UIManager::RevealHearts(int hearts) {
+    unshownHearts_ -= hearts;
+    Count(txtHealth.get(), heartCounts_, hearts, &UIManager::ShownHearts);
+}
+
+void UIManager::Count(host::Text* label, int& counts, int amount, int (UIManager::*shown)() const,
+                      std::function<void()> done) {
     host::Ref<UIManager> self(this);
-    auto finish = [self, done = std::move(done)] {
-        if (self && done) done();
+    host::Ref<host::Text> labelRef(label);
+    ++counts;
+    auto finish = [self, labelRef, &counts, shown, done = std::move(done)] {
+        if (!self) return;
+        // The last count on the label leaves it on the record, also when the record moved
+        // meanwhile (a life lost while hearts counted up).
+        if (--counts == 0 && labelRef)
+            labelRef->text = host::WithThousandsSeparators(((*self).*shown)());
+        if (done) done();
     };
+    const int to = (this->*shown)();
     if (label) {
-        host::CounterTween(label, from, to, kCountSeconds).OnComplete(std::move(finish));
+        host::CounterTween(label, to - amount, to, kCountSeconds).OnComplete(std::move(finish));
     } else {
-        // No label to count on: the payout still lands after the same second.
+        // No label to count on: whoever waits on the count still hears of it a second later.
         host::Tween::Float(host::Ref<host::Object>(this), 0, 1, kCountSeconds, [](float) {
         }).OnComplete(std::move(finish));
     }
@@ -163,46 +177,48 @@ void UIManager::Count(host::Text* label, int from, int to, std::function<void()>
 void UIManager::CoinUpdate(int numbercoin) {
     coinNumber = numbercoin;
     if (numbercoin == 0 || !playerData) return;
-    const int from = ShownCoins();
-    countingCoins_ += numbercoin;
-    Count(txtCoin.get(), from, from + numbercoin, [this, numbercoin] {
-        countingCoins_ -= numbercoin;
-        coinNumber = numbercoin;
-        SaveCoin();
-    });
+    // Banked at once, a payout or a price: a run that ends while the label counts keeps it.
+    SaveCoin();
+    Count(txtCoin.get(), coinCounts_, numbercoin, &UIManager::ShownCoins);
 }
 
 void UIManager::SaveCoin() {
     if (!playerData) return;
-    playerData->coin += coinNumber;
+    // Added once: a later save (a payout of nothing) must not add the last amount again.
+    playerData->coin += std::exchange(coinNumber, 0);
     if (dataSaver) dataSaver->Save<PlayerData>(playerData.get(), [](bool) {});
 }
 
 void UIManager::PlayHeartEffect(int reward) {
-    if (!heartFlyEffect) return;
-    heartFlyEffect->gameObject()->SetActive(true);
-    if (!playHeartEffect) return;
+    if (!playerData) return;
+    // Banked before the heart flies, so a run that ends mid-flight keeps it; the flight
+    // only counts the label up to it.
+    heartNumber = reward;
+    SaveHeart();
+    unshownHearts_ += reward;
     host::Ref<UIManager> self(this);
-    playHeartEffect(*heartFlyEffect, reward, [self, reward](bool) {
-        if (self) self->HeartUpdate(reward);
-    });
+    auto arrived = [self, reward](bool) {
+        if (self) self->RevealHearts(reward);
+    };
+    if (!heartFlyEffect || !playHeartEffect) {
+        arrived(true);
+        return;
+    }
+    heartFlyEffect->gameObject()->SetActive(true);
+    playHeartEffect(*heartFlyEffect, reward, std::move(arrived));
 }
 
 void UIManager::HeartUpdate(int reward) {
     heartNumber = reward;
     if (!playerData) return;
-    const int from = playerData->live + countingHearts_;
-    countingHearts_ += reward;
-    Count(txtHealth.get(), from, from + reward, [this, reward] {
-        countingHearts_ -= reward;
-        heartNumber = reward;
-        SaveHeart();
-    });
+    // Banked at once: a run that ends while the label counts keeps the hearts.
+    SaveHeart();
+    Count(txtHealth.get(), heartCounts_, reward, &UIManager::ShownHearts);
 }
 
 void UIManager::SaveHeart() {
     if (!playerData) return;
-    playerData->live += heartNumber;
+    playerData->live += std::exchange(heartNumber, 0);
     if (!dataSaver) return;
     dataSaver->Save<PlayerData>(playerData.get(), [](bool) {
         if (GameManager* manager = GameManager::Instance()) manager->RefeshLive();

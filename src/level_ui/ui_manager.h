@@ -62,12 +62,13 @@ public:
     host::Ref<host::GameObject> DailyReward;
     /// The coin fly-and-count effect, and how to play it: the effect lives in a layer above
     /// this one, so the scene hands over the call (effect, coins, announce) →
-    /// effect.PlayEffect(coins, announce). An empty announce means the effect's coin-change
-    /// channel; otherwise the amount goes to announce.
+    /// effect.PlayEffect(coins, announce). The coins are banked before the call; announce
+    /// only counts the label up to them.
     host::Ref<host::Behaviour> coinEffect;
     std::function<void(host::Behaviour& effect, int coin, std::function<void(int)> announce)>
         playCoinEffect;
-    /// The heart fly effect and its play call; the call must run flydone(true) once, on arrival.
+    /// The heart fly effect and its play call; the call must run flydone(true) once, on
+    /// arrival. The hearts are banked before the call; flydone only counts the label up.
     host::Ref<host::Behaviour> heartFlyEffect;
     std::function<void(host::Behaviour& effect, int reward, std::function<void(bool)> flydone)>
         playHeartEffect;
@@ -75,8 +76,8 @@ public:
     host::Ref<host::Button> btnPause;
 
     // Run time.
-    int coinNumber = 0;   ///< the last amount passed to CoinUpdate
-    int heartNumber = 0;  ///< the last amount passed to HeartUpdate
+    int coinNumber = 0;   ///< the amount passed to CoinUpdate that SaveCoin has yet to bank
+    int heartNumber = 0;  ///< the amount passed to HeartUpdate that SaveHeart has yet to bank
 
     host::Behaviour* Congratulation() const { return congratulation.get(); }
     void SetCongratulation(host::Behaviour* value) { congratulation = value; }
@@ -86,24 +87,25 @@ public:
     void showPlayerData();
     /// Refreshes the heart counter from the saved hearts (after the game manager saved them).
     void UpdateHeat() override;
-    /// coin ≤ 0: SaveCoin() at once; otherwise banks the coins at once and after 1 s (scaled)
-    /// plays the coin effect, which counts the label up to them.
+    /// coin ≤ 0: SaveCoin() at once (nothing is paid); otherwise banks the coins at once
+    /// and after 1 s (scaled) plays the coin effect, which counts the label up to them.
     void PlayeCoinEffect(int coin);
-    /// Counts the coin label by numbercoin over 1 s, then SaveCoin(); 0 does nothing more.
+    /// Banks numbercoin at once (a negative price too) and counts the coin label by it over
+    /// 1 s; 0 does nothing more.
     void CoinUpdate(int numbercoin);
-    /// Banks coinNumber into the player record and saves it.
+    /// Adds coinNumber to the player record once and saves the record.
     void SaveCoin();
-    /// Coins still counting on the label and not yet in the player record (a payout counting
-    /// up, a purchase counting down): the record plus these are the coins the player sees.
-    int CoinsCounting() const { return countingCoins_; }
-    /// Plays the heart effect; on arrival HeartUpdate(reward).
+    /// Banks the hearts at once and plays the heart effect; on arrival the heart label
+    /// counts up to them.
     void PlayHeartEffect(int reward);
-    /// Counts the heart label by reward over 1 s (even 0), then SaveHeart().
+    /// Banks reward at once and counts the heart label by it over 1 s (even 0, which only
+    /// saves).
     void HeartUpdate(int reward) override;
-    /// Adds heartNumber to the saved hearts and lets the game manager's lives follow.
+    /// Adds heartNumber to the saved hearts once, saves, and lets the game manager's lives
+    /// follow.
     void SaveHeart();
-    /// A coin or heart count is still running: its amount is not saved yet.
-    bool IsCounting() const { return countingCoins_ != 0 || countingHearts_ != 0; }
+    /// A coin or heart label is still counting up to a payout (already banked).
+    bool IsCounting() const { return coinCounts_ != 0 || heartCounts_ != 0; }
 
     // After a level.
     /// "Game Play" only: the rescue skin of this level, not yet unlocked, becomes the reward.
@@ -161,19 +163,24 @@ private:
     /// Counts coins already in the record up on the label; the finished level's coins then
     /// count as shown.
     void RevealCoins(int coins, bool levelCoins);
-    /// What the coin label reaches once every count in progress has ended.
+    /// Counts hearts already in the record up on the label.
+    void RevealHearts(int hearts);
+    /// What the coin and heart labels show once every count in progress has ended.
     int ShownCoins() const;
+    int ShownHearts() const;
     host::Sequence ShowContinueSequence();
-    /// Counts label from→to over kCountSeconds, then done (also without a label).
-    void Count(host::Text* label, int from, int to, std::function<void()> done);
+    /// Counts label up by amount over kCountSeconds to shown (what it shows once every count
+    /// has ended), then done (also without a label). counts tells how many run on the label;
+    /// the last to end writes shown, whatever changed meanwhile.
+    void Count(host::Text* label, int& counts, int amount, int (UIManager::*shown)() const,
+               std::function<void()> done = {});
 
     static inline host::Ref<UIManager> instance_;
-    // Amounts still counting up on screen and not yet in the record: a second payout that
-    // starts meanwhile (doubling pressed during the level's own payout) counts on from
-    // what the label will reach, and each count banks its own amount when it ends.
-    int countingCoins_ = 0;
-    int countingHearts_ = 0;
-    // Coins in the record that the label does not show yet: the finished level's, until
-    // its payout counts them up.
+    // Every payout is in the record as soon as it is paid; the labels follow it. Amounts in
+    // the record that a label does not show yet (coins or hearts still flying to it):
     int unshownCoins_ = 0;
+    int unshownHearts_ = 0;
+    // Counts running on each label.
+    int coinCounts_ = 0;
+    int heartCounts_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "common/events/typed_events.h"
 #include "host/engine/prefab.h"
 #include "host/platform/random.h"
 #include "host/platformer/feedback_player.h"
@@ -41,10 +40,7 @@ host::Sequence CounterCoinEffect::PlaySequence(int playId, int coins,
     Launch();
     // Announced as the coins leave, not when they land: the counter counts while they fly.
     // Each payout announces its own amount, also when a second one started meanwhile.
-    if (announce)
-        announce(coins);
-    else if (updateCoin)
-        updateCoin->RaiseEvent(coins);
+    if (announce) announce(coins);
     StartSequence(HideSequence(playId));
 }
 

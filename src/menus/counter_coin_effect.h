@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "common/events/fwd.h"
 #include "host/engine/object.h"
 #include "host/engine/ref.h"
 #include "host/engine/sequence.h"
@@ -18,16 +17,14 @@ class Text;
 }  // namespace host
 
 /// A coin payout on screen: a burst of coins flies from a coin icon to the coin counter,
-/// and the amount is announced on the coin-change channel (whose listener counts and saves).
-/// Inactive between payouts: the UI hub activates it, calls PlayEffect, and it switches
-/// itself off 2 s after the coins leave.
+/// and the amount is announced to the caller as the coins leave (the coins are banked
+/// already: the announcement only counts the counter up). Inactive between payouts: the UI
+/// hub activates it, calls PlayEffect, and it switches itself off 2 s after the coins leave.
 class CounterCoinEffect : public host::Behaviour {
 public:
     // Designer wiring.
     host::Ref<host::GameObject> iconCoin;  ///< the coins fly from here; pops in on activation
     host::Ref<host::Text> txtCoin;         ///< shows the amount paid
-    /// The coin-change channel; raised with the amount as the coins leave.
-    std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> updateCoin;
     /// Template of one flying coin; copies go under iconCoin.
     std::shared_ptr<const host::Prefab> objCoin;
     host::Ref<host::GameObject> target;  ///< where the coins fly to (the coin counter)
@@ -50,11 +47,9 @@ public:
     void OnEnable() override;
     /// Adds maxCoins fresh, inactive copies of objCoin under iconCoin to the pool.
     void PrepareCoins();
-    /// Shows coinNumber, and after 1 s launches the coins and announces coinNumber on
-    /// updateCoin; the effect switches off 2 s after that. Call it while the effect is active.
-    /// With announce set, the amount goes to it instead of the channel: coins that are in the
-    /// record already only want counting on screen, not banking again.
-    void PlayEffect(int coinNumber, std::function<void(int)> announce = {});
+    /// Shows coinNumber, and after 1 s launches the coins and calls announce(coinNumber)
+    /// when set; the effect switches off 2 s after that. Call it while the effect is active.
+    void PlayEffect(int coinNumber, std::function<void(int)> announce);
 
     static constexpr float kIconPopSeconds = 0.5f;
     static constexpr float kIconStartScale = 0.1f;

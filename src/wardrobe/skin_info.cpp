@@ -15,7 +15,6 @@
 #include "host/render/sprite_skin.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
-#include "level_ui/ui_manager.h"
 #include "services/rewarded_video_gate.h"
 #include "wardrobe/popup_skin.h"
 #include "wardrobe/wardrobe_common.h"
@@ -141,11 +140,9 @@ void SkinInfo::UnlockBycoin() {
     if (!equipmentModel || !playerData || !equipmentModel->isCoin || equipmentModel->isUnlock)
         return;
     const int price = equipmentModel->price;
-    // The coins on screen: a payout still counting up (or a purchase still counting down)
-    // is not in the record yet, and two quick purchases must not both pass on the old count.
-    int coins = playerData->coin;
-    if (UIManager* hub = UIManager::Instance()) coins += hub->CoinsCounting();
-    if (coins < price) return;
+    // Every payout and purchase is in the record as soon as it is made (the counter may
+    // still be counting to it), so two quick purchases cannot both pass on the old count.
+    if (playerData->coin < price) return;
     if (integerEvent) integerEvent->RaiseEvent(-price);
     equipmentModel->isUnlock = true;
     equipmentModel->isUse = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
@@ -21,14 +23,16 @@ protected:
                      const std::string& options = "", const std::string& data = "data") {
         const auto file = folder.Path() / ("r" + std::to_string(++runs) + ".replay");
         std::ofstream(file) << "wait scene Main Menu\n" << replay;
-        return RunVonk("--headless --trace --seed 3 --now " + now + " --seconds " +
-                           std::to_string(seconds) + " " + options + " --replay '" + file.string() +
-                           "' --data-dir '" + (folder.Path() / data).string() + "'",
+        // seconds 0: the options bound the run.
+        const std::string bound = seconds > 0 ? " --seconds " + std::to_string(seconds) : "";
+        return RunVonk("--headless --trace --seed 3 --now " + now + bound + " " + options +
+                           " --replay '" + file.string() + "' --data-dir '" +
+                           (folder.Path() / data).string() + "'",
                        folder.Path());
     }
-    Json Saved() {
+    Json Saved(const std::string& data = "data") {
         const ProgramRun dump = RunVonk(
-            "prefs dump --data-dir '" + (folder.Path() / "data").string() + "'", folder.Path());
+            "prefs dump --data-dir '" + (folder.Path() / data).string() + "'", folder.Path());
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         return Json::parse(dump.out);
     }
@@ -91,15 +95,36 @@ TEST_F(DailyRewardE2eTest, ClosingLeavesTheDayToClaimFromTheButton) {
     EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
 }
 
-// A run that ends while the day's coins are still flying keeps them with the claim: the
-// claim and its payout are saved together, never the claim alone.
-TEST_F(DailyRewardE2eTest, ARunEndingMidFlightKeepsTheClaimedCoins) {
-    const ProgramRun run =
-        Start("2026-12-01T09:00:00", std::string("1.00 click ") + kClaim + "\n", 1.5);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const Json saved = Saved();
-    EXPECT_EQ(saved.value("last_idx", -1), 1);
-    EXPECT_EQ(saved["PlayerData"].value("coin", -1), 100);
+// A run killed while the day's reward is still flying keeps it with the claim: the claim
+// and its payout are saved together, never the claim alone. Day 3 pays a heart, day 7 coins
+// and a heart (the days before claimed as earlier play would have saved them).
+TEST_F(DailyRewardE2eTest, ARunKilledMidFlightKeepsTheClaimedReward) {
+    struct Case {
+        int day;
+        const char* now;
+        int coins;
+        int hearts;
+    };
+    for (const Case c :
+         {Case{1, "2026-12-01T09:00:00", 100, 3}, Case{3, "2026-12-03T09:00:00", 0, 4},
+          Case{7, "2026-12-07T09:00:00", 500, 4}}) {
+        SCOPED_TRACE("day " + std::to_string(c.day));
+        const std::string data = "day" + std::to_string(c.day);
+        if (c.day > 1) {
+            const host::Stores stores = host::OpenStores(folder.Path() / data);
+            stores.preferences->SetInt("last_idx", c.day - 1);
+            stores.preferences->SetString("next_time",
+                                          "12/0" + std::to_string(c.day - 1) + "/2026 11:59:59 PM");
+        }
+        const ProgramRun run =
+            Start(c.now, std::string("1.00 click ") + kClaim + "\n", 0, "--kill-at 1.5", data);
+        EXPECT_NE(run.exitCode, 0) << "killed";
+        const Json saved = Saved(data);
+        EXPECT_EQ(saved.value("last_idx", -1), c.day);
+        const Json player = saved.value("PlayerData", Json::object());
+        EXPECT_EQ(player.value("coin", -1), c.coins) << saved.dump();
+        EXPECT_EQ(player.value("live", -1), c.hearts) << saved.dump();
+    }
 }
 
 // The day's coins still rise by the hero when the wheel opens: the wheel's popup covers

@@ -77,23 +77,31 @@ TEST_F(UIManagerTest, RegistersAsTheLevelsHubWhileItLives) {
     EXPECT_EQ(UIManager::Instance(), nullptr);
 }
 
-TEST_F(UIManagerTest, CoinCountRunsOneSecondThenBanks) {
+// A payout or a price is in the saved record the moment it is made; the label counts to
+// it over a second. A later payout of nothing adds nothing again.
+TEST_F(UIManagerTest, CoinsAreBankedAtOnceAndTheLabelCountsToThemInASecond) {
     Open(GameConstant::MainMenu);
     UIManager* hub = MakeHub();
     Frames(1);
     hub->CoinUpdate(250);
+    EXPECT_EQ(player->coin, 1250);
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1250})");
     Seconds(0.5);
-    EXPECT_EQ(SavedPlayer(), "");
-    EXPECT_EQ(player->coin, 1000);
+    EXPECT_NE(hub->txtCoin->text, "1000");
+    EXPECT_NE(hub->txtCoin->text, "1,250");
+    EXPECT_TRUE(hub->IsCounting());
     Seconds(0.6);
     EXPECT_EQ(hub->txtCoin->text, "1,250");
-    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":1250})");
-    EXPECT_EQ(hub->coinNumber, 250);  // kept after the save
+    EXPECT_FALSE(hub->IsCounting());
 
-    hub->CoinUpdate(-300);  // a purchase counts down and saves the same way
+    hub->PlayeCoinEffect(0);
+    hub->SaveCoin();
+    EXPECT_EQ(player->coin, 1250) << "the last amount is banked once";
+
+    hub->CoinUpdate(-300);  // a purchase is paid at once and counts down the same way
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":2,"coin":950})");
     Seconds(1.1);
     EXPECT_EQ(hub->txtCoin->text, "950");
-    EXPECT_EQ(player->coin, 950);
 }
 
 // Doubling pressed while the level's own payout still counts: each amount is banked once.
@@ -142,6 +150,38 @@ TEST_F(UIManagerTest, SavedHeartsReachTheGameManagersLives) {
     Seconds(1.1);
     EXPECT_EQ(hub->txtHealth->text, "4");
     EXPECT_EQ(manager->CurrentLives, 4);
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":4,"coin":1000})");
+}
+
+// Hearts are saved the moment they are paid, before they fly; the label counts up to them
+// once they land, and ends on the record even when a life was lost while it counted.
+TEST_F(UIManagerTest, HeartsAreBankedBeforeTheyFlyAndTheLabelEndsOnTheRecord) {
+    Open(GameConstant::GamePlay);
+    GameManager* manager = MakeGameManager();
+    UIManager* hub = MakeHub();
+    auto* effect = Hidden("HeartEffect")->AddComponent<OpenCounter>();
+    hub->heartFlyEffect = effect;
+    std::function<void(bool)> land;
+    hub->playHeartEffect = [&land](host::Behaviour&, int, std::function<void(bool)> flydone) {
+        land = std::move(flydone);
+    };
+    Frames(1);
+    hub->PlayHeartEffect(3);
+    EXPECT_EQ(effect->opened, 1);
+    EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":5,"coin":1000})");
+    EXPECT_EQ(manager->CurrentLives, 5);
+    Seconds(2);
+    EXPECT_EQ(hub->txtHealth->text, "2") << "still flying";
+    hub->UpdateHeat();
+    EXPECT_EQ(hub->txtHealth->text, "2") << "still flying";
+
+    ASSERT_TRUE(land);
+    land(true);
+    Seconds(0.5);
+    manager->LoseLife();
+    hub->UpdateHeat();
+    Seconds(0.6);
+    EXPECT_EQ(hub->txtHealth->text, "4");
     EXPECT_EQ(SavedPlayer(), R"({"levelUnlock":3,"live":4,"coin":1000})");
 }
 

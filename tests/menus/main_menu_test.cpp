@@ -127,7 +127,6 @@ protected:
         coinEffect->iconCoin = Element(coinGo, "IconCoin", {0, 0});
         coinEffect->txtCoin = Element(coinGo, "TxtCoin", {80, 0})->AddComponent<host::Text>();
         coinEffect->target = coinIcon;
-        coinEffect->updateCoin = coinChannel;
         coinEffect->objCoin = std::make_shared<host::Prefab>(
             "Coin", [](GameObject& coin) { coin.AddComponent<host::RectTransform>(); });
         coinEffect->minAnimDuration = 0.4f;
@@ -337,12 +336,13 @@ TEST_F(MainMenuTest, ExtraHeartsFlyToTheCounterAndAreSaved) {
     EXPECT_EQ(analytics->events,
               std::vector<std::string>{"ShowRewardAds position=add_heart_main_menu"});
     EXPECT_TRUE(heartEffect->gameObject()->activeSelf());
-    // Flight: 0.6 s wait and 1 s in the air; then the counter counts for 1 s and saves.
-    Seconds(1.5);
-    EXPECT_EQ(player->live, 3);
-    Seconds(1.2);
+    // Saved before the flight, so a game that ends meanwhile keeps them.
     EXPECT_EQ(player->live, 3 + GameConstant::HeartReward);
     EXPECT_EQ(Saved()["live"], 3 + GameConstant::HeartReward);
+    // Flight: 0.6 s wait and 1 s in the air; then the counter counts up for 1 s.
+    Seconds(1.5);
+    EXPECT_EQ(txtHealth->text, "3");
+    Seconds(1.2);
     EXPECT_EQ(txtHealth->text, std::to_string(3 + GameConstant::HeartReward));
     EXPECT_FALSE(heartEffect->gameObject()->activeSelf());
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -5,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/events/i_event_listener.h"
-#include "common/events/typed_events.h"
 #include "host/engine/object.h"
 #include "host/engine/prefab.h"
 #include "host/engine/scene_manager.h"
@@ -24,8 +23,6 @@
 
 namespace {
 
-using Harlune::Common::EventsSystem::IEventListener;
-using Harlune::Common::EventsSystem::IntegerEvent;
 using host::GameObject;
 using host::Vector3;
 
@@ -33,13 +30,15 @@ using host::Vector3;
 // frame later: a few frames of slack on every timing.
 constexpr double kSlack = 5.0 / 60;
 
-/// Keeps what a channel announced and when.
-struct ChannelRecorder : IEventListener<int> {
+/// Keeps what a coin burst announced and when.
+struct AnnounceRecorder {
     std::vector<int> values;
     std::vector<double> times;
-    void OnEventRaised(int value) override {
-        values.push_back(value);
-        times.push_back(host::Time::time);
+    std::function<void(int)> Announce() {
+        return [this](int value) {
+            values.push_back(value);
+            times.push_back(host::Time::time);
+        };
     }
 };
 
@@ -66,7 +65,6 @@ protected:
         canvas = host::CreateGameObject("Canvas");
         canvas->AddComponent<host::Canvas>();
         canvas->AddComponent<host::RectTransform>()->Stretch();
-        channel->Register(&recorder);
     }
 
     /// A coin burst from (400, 300) to the counter at (100, 1000), asleep, with its own
@@ -78,7 +76,6 @@ protected:
         effect->iconCoin = Element(go, "IconCoin", {400, 300});
         effect->txtCoin = Element(go, "TxtCoin", {500, 300})->AddComponent<host::Text>();
         effect->target = Element(canvas, "CoinCounter", {100, 1000});
-        effect->updateCoin = channel;
         effect->objCoin = std::make_shared<host::Prefab>("Coin", [](GameObject& coin) {
             coin.AddComponent<host::RectTransform>()->sizeDelta = {32, 32};
             coin.AddComponent<host::Image>();
@@ -98,8 +95,7 @@ protected:
     }
 
     GameObject* canvas = nullptr;
-    std::shared_ptr<IntegerEvent> channel = std::make_shared<IntegerEvent>();
-    ChannelRecorder recorder;
+    AnnounceRecorder recorder;
 };
 
 TEST_F(RewardEffectsTest, CoinBurstFliesItsCoinCountWhateverTheAmount) {
@@ -110,7 +106,7 @@ TEST_F(RewardEffectsTest, CoinBurstFliesItsCoinCountWhateverTheAmount) {
         effect->totalEffectCoin = 10;
         effect->maxCoins = 12;
         effect->gameObject()->SetActive(true);
-        effect->PlayEffect(amount);
+        effect->PlayEffect(amount, recorder.Announce());
         EXPECT_EQ(effect->txtCoin->text, std::to_string(amount));
         Seconds(1.0 + kSlack);
 
@@ -128,7 +124,7 @@ TEST_F(RewardEffectsTest,
     effect->maxCoins = 4;
     effect->gameObject()->SetActive(true);
     const double start = host::Time::time;
-    effect->PlayEffect(25);
+    effect->PlayEffect(25, recorder.Announce());
 
     Seconds(0.9);
     EXPECT_TRUE(recorder.values.empty()) << "announced before the launch";
@@ -174,7 +170,7 @@ TEST_F(RewardEffectsTest, CoinBurstWithAnEmptyPoolStillAnnouncesTheAmount) {
     effect->maxCoins = 0;
     effect->totalEffectCoin = 10;
     effect->gameObject()->SetActive(true);
-    effect->PlayEffect(40);
+    effect->PlayEffect(40, recorder.Announce());
     Seconds(1.0 + kSlack);
     EXPECT_EQ(CoinsFlying(*effect), 0);
     EXPECT_EQ(recorder.values, std::vector<int>{40});
@@ -185,9 +181,9 @@ TEST_F(RewardEffectsTest, CoinBurstStartedDuringAnotherStillAnnouncesItsCoins) {
     // off then would drop its announcement, and so the coins.
     CounterCoinEffect* effect = MakeCoinBurst(0.5f, 0.5f);
     effect->gameObject()->SetActive(true);
-    effect->PlayEffect(15);
+    effect->PlayEffect(15, recorder.Announce());
     Seconds(2.5);
-    effect->PlayEffect(30);
+    effect->PlayEffect(30, recorder.Announce());
     Seconds(1.0 + kSlack);
     EXPECT_EQ(recorder.values, (std::vector<int>{15, 30}));
     EXPECT_TRUE(effect->gameObject()->activeSelf());

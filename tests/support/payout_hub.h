@@ -13,8 +13,8 @@
 namespace test {
 
 /// A main-menu UI hub over the real player record whose coin and heart effects skip the
-/// animation: each writes down the amount it was asked to fly and hands it straight to the
-/// hub's count, which banks and saves it a second later as in the game.
+/// animation: each writes down the amount it was asked to fly and lands it at once, so the
+/// hub's label counts it up (the hub banked and saved it already, as in the game).
 struct PayoutHub {
     UIManager* hub = nullptr;
     std::shared_ptr<std::vector<int>> coinFlights = std::make_shared<std::vector<int>>();
@@ -37,10 +37,7 @@ struct PayoutHub {
         hub->playCoinEffect = [coins = coinFlights](host::Behaviour&, int coin,
                                                     std::function<void(int)> announce) {
             coins->push_back(coin);
-            if (announce)
-                announce(coin);
-            else if (UIManager* self = UIManager::Instance())
-                self->CoinUpdate(coin);
+            announce(coin);
         };
         hub->playHeartEffect = [hearts = heartFlights](host::Behaviour&, int reward,
                                                        std::function<void(bool)> flydone) {

@@ -147,7 +147,6 @@ void BuildCoinEffect(host::GameObject& canvas, host::GameObject* coinTarget, Mai
     auto* effect = go->AddComponent<CounterCoinEffect>();
     effect->iconCoin = icon;
     effect->txtCoin = amount;
-    effect->updateCoin = out.coinChannel;
     effect->target = coinTarget;
     effect->objCoin = std::make_shared<host::Prefab>("Coin", [](host::GameObject& coin) {
         Place(&coin, kCentre, {0, 0}, {64, 64});

@@ -45,8 +45,8 @@ struct MainMenuUi {
     CounterCoinEffect* coinEffect = nullptr;
     host::GameObject* objHeartEffect = nullptr;  ///< inactive until the hub plays a payout
     FlyEffect* heartFlyEffect = nullptr;
-    /// The coin-change channel the coin burst raises; give it to AddUIManager so the
-    /// announced amounts reach CoinUpdate.
+    /// The coin-change channel: the wardrobe's purchases raise their negative price on it;
+    /// give it to AddUIManager so the prices reach CoinUpdate.
     std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel;
 };
 
