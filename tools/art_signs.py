@@ -38,6 +38,15 @@ def picture(art, kind):
     up = [(0, -16), (-14, -2), (-6, -2), (-6, 14), (6, 14), (6, -2), (14, -2)]
     if kind == "jump":
         return [art.poly(up, W, stroke_width=2.5)]
+    if kind == "high":
+        # A jump arcing high up onto a step: held, the jump climbs it.
+        arc = "M-30 11Q-18 -40 14 -12"
+        return [art.path("M-38 14H8V-4H38V14", "none", stroke=art.OUT, stroke_width=7.5),
+                art.path("M-38 14H8V-4H38V14Z", W, stroke="none"),
+                art.rect(-40, 12, 80, 4, W, rx=2, stroke="none"),
+                art.path(arc, "none", stroke=art.OUT, stroke_width=8),
+                art.path(arc, "none", stroke=W, stroke_width=3.5),
+                art.poly([(20, -6), (7, -8), (17, -19)], W, stroke_width=2.5)]
     if kind == "double":
         return [art.group([art.poly(up, W, stroke_width=2.5)], transform="translate(-13,4)"),
                 art.group([art.poly(up, W, stroke_width=2.5)], transform="translate(13,-4)")]
@@ -91,7 +100,7 @@ def stick(art):
 
 def make(art):
     S = "world/signs/"
-    for kind in ("move", "jump", "double", "attack"):
+    for kind in ("move", "jump", "double", "attack", "high"):
         art.write(S + f"board_{kind}.svg", board(art, kind))
     art.write(S + "key.svg", key(art, 40))
     art.write(S + "key_wide.svg", key(art, 92))

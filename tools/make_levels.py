@@ -106,7 +106,7 @@ class Level:
         return self
 
     def sign(self, dx, art):
-        """A signpost teaching a control ("move", "jump", "double" or "attack"), behind the
+        """A signpost teaching a control ("move", "jump", "double", "attack" or "high"), behind the
         path: the game shows the control's key, button or on-screen button on it."""
         self.put("Props", "Signpost", self.x - dx, self.top, 1, 1.5, art=art)
         return self
@@ -494,7 +494,8 @@ def level01():
     lv = Level(1, "First Steps", "gate")
     lv.start(8, sign="move").ground(10, coins=6)
     lv.sign(2, "jump").ground(4).up(1).ground(8, coins=5).down(1).ground(8, coins=5)
-    lv.gap(2, coins=3).ground(10, coins=6).checkpoint()
+    # The first step higher than a tapped jump climbs: the sign shows to hold the jump.
+    lv.gap(2, coins=3).ground(10, coins=6).sign(3, "high").checkpoint()
     lv.up(2).ground(8, coins=4).gap(2, coins=3).ground(8, coins=5).down(2).ground(6)
     lv.checkpoint().ground(6, coins=4).gap(3, coins=3).ground(8, coins=5)
     lv.planks(4, 3).ground(6, coins=0).ground(6, coins=4)

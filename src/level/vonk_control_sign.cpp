@@ -17,17 +17,19 @@ namespace {
 using host::InputAction;
 using host::InputKind;
 
-constexpr std::array<std::pair<SignControl, std::string_view>, 4> kControls{{
+constexpr std::array<std::pair<SignControl, std::string_view>, 5> kControls{{
     {SignControl::Move, "move"},
     {SignControl::Jump, "jump"},
     {SignControl::DoubleJump, "double"},
     {SignControl::Attack, "attack"},
+    {SignControl::HighJump, "high"},
 }};
 
 /// Caps stand this far apart on the row, world units.
 constexpr float kCapGap = 0.12f;
-/// A bare label's width, world units.
+/// A bare label's width, world units: a sign ("×2") or a word ("hold").
 constexpr float kLabelWidth = 0.55f;
+constexpr float kWordLabelWidth = 1.0f;
 /// An icon fills this much of its cap's height.
 constexpr float kIconShare = 0.8f;
 /// Labels: a tall letter on a small cap, a smaller word on a wide one.
@@ -49,6 +51,11 @@ const host::InputBinding* BindingOf(const std::vector<host::InputBinding>& bindi
 }
 
 ControlGlyph Unbound() { return {"key", "?", ""}; }
+
+/// Letters count, not bytes: "×2" is two.
+std::ptrdiff_t Letters(const std::string& label) {
+    return std::count_if(label.begin(), label.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
 
 ControlGlyph KeyGlyph(const std::vector<host::InputBinding>& bindings, InputAction action) {
     const host::InputBinding* binding = BindingOf(bindings, action);
@@ -145,6 +152,8 @@ std::vector<ControlGlyph> Glyphs(SignControl control, InputKind kind,
         }
         case SignControl::Attack:
             return {one(InputAction::Attack)};
+        case SignControl::HighJump:
+            return {one(InputAction::Jump), {"", "hold", ""}};
     }
     return {};
 }
@@ -255,9 +264,10 @@ void Vonk_ControlSign::Show(const std::vector<ControlGlyph>& glyphs) {
     float total = 0;
     for (const ControlGlyph& glyph : glyphs) {
         caps.push_back(sprite(glyph.cap));
+        const float bare = Letters(glyph.label) <= 2 ? kLabelWidth : kWordLabelWidth;
         const host::Vector2 size =
             caps.back() ? host::SpriteNativeSize(*caps.back()) * (1 / host::kReferencePixelsPerUnit)
-                        : host::Vector2{kLabelWidth, height};
+                        : host::Vector2{bare, height};
         widths.push_back(size.x > 0 ? size.x : kLabelWidth);
         if (caps.back() && size.y > 0) height = std::max(height, size.y);
         total += widths.back();
@@ -293,10 +303,7 @@ void Vonk_ControlSign::Show(const std::vector<ControlGlyph>& glyphs) {
         auto* label = slot->GetComponent<host::WorldText>();
         label->text = glyph.label;
         label->color = caps[i] ? kLabelOnCap : kLabelOnWood;
-        // Letters count, not bytes: "×2" is two.
-        const auto letters = std::count_if(glyph.label.begin(), glyph.label.end(),
-                                           [](char c) { return (c & 0xC0) != 0x80; });
-        label->fontSize = letters <= 2 ? kLetterSize : kWordSize;
+        label->fontSize = Letters(glyph.label) <= 2 ? kLetterSize : kWordSize;
         // Inside the cap's face, clear of its rim.
         label->size = {std::max(widths[i] - 0.16f, 0.2f), height};
         host::GameObject* iconObject = slot->transform.GetChild(0);

@@ -16,10 +16,10 @@ class InputManager;
 class Sprite;
 }  // namespace host
 
-/// What a signpost teaches.
-enum class SignControl { Move, Jump, DoubleJump, Attack };
+/// What a signpost teaches. HighJump: holding the jump button jumps higher than a tap.
+enum class SignControl { Move, Jump, DoubleJump, Attack, HighJump };
 
-/// "move", "jump", "double", "attack": the names the level maps use.
+/// "move", "jump", "double", "attack", "high": the names the level maps use.
 std::string_view SignControlName(SignControl control);
 std::optional<SignControl> SignControlFromName(std::string_view name);
 
@@ -40,7 +40,8 @@ using TouchIcons = std::array<std::string, host::kInputActionCount>;
 /// The caps that show a control for one kind of input, left to right, from the binding
 /// table (the first key or button bound to each action): key caps named after the keys on
 /// the keyboard, face buttons, the d-pad and the stick on a gamepad, the on-screen buttons'
-/// own icons on touch. A double jump is the jump twice. An action with nothing bound shows
+/// own icons on touch. A double jump is the jump twice, a high jump the jump and "hold".
+/// An action with nothing bound shows
 /// a "?" cap, so a broken table is seen instead of an empty board.
 std::vector<ControlGlyph> ControlGlyphs(SignControl control, host::InputKind kind,
                                         const std::vector<host::InputBinding>& bindings,

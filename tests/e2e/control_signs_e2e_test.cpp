@@ -48,10 +48,10 @@ TEST(ControlSignsRun, SignsFollowTheInputInUse) {
          "0.5 press left on touch\n"
          "0.6 release left on touch\n",
          {"sign move keyboard key[UI/icons/arrow_left] key[UI/icons/arrow_right]",
-          "sign jump keyboard key_wide:Space",
+          "sign jump keyboard key_wide:Space", "sign high keyboard key_wide:Space :hold",
           "sign move touch touch[UI/icons/arrow_left] "
           "touch[UI/icons/arrow_right]",
-          "sign jump touch touch[UI/icons/jump]"}},
+          "sign jump touch touch[UI/icons/jump]", "sign high touch touch[UI/icons/jump] :hold"}},
     };
     test::TempFolder folder;
     for (const auto& c : cases) {

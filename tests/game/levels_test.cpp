@@ -222,6 +222,52 @@ TEST(ShippedLevels, FollowTheLevelPlan) {
     EXPECT_TRUE(directions.count(Levels::AutoDirection::ForceStop));
 }
 
+// A tapped jump rises about 1.6 units and a held one 3 (the hero's jump is cut short when the
+// button is let go): a step of 2 or a gap of 3 on foot needs the jump held. The first such
+// place in the game comes after a sign that shows it, on the same level.
+TEST(ShippedLevels, HoldingTheJumpIsTaughtBeforeItIsFirstNeeded) {
+    for (int n = 1; n <= ShippedLevelCount(); ++n) {
+        const LevelMap level = Shipped(n);
+        const auto top = [&](int x) {
+            int y = level.ground.height;
+            while (y > 0 && !level.ground.Filled(x, y - 1)) --y;
+            return y;
+        };
+        // Places a pad, a lift, a shuttle or crumbling platforms carry the hero over.
+        const auto carried = [&](float from, float to) {
+            for (const Levels::LevelObject& o : level.objects)
+                if ((o.kind == ObjectKind::JumpPad || o.kind == ObjectKind::MovingPlatform ||
+                     o.kind == ObjectKind::CrumblingPlatform) &&
+                    o.area.x < to + 1 && o.area.x + o.area.width > from - 1)
+                    return true;
+            return false;
+        };
+        const int from = static_cast<int>(level.Start().Foot().x);
+        const int to = static_cast<int>(level.End().Foot().x);
+        float needed = -1;
+        for (int x = from + 1; x < to && needed < 0; ++x) {
+            if (top(x) == 0) {  // a pit: measure it
+                int end = x;
+                while (end < to && top(end) == 0) ++end;
+                if (end - x >= 3 && !carried(static_cast<float>(x), static_cast<float>(end)))
+                    needed = static_cast<float>(x);
+                x = end;
+            } else if (top(x - 1) > 0 && top(x) - top(x - 1) >= 2 &&
+                       !carried(static_cast<float>(x - 1), static_cast<float>(x))) {
+                needed = static_cast<float>(x);
+            }
+        }
+        if (needed < 0) continue;
+        SCOPED_TRACE("level " + std::to_string(n) + ", x " + std::to_string(needed));
+        const auto signs = level.All(ObjectKind::Signpost);
+        EXPECT_TRUE(std::any_of(signs.begin(), signs.end(), [&](const Levels::LevelObject* o) {
+            return o->art == "high" && o->area.x < needed;
+        }));
+        return;
+    }
+    ADD_FAILURE() << "no level asks for a held jump";
+}
+
 TEST(ShippedLevels, StartsAndEndsStandOnGround) {
     // Catches a flipped y: feet must rest on a filled tile with free space above.
     for (int n = 1; n <= 12; ++n) {

@@ -50,6 +50,11 @@ TEST(ControlSign, ShowsTheBoundControlOfTheInputInUse) {
         {"a wide key twice does not fit", SignControl::DoubleJump, InputKind::Keyboard, defaults,
          "key_wide:Space :\u00D72"},
         {"keys attack", SignControl::Attack, InputKind::Keyboard, defaults, "key:J"},
+        {"keys high jump: the jump held", SignControl::HighJump, InputKind::Keyboard, defaults,
+         "key_wide:Space :hold"},
+        {"pad high jump", SignControl::HighJump, InputKind::Gamepad, defaults, "pad_a:A :hold"},
+        {"touch high jump", SignControl::HighJump, InputKind::Touch, defaults,
+         "touch[UI/jump] :hold"},
         {"pad move: stick and d-pad", SignControl::Move, InputKind::Gamepad, defaults,
          "pad_stick pad_dpad"},
         {"pad jump", SignControl::Jump, InputKind::Gamepad, defaults, "pad_a:A"},
@@ -68,6 +73,8 @@ TEST(ControlSign, ShowsTheBoundControlOfTheInputInUse) {
          Rebound(InputAction::Jump, {SDL_SCANCODE_LSHIFT}, {}), "key_wide:Shift :\u00D72"},
         {"jump on W, twice", SignControl::DoubleJump, InputKind::Keyboard,
          Rebound(InputAction::Jump, {SDL_SCANCODE_W}, {}), "key:W key:W"},
+        {"jump on W, held", SignControl::HighJump, InputKind::Keyboard,
+         Rebound(InputAction::Jump, {SDL_SCANCODE_W}, {}), "key:W :hold"},
         {"attack on keypad 5", SignControl::Attack, InputKind::Keyboard,
          Rebound(InputAction::Attack, {SDL_SCANCODE_KP_5}, {}), "key_wide:Num 5"},
         {"attack on the right shoulder", SignControl::Attack, InputKind::Gamepad,
@@ -94,8 +101,8 @@ TEST(ControlSign, ShowsTheBoundControlOfTheInputInUse) {
 }
 
 TEST(ControlSign, NamesTheLevelMapsUse) {
-    for (SignControl control :
-         {SignControl::Move, SignControl::Jump, SignControl::DoubleJump, SignControl::Attack})
+    for (SignControl control : {SignControl::Move, SignControl::Jump, SignControl::DoubleJump,
+                                SignControl::Attack, SignControl::HighJump})
         EXPECT_EQ(SignControlFromName(SignControlName(control)), control);
     EXPECT_EQ(SignControlFromName("double"), SignControl::DoubleJump);
     EXPECT_EQ(SignControlFromName("Jump"), std::nullopt);

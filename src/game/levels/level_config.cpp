@@ -56,7 +56,7 @@ constexpr std::array<std::pair<AutoRun, std::string_view>, 4> kRuns{{
     {AutoRun::ForceWalk, "ForceWalk"},
 }};
 
-constexpr std::array<std::string_view, 4> kSignArt{"move", "jump", "double", "attack"};
+constexpr std::array<std::string_view, 5> kSignArt{"move", "jump", "double", "attack", "high"};
 
 [[noreturn]] void Fail(const host::TiledObject& o, const std::string& what) {
     throw LevelError(o.file + ": " + o.Describe() + ": " + what);
@@ -163,7 +163,7 @@ LevelObject ReadObject(const host::TiledObject& o, const host::TiledMap& map) {
             for (std::string_view art : kSignArt) found = found || art == object.art;
             if (!found)
                 Fail(o, "property \"art\" is \"" + object.art +
-                            "\"; it must be move, jump, double or attack");
+                            "\"; it must be move, jump, double, attack or high");
             break;
         }
         default:

@@ -77,7 +77,7 @@ struct LevelObject {
     AutoDirection direction = AutoDirection::None;  ///< AutoMoveZone
     AutoRun run = AutoRun::None;                    ///< AutoMoveZone
     float zoom = 0;   ///< ZoomZone: the camera's half-height inside, units
-    std::string art;  ///< Signpost: "move", "jump", "double" or "attack"
+    std::string art;  ///< Signpost: "move", "jump", "double", "attack" or "high"
 
     /// The centre of the area.
     host::Vector2 Centre() const { return {area.x + area.width / 2, area.y + area.height / 2}; }
