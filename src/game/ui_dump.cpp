@@ -161,6 +161,23 @@ std::optional<host::Rect> DimRect(const host::GameObject& object) {
     return r;
 }
 
+/// How much of the rect (screen pixels) shows through a popup's dim beside its panels, from
+/// 0 (wholly hidden under them) to 1 (none of it under a panel).
+double SeenBesidePanels(host::Rect pixels) {
+    constexpr int kSamples = 9;  // a grid of points across and down it
+    const host::EventSystem& events = host::EventSystem::Main();
+    int seen = 0;
+    for (int i = 0; i < kSamples; ++i)
+        for (int j = 0; j < kSamples; ++j) {
+            const float fx = (static_cast<float>(i) + 0.5f) / kSamples;
+            const float fy = (static_cast<float>(j) + 0.5f) / kSamples;
+            const host::GameObject* top =
+                events.Raycast({pixels.x + pixels.width * fx, pixels.y + pixels.height * fy});
+            seen += top && (top->GetComponent<Harlune::Common::UI::ScreenCover>() || DimRect(*top));
+        }
+    return static_cast<double>(seen) / (kSamples * kSamples);
+}
+
 }  // namespace
 
 std::string InteractiveWidgetsJson() {
@@ -193,9 +210,11 @@ std::string InteractiveWidgetsJson() {
                 if (!widget->IsInteractable()) continue;
                 if (!events.Reachable(widget)) {
                     if (!UnderBackdrop(*object)) break;
+                    const host::Rect pixels =
+                        host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*object));
                     nlohmann::ordered_json entry{{"path", PathOf(*object)}};
-                    entry.update(RectJson(
-                        host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*object))));
+                    entry.update(RectJson(pixels));
+                    entry["seen"] = SeenBesidePanels(pixels);
                     covered.push_back(std::move(entry));
                     break;
                 }

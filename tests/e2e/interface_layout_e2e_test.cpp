@@ -32,6 +32,7 @@ std::vector<WindowShape> ShapesToCheck() {
         {"hd", 1280, 720, ""},
         {"full_hd", 1920, 1080, ""},
         {"phone_20_9", 2400, 1080, ""},
+        {"phone_21_9", 2520, 1080, ""},
         {"ultrawide_21_9", 2560, 1080, ""},
         {"tablet_4_3", 1024, 768, "", true},
         {"short_wide", 1700, 650, ""},
@@ -59,6 +60,10 @@ struct Screen {
     const char* shows;
     /// The hearts saved before the run (none saved when negative).
     int hearts = -1;
+    /// At 16:9 and wider, where the popup's panel is as tall as the menu's columns, each
+    /// button of the screen below lies wholly under the panel or wholly beside it: none shows
+    /// half, level with the popup's own buttons.
+    bool coversWhole = false;
 };
 
 struct Box {
@@ -113,7 +118,7 @@ std::vector<Screen> Screens() {
         {"fortune wheel", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSpin\n",
          "MainMenuCanvas/PopupSpinWheel/"},
         {"gifts", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnGift\n",
-         "MainMenuCanvas/PopupGift/"},
+         "MainMenuCanvas/PopupGift/", -1, true},
         {"settings", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSetting\n",
          "MainMenuCanvas/PopupSetting/"},
         {"level", level + "1", "wait scene Game Play\n" + byTouch, "GamePlayCanvas/ArrowsGroup/"},
@@ -217,9 +222,15 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
         // A popup's title plate stands clear below the top bar, its panel centred across the
         // safe area.
         for (const Json& entry : ui.value("titles", Json::array())) {
-            const Box title = ReadBox(entry);
+            Box title = ReadBox(entry);
+            title.path = "title plate";
             EXPECT_NEAR(title.x + title.width / 2, safe.x + safe.width / 2, 1)
                 << Describe(title) << " is off centre";
+            // Its own title is the only writing on it.
+            for (const Box& label : labels)
+                EXPECT_TRUE(label.path.find("/Header/") != std::string::npos ||
+                            !Overlap(label, title))
+                    << Describe(label) << " runs into " << Describe(title);
             ASSERT_TRUE(ui.contains("topBar"));
             const Box bar = ReadBox(ui.at("topBar"));
             EXPECT_GE(title.y - (bar.y + bar.height), 0.012 * shorter)
@@ -233,6 +244,12 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
                 EXPECT_TRUE(b.path.find("/BtnClose") == std::string::npos || !Overlap(b, under))
                     << Describe(b) << " lies over " << Describe(under);
         }
+        if (screen.coversWhole && shape.width * 9 >= shape.height * 16)
+            for (const Json& entry : ui.at("covered")) {
+                const double seen = entry.at("seen").get<double>();
+                EXPECT_TRUE(seen == 0 || seen == 1)
+                    << Describe(ReadBox(entry)) << " shows half beside the panel";
+            }
         for (const Json& entry : ui.at("figures")) {
             const Box figure = ReadBox(entry);
             for (const Box& b : buttons)

@@ -114,10 +114,11 @@ TEST_F(ScreenLayoutTest, TopBarDrawsAbovePopupsExceptTheSettings) {
 TEST_F(ScreenLayoutTest, APopupDimsEverythingBesideItsPanel) {
     const std::string menuUp =
         "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
-    // Left of every panel at 2400 wide, under the top bar: the feature buttons and the sky.
+    // Left of every panel at 2400 wide (the gifts board leaves the window's edge 40 px),
+    // under the top bar: the sky and the ground.
     auto brightest = [](const Shot& shot) {
         int most = 0;
-        for (const std::uint32_t pixel : shot.Strip(0, 300, 150, 1080))
+        for (const std::uint32_t pixel : shot.Strip(0, 36, 150, 1080))
             for (const int shift : {0, 8, 16})
                 most = std::max(most, static_cast<int>((pixel >> shift) & 0xff));
         return most;

@@ -38,9 +38,15 @@ using UiKit::SlicedPicture;
 const host::Color kInk{0.17f, 0.18f, 0.26f, 1};
 const host::Color kSoft{0.82f, 0.85f, 0.95f, 1};
 
-constexpr host::Vector2 kPanelSize{1760, 780};
+// The board as a 16:9 screen shows it. Landscape it spans the safe area bar kEdgeMargin on
+// either side, whatever the screen's width: every menu button it dims (the side column 56
+// from the left edge, Play 96 from the right) then lies wholly under it, so none shows half
+// beside it, level with a card's button.
+constexpr host::Vector2 kPanelSize{1840, 780};
+constexpr float kEdgeMargin = 40;
 constexpr host::Vector2 kCardSize{300, 540};
 constexpr float kCardSpacing = 340;
+constexpr float kWidestCardSpacing = 420;  // a wider board spreads its cards up to this
 constexpr int kUprightPerRow = 3;
 constexpr float kCardRowStep = 580;
 constexpr host::Vector2 kUprightPanel{1020, 1360};
@@ -57,15 +63,23 @@ public:
         int shown = 0;
         for (int i = 0; i < row.childCount(); ++i) shown += row.GetChild(i)->activeSelf();
         // Upright, rows of three (the last row centred), top down.
-        const int perRow = host::UiLayout::IsPortrait() ? kUprightPerRow : std::max(shown, 1);
+        const bool upright = host::UiLayout::IsPortrait();
+        const int perRow = upright ? kUprightPerRow : std::max(shown, 1);
         const int rows = (shown + perRow - 1) / perRow;
+        // One row across a wide board spreads over its width.
+        float spacing = kCardSpacing;
+        if (!upright && perRow > 1) {
+            const float width = host::UiLayout::ResolveRect(*gameObject()).width;
+            spacing = std::clamp((width - kCardSize.x) / static_cast<float>(perRow - 1),
+                                 kCardSpacing, kWidestCardSpacing);
+        }
         int at = 0;
         for (int i = 0; i < row.childCount(); ++i) {
             host::GameObject* card = row.GetChild(i);
             if (!card->activeSelf()) continue;
             const int r = at / perRow;
             const int inRow = std::min(perRow, shown - r * perRow);
-            const float x = (static_cast<float>(at % perRow) - (inRow - 1) / 2.0f) * kCardSpacing;
+            const float x = (static_cast<float>(at % perRow) - (inRow - 1) / 2.0f) * spacing;
             const float y = ((rows - 1) / 2.0f - static_cast<float>(r)) * kCardRowStep;
             if (auto* rect = card->GetComponent<host::RectTransform>())
                 rect->anchoredPosition = {x, y};
@@ -142,14 +156,20 @@ host::GameObject* BuildGiftsPopup(host::GameObject& canvas,
     host::GameObject* panel = RewardPopup::Panel(*popup, "Gifts", {0, -50}, kPanelSize);
     // Upright, its close button below the menu's settings button.
     UiKit::Upright(panel, {0, -150}, kUprightPanel);
+    auto* board = panel->GetComponent<host::RectTransform>();
+    board->anchorMin = {0, 0.5f};
+    board->anchorMax = {1, 0.5f};
+    board->sizeDelta = {-2 * kEdgeMargin, kPanelSize.y};
     host::Text* hint = Label(*panel, "TxtHint", "Watch videos to fill a bar, then take that skin",
                              36, {0, 296}, {1400, 56});
     hint->color = kSoft;
     UiKit::Upright(hint->gameObject(), {0, 548}, host::Vector2{960, 56});
 
     host::GameObject* cards = Child(*panel, "Cards");
-    Place(cards, kCentre, {0, -30}, {kPanelSize.x - 80, kCardSize.y});
+    auto* across = Place(cards, kCentre, {0, -30}, {-80, kCardSize.y});
     UiKit::Upright(cards, {0, -50}, host::Vector2{kUprightPanel.x - 20, 2 * kCardRowStep});
+    across->anchorMin = {0, 0.5f};
+    across->anchorMax = {1, 0.5f};
     auto* row = cards->AddComponent<CardRow>();
     host::Text* empty =
         Label(*panel, "TxtAllTaken", "Every gift is yours!", 56, {0, -30}, {1200, 90});

@@ -361,8 +361,12 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     Place(&go, kCentre, kInfoCentre, {620, 860});
     UiKit::Upright(&go, kUprightInfo);
     host::GameObject* rig = StageHero(go, *assets, {0, 60}, kStageSize, kStageUnits);
-    host::Text* hint = Label(go, "TxtHint", "", 36, {0, 385}, {620, 56});
+    // Landscape the title plate starts 250 units right of the column's centre: a long hint
+    // is drawn smaller rather than run under it.
+    host::Text* hint = Label(go, "TxtHint", "", 36, {0, 385}, {480, 56});
     hint->color = kSoft;
+    hint->shrinkToFit = true;
+    UiKit::Upright(hint->gameObject(), {0, 385}, host::Vector2{620, 56});
     auto* hints = go.AddComponent<ItemHint>();
     hints->info = info;
     hints->label = hint;
