@@ -28,16 +28,18 @@ def build(art):
         group([art.sparkle(-96, -96, 20), art.sparkle(98, 94, 15)], stroke=out, stroke_width=2)],
         defs=glow, title="unlocked glow"))
 
-    # Locked: the tile covered by a slate one with a big padlock.
+    # Locked: the tile veiled in slate, so that its picture and number still tell which level
+    # it is, with a padlock on its lower right corner.
     shackle = "M-22 -4V-20Q-22 -44 0 -44Q22 -44 22 -20V-4"
     art.write(P + "locked.svg", document(200, 200, [
-        rect(-87, -87, 174, 174, "#3D405B", rx=26),
+        rect(-87, -87, 174, 174, "#3D405B", rx=26, opacity=0.62),
         rect(-72, -76, 144, 12, art.WHITE, rx=6, opacity=0.08),
         group([path(shackle, "none", stroke=out, stroke_width=16),
                path(shackle, "none", stroke="#ADB5BD", stroke_width=8),
                rect(-36, -8, 72, 56, art.GOLD, rx=12, stroke=out, stroke_width=4),
                rect(-28, -2, 56, 8, white, rx=4, opacity=0.35),
-               circle(0, 16, 8, out), rect(-3.5, 16, 7, 18, out)], transform="translate(0,6)")],
+               circle(0, 16, 8, out), rect(-3.5, 16, 7, 18, out)],
+              transform="translate(56,50) scale(0.6)")],
         title="locked level"))
 
     # Current: an accent frame and a play badge at the bottom edge.
