@@ -241,6 +241,15 @@ std::string InteractiveWidgetsJson() {
                 entry.update(RectJson(*hero));
                 figures.push_back(std::move(entry));
             }
+    // In a level, the hero's head (and the key once he holds it) in the top bar.
+    for (const char* path : {"GamePlayCanvas/TopBar/IconPlayer", "GamePlayCanvas/TopBar/ObjKey"})
+        if (const host::GameObject* icon = host::FindObjectByPath(path);
+            icon && icon->activeInHierarchy()) {
+            nlohmann::ordered_json entry{{"path", path}};
+            entry.update(
+                RectJson(host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*icon))));
+            figures.push_back(std::move(entry));
+        }
     out["figures"] = std::move(figures);
     out["labels"] = Labels();
     return out.dump(1);

@@ -252,6 +252,7 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
             }
         for (const Json& entry : ui.at("figures")) {
             const Box figure = ReadBox(entry);
+            EXPECT_TRUE(Inside(figure, safe)) << Describe(figure) << " leaves the safe area";
             for (const Box& b : buttons)
                 EXPECT_FALSE(Overlap(figure, b)) << Describe(b) << " covers " << Describe(figure);
         }

@@ -183,6 +183,8 @@ void WithHub(const std::function<void(UIManager&)>& call) {
 void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& out) {
     host::GameObject* pause = Child(canvas, "BtnPause");
     Place(pause, {1, 1}, {-32, -16}, {112, 112}, {1, 1});
+    // Upright the bar's counters reach the right edge: the pause button goes under them.
+    UiKit::Upright(pause, {-32, -152});
     Picture(pause, "UI/panels/button_round_blue", true);
     auto* click = pause->AddComponent<ButtonSound>();
     click->soundfx = host::AudioClip::Load("click");
@@ -195,15 +197,18 @@ void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& o
     Place(icon, kCentre, {0, 0}, {72, 72});
     Picture(icon, "UI/icons/pause");
 
-    // After the three counters (300 wide, 30 apart) of the bar.
+    // After the three counters (300 wide, 30 apart) of the bar; upright, where they fill the
+    // bar, under its first counter.
     host::GameObject* head = Child(topBar, "IconPlayer");
     Place(head, {0, 0.5f}, {990, 0}, {96, 96}, {0, 0.5f});
+    UiKit::Upright(head, {0, -124});
     Picture(head, "UI/panels/button_round_purple");
     host::GameObject* face = Child(*head, "Head");
     Place(face, kCentre, {0, 0}, {80, 80});
     out.iconPlayer = Picture(face, "");
     out.objKey = Child(topBar, "ObjKey");
     Place(out.objKey, {0, 0.5f}, {1110, 0}, {80, 80}, {0, 0.5f});
+    UiKit::Upright(out.objKey, {120, -124});
     Picture(out.objKey, "World/pickups/key");
     out.objKey->SetActive(false);
 }
