@@ -26,6 +26,11 @@ RUN_SPEED = 6.0 * 1.6  # inside a ForceRun auto-movement zone
 MAX_GAP = 3            # a single jump at full speed clears 4; keep a margin
 MAX_STEP = 2           # single-jump climb
 MAX_CLIMB = 5          # double-jump climb
+# What hangs over the path (a boulder before it falls) stays between a held jump's reach
+# (the hero's head at 3.2 + 1.5) and the top of the view: the camera shows 8 units above the
+# ground under the hero, the top bar hides the upper 1.33 of them.
+OVERHEAD_LOW = 4.75
+OVERHEAD_HIGH = 6.5
 
 # Tile ids of the one tileset (first gid 1); the loader knows the same numbers.
 GRASS, STONE, BRICK, PLANK = 1, 2, 3, 4
@@ -237,7 +242,7 @@ class Level:
         self.put("Zones", "KillZone", start, 0, self.x - start, 2)
         return self
 
-    def boulders(self, flat=12, count=2, height=6):
+    def boulders(self, flat=12, count=2, height=5):
         """Boulders over flat ground: they shake when the hero passes and drop behind it."""
         self.ground(flat)
         for i in range(count):
@@ -355,6 +360,11 @@ class Level:
             limit = MAX_CLIMB if how else MAX_STEP
             if how != "pad" and rise > limit:
                 fail("the step at x=%d rises %d (at most %d)" % (x, rise, limit))
+        for o in self.find("Boulder"):
+            ground = self.columns.get(int(o[3]), 0)
+            if not (o[4] - ground >= OVERHEAD_LOW and o[4] + o[6] - ground <= OVERHEAD_HIGH):
+                fail("the boulder at x=%g hangs %g to %g over the ground; keep it between %g and %g"
+                     % (o[3], o[4] - ground, o[4] + o[6] - ground, OVERHEAD_LOW, OVERHEAD_HIGH))
         if self.end == "cage" and not self.find("Key"):
             fail("a rescue level needs its key")
         for o in self.objects:

@@ -268,6 +268,24 @@ TEST(ShippedLevels, HoldingTheJumpIsTaughtBeforeItIsFirstNeeded) {
     ADD_FAILURE() << "no level asks for a held jump";
 }
 
+// A boulder waiting to fall must be seen, and must not be bumped: it hangs below the top of
+// the view that the top bar leaves clear (the camera shows 8 units above the ground under
+// the hero, the bar covers the upper 1.33) and above the head of a hero jumping under it
+// (a held jump rises 3.2, the hero is 1.5 tall).
+TEST(ShippedLevels, BouldersHangInSightAndAboveAJump) {
+    for (int n = 1; n <= ShippedLevelCount(); ++n) {
+        const LevelMap level = Shipped(n);
+        for (const Levels::LevelObject* boulder : level.All(ObjectKind::Boulder)) {
+            const int x = static_cast<int>(boulder->Centre().x);
+            int ground = static_cast<int>(boulder->area.y);
+            while (ground > 0 && !level.ground.Filled(x, ground - 1)) --ground;
+            SCOPED_TRACE("level " + std::to_string(n) + ", boulder at x " + std::to_string(x));
+            EXPECT_LE(boulder->area.y + boulder->area.height - ground, 6.6f);
+            EXPECT_GE(boulder->area.y - ground, 4.7f);
+        }
+    }
+}
+
 TEST(ShippedLevels, StartsAndEndsStandOnGround) {
     // Catches a flipped y: feet must rest on a filled tile with free space above.
     for (int n = 1; n <= 12; ++n) {
