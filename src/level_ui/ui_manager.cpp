@@ -1,5 +1,6 @@
 #include "level_ui/ui_manager.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,13 +103,24 @@ void UIManager::PlayeCoinEffect(int coin) {
         SaveCoin();
         return;
     }
-    if (!playerData) return;
     // Banked before the coins fly, so a run that ends mid-flight keeps the payout; the
     // effect only counts the label up to it.
+    BankCoins(coin);
+    ShowCoins(coin);
+}
+
+void UIManager::BankCoins(int coin) {
+    if (coin <= 0 || !playerData) return;
     coinNumber = coin;
     SaveCoin();
     unshownCoins_ += coin;
-    StartSequence(CoinEffectSequence(coin, false));
+}
+
+void UIManager::ShowCoins(int coin) {
+    // Never more than the record holds beyond the label: a label shows no coins twice.
+    const int shown = std::min(coin, unshownCoins_);
+    if (shown <= 0) return;
+    StartSequence(CoinEffectSequence(shown, false));
 }
 
 void UIManager::ShowFinishedLevel() {
@@ -190,22 +202,32 @@ void UIManager::SaveCoin() {
 }
 
 void UIManager::PlayHeartEffect(int reward) {
-    if (!playerData) return;
     // Banked before the heart flies, so a run that ends mid-flight keeps it; the flight
     // only counts the label up to it.
+    BankHearts(reward);
+    ShowHearts(reward);
+}
+
+void UIManager::BankHearts(int reward) {
+    if (reward <= 0 || !playerData) return;
     heartNumber = reward;
     SaveHeart();
     unshownHearts_ += reward;
+}
+
+void UIManager::ShowHearts(int reward) {
+    const int shown = std::min(reward, unshownHearts_);
+    if (shown <= 0) return;
     host::Ref<UIManager> self(this);
-    auto arrived = [self, reward](bool) {
-        if (self) self->RevealHearts(reward);
+    auto arrived = [self, shown](bool) {
+        if (self) self->RevealHearts(shown);
     };
     if (!heartFlyEffect || !playHeartEffect) {
         arrived(true);
         return;
     }
     heartFlyEffect->gameObject()->SetActive(true);
-    playHeartEffect(*heartFlyEffect, reward, std::move(arrived));
+    playHeartEffect(*heartFlyEffect, shown, std::move(arrived));
 }
 
 void UIManager::HeartUpdate(int reward) {

@@ -87,17 +87,28 @@ public:
     void showPlayerData();
     /// Refreshes the heart counter from the saved hearts (after the game manager saved them).
     void UpdateHeat() override;
-    /// coin ≤ 0: SaveCoin() at once (nothing is paid); otherwise banks the coins at once
-    /// and after 1 s (scaled) plays the coin effect, which counts the label up to them.
+    /// coin ≤ 0: SaveCoin() at once (nothing is paid); otherwise BankCoins(coin) and
+    /// ShowCoins(coin).
     void PlayeCoinEffect(int coin);
+    /// Adds coin (> 0) to the player record and saves it; the label does not show it until
+    /// ShowCoins. For a prize that is the player's before it is shown (a wheel's).
+    void BankCoins(int coin);
+    /// After 1 s (scaled) plays the coin effect for coins banked and not shown yet (at most
+    /// those), and counts the label up to them.
+    void ShowCoins(int coin);
     /// Banks numbercoin at once (a negative price too) and counts the coin label by it over
     /// 1 s; 0 does nothing more.
     void CoinUpdate(int numbercoin);
     /// Adds coinNumber to the player record once and saves the record.
     void SaveCoin();
-    /// Banks the hearts at once and plays the heart effect; on arrival the heart label
-    /// counts up to them.
+    /// BankHearts(reward) and ShowHearts(reward).
     void PlayHeartEffect(int reward);
+    /// Adds reward (> 0) to the saved hearts like SaveHeart; the label does not show them
+    /// until ShowHearts.
+    void BankHearts(int reward);
+    /// Plays the heart effect for hearts banked and not shown yet (at most those); on
+    /// arrival the heart label counts up to them.
+    void ShowHearts(int reward);
     /// Banks reward at once and counts the heart label by it over 1 s (even 0, which only
     /// saves).
     void HeartUpdate(int reward) override;

@@ -69,7 +69,7 @@ void UICongratulation::X2RewardSpin() {
     host::Ref<UICongratulation> self(this);
     RewardedVideoGate::Run([self](bool ok) {
         if (!ok || !self) return;
-        self->Pay(2 * self->totalreward);
+        self->Pay(2);
         self->Close();
         AnalyticsTracking::TrackEvent(AnalyticsEvents::ShowRewardAds, AnalyticsParams::Position,
                                       RewardAdsPositions::X2RewardSpin);
@@ -77,17 +77,21 @@ void UICongratulation::X2RewardSpin() {
 }
 
 void UICongratulation::NoThanksSpin() {
-    Pay(totalreward);
+    Pay(1);
     Close();
 }
 
-void UICongratulation::Pay(int amount) {
+void UICongratulation::Pay(int copies) {
     if (paid_) return;
     UIManager* hub = UIManager::Instance();
     if (!hub) return;
     paid_ = isCoin || isHeart;
-    if (isCoin) hub->PlayeCoinEffect(amount);
-    if (isHeart) hub->PlayHeartEffect(amount);
+    for (int i = 1; i < copies; ++i) {
+        if (isCoin) hub->BankCoins(totalreward);
+        if (isHeart) hub->BankHearts(totalreward);
+    }
+    if (isCoin) hub->ShowCoins(copies * totalreward);
+    if (isHeart) hub->ShowHearts(copies * totalreward);
 }
 
 void UICongratulation::Close() { gameObject()->SetActive(false); }

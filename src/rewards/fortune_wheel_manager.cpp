@@ -121,32 +121,37 @@ void FortuneWheelManager::InitSpinItem() {
         SpinItem* face = spinItems[i].get();
         if (!face || !records[i]) continue;
         const SpinWheelModel& m = *records[i];
-        auto hearts = [&] {
-            ShowOnly(*face, face->ObjHeart());
-            ShowAmount(face->TxtHeart(), m.heartNumber);
-        };
-        if (m.isCoin) {
-            ShowOnly(*face, face->ObjCoin());
-            ShowAmount(face->TxtCoin(), m.coinNumber);
-        } else if (m.isHeart) {
-            hearts();
-        } else if (m.isSkin) {
-            if (SkinPaysHearts()) {
-                hearts();
-            } else {
+        const std::optional<Prize::Kind> kind = PaysNow(m);
+        if (!kind) continue;
+        switch (*kind) {
+            case Prize::Kind::Coins:
+                ShowOnly(*face, face->ObjCoin());
+                ShowAmount(face->TxtCoin(), m.coinNumber);
+                break;
+            case Prize::Kind::Hearts:
+                ShowOnly(*face, face->ObjHeart());
+                ShowAmount(face->TxtHeart(), m.heartNumber);
+                break;
+            case Prize::Kind::Skin:
                 ShowOnly(*face, face->ObjSkin());
                 if (face->ImgSkin()) face->ImgSkin()->sprite = model->iconHeadCharacter();
-            }
-        } else if (m.isWeapon) {
-            if (WeaponPaysHearts()) {
-                hearts();
-            } else {
+                break;
+            case Prize::Kind::Weapon:
                 ShowOnly(*face, face->ObjWeapon());
                 if (face->ImgWeapon())
                     face->ImgWeapon()->sprite = spinWheelEQ->weaponModel->sprWeapon.weapon;
-            }
+                break;
         }
     }
+}
+
+std::optional<FortuneWheelManager::Prize::Kind> FortuneWheelManager::PaysNow(
+    const SpinWheelModel& m) const {
+    if (m.isCoin) return Prize::Kind::Coins;
+    if (m.isHeart) return Prize::Kind::Hearts;
+    if (m.isSkin) return SkinPaysHearts() ? Prize::Kind::Hearts : Prize::Kind::Skin;
+    if (m.isWeapon) return WeaponPaysHearts() ? Prize::Kind::Hearts : Prize::Kind::Weapon;
+    return std::nullopt;
 }
 
 bool FortuneWheelManager::ShowWheelToPlayer() const {
@@ -188,6 +193,7 @@ void FortuneWheelManager::OnWheelSpun() {
     // Only a free spin moves the free-spin clock, not one paid by a video.
     if (ShowWheelToPlayer())
         host::PlayerPrefs::SetString(kLastDateSpunKey, std::to_string(host::Clock::Now().Ticks()));
+    settled_ = Settle(SectorAt(static_cast<int>(std::fmod(_finalAngle, 360.0f))));
 }
 
 void FortuneWheelManager::Update() {
@@ -248,63 +254,76 @@ void FortuneWheelManager::GiveAwardByAngle() {
     if (lastReward >= 0) Reward(lastReward);
 }
 
+std::optional<FortuneWheelManager::Prize> FortuneWheelManager::Settle(int sector) {
+    UIManager* hub = UIManager::Instance();
+    const auto* records = spinWheelData ? &spinWheelData->spinWheelModels : nullptr;
+    if (!hub || !records || sector < 0 || sector >= static_cast<int>(records->size()) ||
+        !(*records)[sector])
+        return std::nullopt;
+    const SpinWheelModel& m = *(*records)[sector];
+    const std::optional<Prize::Kind> kind = PaysNow(m);
+    if (!kind) return std::nullopt;
+    Prize prize{*kind, sector, 0};
+    switch (*kind) {
+        case Prize::Kind::Coins:
+            prize.amount = m.coinNumber;
+            hub->BankCoins(prize.amount);
+            break;
+        case Prize::Kind::Hearts:
+            prize.amount = m.heartNumber;
+            hub->BankHearts(prize.amount);
+            break;
+        case Prize::Kind::Skin:
+            if (costumes) {
+                for (const auto& skin : costumes->skins)
+                    if (skin && skin->id == model->id) skin->isUnlock = true;
+                if (dataSaver) dataSaver->Save<RealTimeCostumeData>(costumes.get(), [](bool) {});
+            }
+            break;
+        case Prize::Kind::Weapon: {
+            const int id = spinWheelEQ->weaponModel->id;
+            for (const auto& weapon : weaponData->weapons)
+                if (weapon && weapon->id == id) weapon->isUnlock = true;
+            if (dataSaver) dataSaver->Save<WeaponData>(weaponData.get(), [](bool) {});
+            break;
+        }
+    }
+    return prize;
+}
+
 void FortuneWheelManager::Reward(int reward) {
     UIManager* hub = UIManager::Instance();
     if (!hub) return;
+    std::optional<Prize> prize = std::move(settled_);
+    settled_.reset();
+    if (!prize || prize->sector != reward) prize = Settle(reward);
     host::Behaviour* popup = hub->Congratulation();
     if (popup) popup->gameObject()->SetActive(true);
     auto* congratulation = dynamic_cast<UICongratulation*>(popup);
-    const auto* records = spinWheelData ? &spinWheelData->spinWheelModels : nullptr;
-    if (records && reward >= 0 && reward < static_cast<int>(records->size()) &&
-        (*records)[reward]) {
-        const SpinWheelModel& m = *(*records)[reward];
-        host::Ref<FortuneWheelManager> self(this);
-        auto hearts = [&] {
-            if (congratulation) congratulation->SetSpinReward(m.heartNumber, sprHeart, false, true);
-        };
-        if (m.isCoin) {
-            if (congratulation) congratulation->SetSpinReward(m.coinNumber, sprCoin, true, false);
-        } else if (m.isHeart) {
-            hearts();
-        } else if (m.isSkin) {
-            if (SkinPaysHearts()) {
-                hearts();
-            } else {
+    if (prize) {
+        switch (prize->kind) {
+            case Prize::Kind::Coins:
+                if (congratulation)
+                    congratulation->SetSpinReward(prize->amount, sprCoin, true, false);
+                break;
+            case Prize::Kind::Hearts:
+                if (congratulation)
+                    congratulation->SetSpinReward(prize->amount, sprHeart, false, true);
+                break;
+            case Prize::Kind::Skin:
                 if (congratulation)
                     congratulation->SetSpinReward(0, model->iconHeadCharacter(), false, false);
-                const int id = model->id;
-                if (costumes)
-                    for (const auto& skin : costumes->skins)
-                        if (skin && skin->id == id) skin->isUnlock = true;
-                auto saved = [self](bool) {
-                    if (!self) return;
-                    self->Open();
-                    self->isSkinUnlock = true;
-                };
-                if (dataSaver && costumes)
-                    dataSaver->Save<RealTimeCostumeData>(costumes.get(), saved);
-                else
-                    saved(true);
-            }
-        } else if (m.isWeapon) {
-            if (WeaponPaysHearts()) {
-                hearts();
-            } else {
-                const std::shared_ptr<WeaponModel> won = spinWheelEQ->weaponModel;
+                // The faces follow once the wheel has stopped: the won skin's pays hearts.
+                Open();
+                isSkinUnlock = true;
+                break;
+            case Prize::Kind::Weapon:
                 if (congratulation)
-                    congratulation->SetSpinReward(0, won->sprWeapon.weapon, false, false);
-                for (const auto& weapon : weaponData->weapons)
-                    if (weapon && weapon->id == won->id) weapon->isUnlock = true;
-                auto saved = [self](bool) {
-                    if (!self) return;
-                    self->Open();
-                    self->isWeaponUnlock = true;
-                };
-                if (dataSaver)
-                    dataSaver->Save<WeaponData>(weaponData.get(), saved);
-                else
-                    saved(true);
-            }
+                    congratulation->SetSpinReward(0, spinWheelEQ->weaponModel->sprWeapon.weapon,
+                                                  false, false);
+                Open();
+                isWeaponUnlock = true;
+                break;
         }
     }
     CheckShowWheel();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/engine/object.h"
@@ -23,6 +24,7 @@ struct EquipmentModelRealTime;
 struct RealTimeCostumeData;
 struct SpinWheelData;
 struct SpinWheelEQ;
+struct SpinWheelModel;
 struct WeaponData;
 struct WeaponModel;
 
@@ -75,7 +77,9 @@ public:
 
     /// The spin button: free when due, otherwise behind the rewarded-video gate.
     void TurnWheel();
-    /// Starts a spin to a drawn stop angle; a due free spin moves the free-spin clock.
+    /// Starts a spin to a drawn stop angle; a due free spin moves the free-spin clock. The
+    /// prize of the sector it will stop on is the player's at once (Settle): a game that
+    /// ends while the wheel turns keeps the spin's prize with the spin.
     void OnWheelSpun();
     /// True when strictly more than 24 hours passed since the last free spin (or none).
     bool ShowWheelToPlayer() const;
@@ -85,8 +89,8 @@ public:
     void InitSpinItem();
     /// Ends a spin: the sector under the pointer pays through Reward.
     void GiveAwardByAngle();
-    /// Opens the congratulation popup with the sector's prize; a skin or weapon is unlocked
-    /// and saved at once.
+    /// Opens the congratulation popup with the sector's prize, settled first unless the spin
+    /// that stopped there settled it.
     void Reward(int reward);
 
     /// Advances a running spin by dt seconds (what Update does each frame).
@@ -95,6 +99,20 @@ public:
     static int SectorAt(int restAngle);
 
 private:
+    /// A sector's prize as it was settled.
+    struct Prize {
+        enum class Kind { Coins, Hearts, Skin, Weapon } kind = Kind::Coins;
+        int sector = -1;
+        int amount = 0;
+    };
+    /// The sector's prize becomes the player's and is saved: a skin or weapon unlocked, the
+    /// single amount of coins or hearts banked (the congratulation popup shows it, and
+    /// banks it again for a doubling). Nothing without the UI hub.
+    std::optional<Prize> Settle(int sector);
+    /// What a sector pays as things stand (a won skin's or weapon's sector pays hearts).
+    std::optional<Prize::Kind> PaysNow(const SpinWheelModel& m) const;
+    std::optional<Prize> settled_;  ///< the running spin's prize, until the wheel stops
+
     void Open();
     void DrawPair();
     void ApplyRotation();

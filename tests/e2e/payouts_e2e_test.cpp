@@ -91,6 +91,8 @@ protected:
 // Main-menu payouts, each killed half a second after it was paid: the hearts of the video
 // offer and of the wheel (taken once or doubled), a coin skin's price. Each reward is still
 // on its way to its counter then (a heart flies 1.6 s, then the counter counts for 1 s).
+// The wheel's prize is the player's from the spin on: killed while the wheel turns or while
+// its prize waits to be taken, the run keeps it.
 TEST_F(PayoutsE2eTest, AMenuRunKilledAsARewardFliesKeepsIt) {
     const std::string spin = std::string("wait scene Main Menu\n") + kCloseDaily +
                              "2.00 click MainMenuCanvas/BtnSpin\n"
@@ -114,6 +116,9 @@ TEST_F(PayoutsE2eTest, AMenuRunKilledAsARewardFliesKeepsIt) {
          5, 0},
         {"the wheel's hearts doubled", spin + "8.50 click " + kPrize + "BtnX2Reward\n", "--seed 6",
          9.0, 0, 7, 0},
+        {"the wheel's hearts as it turns", spin, "--seed 6", 5.0, 0, 5, 0},
+        // Seed 1 stops on 200 coins.
+        {"the wheel's coins on show", spin, "--seed 1", 8.2, 0, 3, 200},
         {"a coin skin's price",
          std::string("wait scene Main Menu\n") + kCloseDaily +
              "2.00 click MainMenuCanvas/BtnSkin\n3.00 click " + kSkins + "Tabs/TglCoin\n" +
@@ -134,6 +139,19 @@ TEST_F(PayoutsE2eTest, AMenuRunKilledAsARewardFliesKeepsIt) {
         EXPECT_EQ(player.value("live", -1), c.live) << saved.dump();
         EXPECT_EQ(player.value("coin", -1), c.coin) << saved.dump();
     }
+    // Seed 4 stops on the skin sector: the drawn skin is unlocked as the wheel starts.
+    const ProgramRun turning = Run("the wheel's skin", spin, "--seed 4 --kill-at 5");
+    EXPECT_NE(turning.exitCode, 0) << "killed";
+    const Json won = Saved("the wheel's skin");
+    const int wonId = won.value("SpinWheelEQ", Json::object())
+                          .value("equipmentModel", Json::object())
+                          .value("id", -1);
+    bool unlocked = false;
+    for (const Json& skin :
+         won.value("RealTimeCostumeData", Json::object()).value("skins", Json::array()))
+        if (skin.value("id", -2) == wonId) unlocked = skin.value("isUnlock", false);
+    EXPECT_TRUE(unlocked) << won.dump();
+
     // The skin bought is kept with its price paid.
     bool bought = false;
     const Json saved = Saved("a coin skin's price");

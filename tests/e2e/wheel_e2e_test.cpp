@@ -94,8 +94,9 @@ TEST_F(WheelE2eTest, OneFreeSpinInStrictlyMoreThan24Hours) {
         EXPECT_EQ(after.value("LastDateSpun", ""), c.free
                                                        ? std::to_string(Ticks(c.now) + pressedAfter)
                                                        : before.value("LastDateSpun", ""));
-        EXPECT_EQ(after.value("PlayerData", Json()), before.value("PlayerData", Json()))
-            << "nothing is paid untaken";
+        // A spin's prize is the player's as the wheel starts, taken or not; no spin, no prize.
+        EXPECT_EQ(after.value("PlayerData", Json()) != before.value("PlayerData", Json()), c.spins)
+            << after.dump();
     }
 }
 

@@ -69,7 +69,10 @@ protected:
         ServicesTest::TearDown();
     }
 
+    /// A prize as the wheel hands it over: its single amount banked already.
     void Show(int reward, bool isCoin, bool isHeart) {
+        if (isCoin) payouts->hub->BankCoins(reward);
+        if (isHeart) payouts->hub->BankHearts(reward);
         popup->SetActive(true);
         congratulation->SetSpinReward(reward, host::Resources::Load<host::Sprite>("UI/icons/coin"),
                                       isCoin, isHeart);

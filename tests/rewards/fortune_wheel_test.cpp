@@ -377,22 +377,67 @@ TEST_F(FortuneWheelTest, FacesShowAmountsAndTheDrawnItemsUntilTheyAreWon) {
     EXPECT_EQ(player->live, 3);
 }
 
-TEST_F(FortuneWheelTest, CoinAndHeartSectorsLeaveThePayingToThePopup) {
+// The single amount is banked as the prize is handed over; the popup only shows it.
+TEST_F(FortuneWheelTest, CoinAndHeartSectorsBankTheirAmountAndThePopupShowsIt) {
     Open();
     wheel->Reward(4);
     EXPECT_TRUE(congratulation->isCoin);
     EXPECT_EQ(congratulation->totalreward, 300);
     EXPECT_EQ(congratulation->iconReward->sprite, wheel->sprCoin);
+    EXPECT_EQ(Saved("PlayerData").value("coin", -1), 300);
     Seconds(2.5);
     EXPECT_TRUE(payouts->coinFlights->empty());
     congratulation->NoThanksSpin();
     Seconds(2.5);
+    EXPECT_EQ(*payouts->coinFlights, std::vector<int>{300});
     EXPECT_EQ(player->coin, 300);
 
     wheel->Reward(5);
     EXPECT_TRUE(congratulation->isHeart);
     EXPECT_EQ(congratulation->iconReward->sprite, wheel->sprHeart);
     EXPECT_EQ(congratulation->totalreward, 2);
+    EXPECT_EQ(Saved("PlayerData").value("live", -1), player->live);
+}
+
+// A spin's prize is the player's from the press: banked, or unlocked and saved, while the
+// wheel still turns; the popup and the faces follow when it stops. Spins until it has seen
+// the skin sector (won, then paying hearts) and a coin sector.
+TEST_F(FortuneWheelTest, ASpinSettlesItsPrizeAsItStartsAndShowsItWhenItStops) {
+    Open();
+    host::AdSdk::SetRewardedVideoAvailable(true);
+    bool skinWon = false;
+    bool coinsSeen = false;
+    for (int spin = 0; spin < 60 && !(skinWon && coinsSeen); ++spin) {
+        const int coins = player->coin;
+        const std::string skinFace = FaceOf(3);
+        wheel->TurnWheel();
+        ASSERT_TRUE(wheel->_isStarted);
+        const int sector =
+            FortuneWheelManager::SectorAt(static_cast<int>(std::fmod(wheel->_finalAngle, 360.0f)));
+        ASSERT_GE(sector, 0);
+        Seconds(2);
+        EXPECT_FALSE(congratulation->gameObject()->activeSelf());
+        EXPECT_EQ(FaceOf(3), skinFace) << "the faces stay while the wheel turns";
+        const SpinWheelModel& m = *wheelData->spinWheelModels[sector];
+        const bool winsSkin = sector == 3 && skinFace == "skin";
+        if (winsSkin) {
+            skinWon = true;
+            EXPECT_TRUE(Saved("RealTimeCostumeData")["skins"][1]["isUnlock"]);
+        }
+        if (m.isCoin) {
+            coinsSeen = true;
+            EXPECT_EQ(player->coin, coins + m.coinNumber);
+            EXPECT_EQ(Saved("PlayerData").value("coin", -1), player->coin);
+        }
+        Seconds(2.2);
+        EXPECT_TRUE(congratulation->gameObject()->activeSelf());
+        if (winsSkin) {
+            EXPECT_EQ(FaceOf(3), "heart +3");
+        }
+        congratulation->gameObject()->SetActive(false);
+    }
+    EXPECT_TRUE(skinWon);
+    EXPECT_TRUE(coinsSeen);
 }
 
 TEST_F(FortuneWheelTest, TheTickSoundsOncePerSectorBorderPassed) {
