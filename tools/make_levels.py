@@ -288,6 +288,8 @@ class Level:
         """An auto-movement stop: the hero halts until the player jumps into the zone above,
         which sends it on. The stop is thin so that the hero, moving again in the air,
         lands past it."""
+        # A jump sign stands over the stop: a hero halted on his own shows what sends him on.
+        self.sign(0, "jump")
         self.put("Zones", "AutoMoveZone", self.x, self.top, 0.5, 1.5, direction="ForceStop", run="None")
         self.put("Zones", "AutoMoveZone", self.x - 1, self.top + 2.2, 3, 2, direction="ForceRight", run="ForceWalk")
         self.keys.append((self.x + 0.5, "stopjump", 0.8))

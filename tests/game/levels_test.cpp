@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -282,6 +283,24 @@ TEST(ShippedLevels, BouldersHangInSightAndAboveAJump) {
             SCOPED_TRACE("level " + std::to_string(n) + ", boulder at x " + std::to_string(x));
             EXPECT_LE(boulder->area.y + boulder->area.height - ground, 6.6f);
             EXPECT_GE(boulder->area.y - ground, 4.7f);
+        }
+    }
+}
+
+// A runner that halts on his own goes on at a jump into the zone above: a jump sign stands
+// over every such stop, or the player is left waiting.
+TEST(ShippedLevels, EveryStopOfARunShowsTheJumpThatEndsIt) {
+    for (int n = 1; n <= ShippedLevelCount(); ++n) {
+        const LevelMap level = Shipped(n);
+        const auto signs = level.All(ObjectKind::Signpost);
+        for (const Levels::LevelObject* zone : level.All(ObjectKind::AutoMoveZone)) {
+            if (zone->direction != Levels::AutoDirection::ForceStop) continue;
+            SCOPED_TRACE("level " + std::to_string(n) + ", stop at x " +
+                         std::to_string(zone->area.x));
+            EXPECT_TRUE(std::any_of(signs.begin(), signs.end(), [&](const Levels::LevelObject* s) {
+                return s->art == "jump" && std::fabs(s->Foot().x - zone->Foot().x) < 1.5f &&
+                       std::fabs(s->area.y - zone->area.y) < 0.5f;
+            }));
         }
     }
 }
