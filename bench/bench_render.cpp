@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "host/render/camera.h"
 #include "host/render/render_system.h"
 #include "host/render/sdl/sdl_renderer.h"
+#include "host/render/sdl/software_blend.h"
 #include "host/render/sprite_renderer.h"
 #include "host/render/svg_rasterizer.h"
 #include "host/ui/canvas.h"
@@ -388,5 +390,26 @@ void BM_ParseAllArt(benchmark::State& state) {
 BENCHMARK(BM_ParseAllArt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+/// One backdrop copied whole onto a 1920×1080 target, unscaled: the day sky (opaque) and the
+/// far hills (see-through above their ridge), held as words (0) or as spans of one colour (1).
+void BM_BackdropCopy(benchmark::State& state) {
+    const char* art = state.range(0) == 0 ? "background/sky" : "background/hills_far";
+    const auto image =
+        host::SvgRasterizer::Shared().Rasterize(kAssets / "world" / (std::string(art) + ".svg"), "",
+                                                1920, state.range(0) == 0 ? 1080 : 600);
+    const host::SoftwareImage software =
+        host::SoftwareImage::From(*image, state.range(1) == 1 ? 0 : static_cast<std::size_t>(-1));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+    const host::software_blend::Clip all{0, 0, 1920, 1080};
+    for (auto _ : state) {
+        host::software_blend::DrawImage(target, all, 0, 0, software, software.width, false, false,
+                                        1);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(target);
+    state.counters["spanned"] = software.spanned();
+}
+BENCHMARK(BM_BackdropCopy)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

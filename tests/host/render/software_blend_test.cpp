@@ -1,8 +1,9 @@
 // The CPU drawing paths of the software renderer: rotated art skips its empty margins
-// without changing a pixel, and a clear put off for a covering backdrop never leaves an
-// old frame behind.
+// without changing a pixel, art of few colours held as spans draws exactly as its words, and
+// a clear put off for a covering backdrop never leaves an old frame behind.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,12 +24,18 @@ using host::PixelImage;
 using host::SoftwareImage;
 using host::Vector2;
 
-/// A w×h transparent image with a block of varied, partly transparent colours at (x, y).
-PixelImage Block(int w, int h, int x, int y, int size) {
+/// A w×h image, every pixel transparent.
+PixelImage Transparent(int w, int h) {
     PixelImage image;
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    return image;
+}
+
+/// A w×h transparent image with a block of varied, partly transparent colours at (x, y).
+PixelImage Block(int w, int h, int x, int y, int size) {
+    PixelImage image = Transparent(w, h);
     for (int row = 0; row < size; ++row)
         for (int column = 0; column < size; ++column) {
             std::uint8_t* p = &image.rgba[((y + row) * w + x + column) * 4];
@@ -192,6 +199,84 @@ TEST(SoftwareBlendTest, NothingPaintedDrawsNothingAtAnyAngle) {
                                           {1, 1, 1, 1});
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) ASSERT_EQ(s.At(x, y), 0x203040u) << x << "," << y;
+}
+
+/// Art of few colours, as backdrops are: an opaque vertical gradient in bands of equal rows
+/// with a cloud (when `sky`), else hills over clear sky: a jagged ridge with half-transparent
+/// pixels along it and a transparent gap.
+PixelImage FewColours(int w, int h, bool sky) {
+    PixelImage image = Transparent(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            const auto band = static_cast<std::uint8_t>(y / 3 * 2);
+            if (sky) {
+                const bool cloud = x >= 30 && x < 90 && y >= 20 && y < 40;
+                const bool rim = cloud && (x == 30 || x == 89 || y == 20 || y == 39);
+                p[0] = cloud ? (rim ? 200 : 250) : band;
+                p[1] = cloud ? 250 : static_cast<std::uint8_t>(100 + band / 2);
+                p[2] = 240;
+                p[3] = 255;
+                continue;
+            }
+            const int ridge = h / 2 + (x % 40 < 20 ? x % 20 : 20 - x % 20);
+            if (y < ridge || (x >= 100 && x < 115)) continue;
+            p[0] = 30;
+            p[1] = static_cast<std::uint8_t>(120 + band / 3);
+            p[2] = 40;
+            p[3] = y == ridge ? 128 : 255;
+        }
+    return image;
+}
+
+// Backdrops are held as spans of one colour instead of words: every way of drawing them
+// gives exactly the pixels their words give, and they take a small part of the bytes.
+TEST(SoftwareBlendTest, ArtOfFewColoursHeldAsSpansDrawsExactlyAsItsWords) {
+    using host::software_blend::Clip;
+    for (const bool sky : {true, false}) {
+        SCOPED_TRACE(sky ? "sky" : "hills");
+        const PixelImage art = FewColours(150, 120, sky);
+        const SoftwareImage spanned = SoftwareImage::From(art, 0);
+        const SoftwareImage words = SoftwareImage::From(art, SIZE_MAX);
+        ASSERT_TRUE(spanned.spanned());
+        ASSERT_FALSE(words.spanned());
+        EXPECT_EQ(spanned.opaque, sky);
+        EXPECT_LT(spanned.spans.size() * sizeof(SoftwareImage::Span), words.argb.size());
+        struct Case {
+            int x, y;
+            bool flipX, flipY;
+            float opacity;
+            int columns;
+            Clip clip;
+        };
+        const Clip all{0, 0, 160, 160};
+        for (const Case c :
+             {Case{5, 20, false, false, 1, 150, all}, Case{-37, -11, false, false, 1, 150, all},
+              Case{30, 45, true, false, 1, 150, all},
+              Case{12, 3, false, true, 1, 150, {41, 7, 63, 90}},
+              Case{20, 30, true, true, 0.55f, 150, all}, Case{8, 16, false, false, 1, 70, all},
+              Case{-20, 25, true, false, 1, 90, {3, 30, 100, 40}},
+              Case{14, 9, false, false, 0.3f, 111, {60, 0, 45, 160}}}) {
+            SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " flip " << c.flipX
+                                            << c.flipY << " opacity " << c.opacity);
+            Surface a, b;
+            host::software_blend::DrawImage(a.surface, c.clip, c.x, c.y, spanned, c.columns,
+                                            c.flipX, c.flipY, c.opacity);
+            host::software_blend::DrawImage(b.surface, c.clip, c.x, c.y, words, c.columns, c.flipX,
+                                            c.flipY, c.opacity);
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+        }
+        EXPECT_EQ(spanned.ToStraight().rgba, words.ToStraight().rgba);
+        // Seen scaled or turned, the spans become the words again.
+        SoftwareImage expanded = spanned;
+        expanded.Expand();
+        EXPECT_FALSE(expanded.spanned());
+        EXPECT_EQ(expanded.argb, words.argb);
+        EXPECT_EQ(expanded.rowStart, words.rowStart);
+    }
+    // Art of many colours gains nothing from spans and keeps its words.
+    EXPECT_FALSE(SoftwareImage::From(Block(64, 48, 0, 0, 48), 0).spanned());
 }
 
 class DeferredClearTest : public RenderTest {
@@ -612,3 +697,28 @@ TEST_F(IncrementalFramesTest, AShrinkingLabelFitsEachBoxItIsGiven) {
 }
 
 }  // namespace
+
+// A backdrop the renderer holds as spans still draws scaled and turned (a stand-in while a
+// zoom settles), from its words made again.
+TEST_F(DeferredClearTest, ABackdropHeldAsSpansDrawsScaledAndTurned) {
+    const PixelImage art = FewColours(600, 600, true);  // 0.5 MB of words in distinct rows
+    const host::TextureId texture = renderer->CreateTexture(art);
+    EXPECT_LT(renderer->textureBytes(), 100'000) << "held as spans";
+    for (const float degrees : {0.0f, 12.0f}) {
+        SCOPED_TRACE(degrees);
+        renderer->Clear(kBlack);
+        host::TextureDraw draw;
+        draw.texture = texture;
+        draw.destination = {100, 80, 900, 900};  // half as large again
+        draw.rotationDegrees = degrees;
+        renderer->DrawTexture(draw);
+        renderer->EndFrame();
+        const PixelImage frame = renderer->ReadPixels();
+        // The centre shows the art's centre at any angle; unturned, the cloud is where it was.
+        EXPECT_TRUE(Near(frame.At(550, 530), art.At(300, 300), 0.03f));
+        if (degrees == 0) {
+            EXPECT_TRUE(Near(frame.At(190, 125), art.At(60, 30), 0.03f));
+        }
+    }
+    renderer->DestroyTexture(texture);
+}

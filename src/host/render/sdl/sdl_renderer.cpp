@@ -121,7 +121,7 @@ TextureId SdlRenderer::CreateTexture(const PixelImage& image) {
 }
 
 SDL_Texture* SdlRenderer::SdlTexture(Texture& texture) {
-    if (texture.sdl || texture.cpu.argb.empty()) return texture.sdl;
+    if (texture.sdl || texture.cpu.empty()) return texture.sdl;
     const PixelImage image = texture.cpu.ToStraight();
     texture.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                     image.width, image.height);
@@ -158,7 +158,9 @@ long long SdlRenderer::textureBytes() const {
                                         cpu.rowStart.size() * sizeof(std::uint32_t) +
                                         cpu.runs.size() * sizeof(cpu.runs[0]) +
                                         cpu.runsBegin.size() * 2 * sizeof(std::uint32_t) +
-                                        cpu.solidStart.size() * 2 * sizeof(std::uint16_t));
+                                        cpu.solidStart.size() * 2 * sizeof(std::uint16_t) +
+                                        cpu.spans.size() * sizeof(cpu.spans[0]) +
+                                        cpu.spansBegin.size() * 2 * sizeof(std::uint32_t));
         if (texture.sdl) bytes += 4ll * texture.width * texture.height;
     }
     return bytes;
@@ -328,7 +330,7 @@ Clip SdlRenderer::ClipNow(SDL_Surface* target) const {
 Clip SdlRenderer::PaintedReach(const TextureDraw& draw) const {
     const Clip whole = Reach(draw.destination, draw.rotationDegrees);
     auto it = textures_.find(draw.texture);
-    if (it == textures_.end() || it->second.cpu.argb.empty()) return whole;
+    if (it == textures_.end() || it->second.cpu.empty()) return whole;
     const Texture& texture = it->second;
     const SoftwareImage& image = texture.cpu;
     if (image.paintedRight <= image.paintedLeft) return {};  // nothing painted
@@ -420,6 +422,9 @@ void SdlRenderer::DrawTextureNow(const TextureDraw& draw, SDL_Surface* target, c
                                       texture.cpu, sourceWidth, draw.flipX, draw.flipY,
                                       draw.color.a);
         } else {
+            // Art held as spans (a backdrop) is drawn so unscaled; seen scaled (a stand-in
+            // while a zoom settles) it needs its words.
+            texture.cpu.Expand();
             const Rect& d = draw.destination;
             software_blend::DrawTransformed(target, clip, texture.cpu,
                                             {d.x + d.width / 2, d.y + d.height / 2},

@@ -231,7 +231,7 @@ void AddRuns(const std::uint8_t* rgba, int width, std::vector<SoftwareImage::Run
 
 }  // namespace
 
-SoftwareImage SoftwareImage::From(const PixelImage& image) {
+SoftwareImage SoftwareImage::From(const PixelImage& image, std::size_t spansFromBytes) {
     SoftwareImage out;
     out.width = image.width;
     out.height = image.height;
@@ -244,18 +244,52 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
         repeats[y] = y > 0 && std::memcmp(sourceRow(y), sourceRow(y - 1), rowBytes) == 0;
         if (!repeats[y]) ++distinct;
     }
-    out.argb.resize(distinct * image.width);
-    out.rowStart.assign(image.height, 0);
+    // Spans of equal pixels in the distinct rows (equal straight pixels premultiply equal, so
+    // this is at most the spans held).
+    bool spanned = false;
+    const std::size_t wordBytes = distinct * rowBytes;
+    std::size_t count = 0;
+    if (wordBytes >= spansFromBytes && image.width <= 65535) {
+        for (int y = 0; y < image.height && count * sizeof(Span) * 4 <= wordBytes; ++y) {
+            if (repeats[y]) continue;
+            const std::uint8_t* p = sourceRow(y);
+            std::uint32_t last = 0;
+            std::memcpy(&last, p, 4);
+            ++count;
+            for (int x = 1; x < image.width; ++x) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, p + x * 4, 4);
+                count += pixel != last;
+                last = pixel;
+            }
+        }
+        spanned = count * sizeof(Span) * 4 <= wordBytes;
+    }
+    // Spanned rows are premultiplied into this row first, then held as its spans.
+    std::vector<std::uint32_t> scratch(spanned ? image.width : 0);
+    if (spanned) {
+        out.spans.reserve(count);
+        out.spansBegin.assign(image.height, 0);
+        out.spansEnd.assign(image.height, 0);
+    } else {
+        out.argb.resize(distinct * image.width);
+        out.rowStart.assign(image.height, 0);
+    }
     out.runsBegin.assign(image.height, 0);
     out.runsEnd.assign(image.height, 0);
     out.solidStart.assign(image.height, 0);
     out.solidEnd.assign(image.height, 0);
-    std::uint32_t* word = out.argb.data();
+    std::uint32_t* next = out.argb.data();
     out.paintedLeft = image.width;
     out.paintedTop = image.height;
     for (int y = 0; y < image.height; ++y) {
         if (repeats[y]) {
-            out.rowStart[y] = out.rowStart[y - 1];
+            if (spanned) {
+                out.spansBegin[y] = out.spansBegin[y - 1];
+                out.spansEnd[y] = out.spansEnd[y - 1];
+            } else {
+                out.rowStart[y] = out.rowStart[y - 1];
+            }
             out.runsBegin[y] = out.runsBegin[y - 1];
             out.runsEnd[y] = out.runsEnd[y - 1];
             out.solidStart[y] = out.solidStart[y - 1];
@@ -263,7 +297,8 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
             if (out.paintedBottom == y) out.paintedBottom = y + 1;
             continue;
         }
-        out.rowStart[y] = static_cast<std::uint32_t>(word - out.argb.data());
+        std::uint32_t* word = spanned ? scratch.data() : next;
+        if (!spanned) out.rowStart[y] = static_cast<std::uint32_t>(next - out.argb.data());
         const std::uint8_t* p = sourceRow(y);
         int start = -1, end = 0;
         int runStart = 0, bestStart = 0, bestEnd = 0;
@@ -284,6 +319,18 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
             *word = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) |
                     premultiply(p[2]);
         }
+        if (spanned) {
+            out.spansBegin[y] = static_cast<std::uint32_t>(out.spans.size());
+            for (int x = 0; x < image.width; ++x) {
+                if (x > 0 && scratch[x] == out.spans.back().word)
+                    out.spans.back().end = static_cast<std::uint16_t>(x + 1);
+                else
+                    out.spans.push_back({scratch[x], static_cast<std::uint16_t>(x + 1)});
+            }
+            out.spansEnd[y] = static_cast<std::uint32_t>(out.spans.size());
+        } else {
+            next += image.width;
+        }
         if (start >= 0) {
             out.paintedLeft = std::min(out.paintedLeft, start);
             out.paintedRight = std::max(out.paintedRight, end);
@@ -303,14 +350,48 @@ SoftwareImage SoftwareImage::From(const PixelImage& image) {
     return out;
 }
 
+void SoftwareImage::ReadRow(int y, std::uint32_t* out) const {
+    if (!spanned()) {
+        std::memcpy(out, Row(y), static_cast<std::size_t>(width) * 4);
+        return;
+    }
+    int x = 0;
+    for (std::uint32_t i = spansBegin[y]; i < spansEnd[y]; ++i) {
+        std::fill(out + x, out + spans[i].end, spans[i].word);
+        x = spans[i].end;
+    }
+}
+
+void SoftwareImage::Expand() {
+    if (!spanned()) return;
+    std::size_t distinct = 0;
+    for (int y = 0; y < height; ++y) distinct += y == 0 || spansBegin[y] != spansBegin[y - 1];
+    argb.resize(distinct * width);
+    rowStart.assign(height, 0);
+    std::size_t next = 0;
+    for (int y = 0; y < height; ++y) {
+        if (y > 0 && spansBegin[y] == spansBegin[y - 1]) {
+            rowStart[y] = rowStart[y - 1];
+            continue;
+        }
+        rowStart[y] = static_cast<std::uint32_t>(next);
+        ReadRow(y, argb.data() + next);
+        next += width;
+    }
+    spans = {};
+    spansBegin = {};
+    spansEnd = {};
+}
+
 PixelImage SoftwareImage::ToStraight() const {
     PixelImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
     std::uint8_t* out = image.rgba.data();
+    std::vector<std::uint32_t> row(width);
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* row = Row(y);
+        ReadRow(y, row.data());
         for (int x = 0; x < width; ++x) {
             const std::uint32_t word = row[x];
             const std::uint32_t a = word >> 24;
@@ -326,6 +407,54 @@ PixelImage SoftwareImage::ToStraight() const {
     }
     return image;
 }
+
+namespace {
+
+/// The source columns [s0, s1) of a spanned row written into `words` at their own columns.
+[[gnu::always_inline]] inline void ReadSpans(const SoftwareImage& image, int sourceRow, int s0,
+                                             int s1, std::uint32_t* words) {
+    const SoftwareImage::Span* last = image.spans.data() + image.spansEnd[sourceRow];
+    const SoftwareImage::Span* span =
+        std::upper_bound(image.spans.data() + image.spansBegin[sourceRow], last, s0,
+                         [](int column, const SoftwareImage::Span& s) { return column < s.end; });
+    for (int s = s0; span != last && s < s1; s = span->end, ++span)
+        std::fill(words + s, words + std::min<int>(span->end, s1), span->word);
+}
+
+/// Columns [from, to) of the target's row `out` (target columns) showing a spanned row whose
+/// column c of what is seen is source column c, or width − 1 − c mirrored; the row's image
+/// starts at target column x. Solid: each span's piece is filled with its word (what copying
+/// its words would give); else the words are written out and blended or faded (0..256) as
+/// words are.
+[[gnu::always_inline]] inline void SpanRun(std::uint32_t* out, const SoftwareImage& image,
+                                           int sourceRow, int x, int from, int to, bool flipX,
+                                           bool solid, std::uint32_t fade) {
+    const int s0 = flipX ? image.width - (to - x) : from - x;
+    const int s1 = flipX ? image.width - (from - x) : to - x;
+    if (!solid || fade != 256) {
+        static thread_local std::vector<std::uint32_t> words;
+        if (words.size() < static_cast<std::size_t>(image.width)) words.resize(image.width);
+        ReadSpans(image, sourceRow, s0, s1, words.data());
+        if (fade != 256)
+            FadeRun(out + from, words.data(), from - x, to - from, flipX, image.width, fade);
+        else
+            BlendRun(out + from, words.data(), from - x, 0, to - from, flipX, image.width);
+        return;
+    }
+    const SoftwareImage::Span* last = image.spans.data() + image.spansEnd[sourceRow];
+    const SoftwareImage::Span* span =
+        std::upper_bound(image.spans.data() + image.spansBegin[sourceRow], last, s0,
+                         [](int column, const SoftwareImage::Span& s) { return column < s.end; });
+    for (int s = s0; span != last && s < s1; s = span->end, ++span) {
+        const int pieceEnd = std::min<int>(span->end, s1);
+        // The piece in target columns.
+        const int t0 = flipX ? x + image.width - pieceEnd : x + s;
+        const int t1 = flipX ? x + image.width - s : x + pieceEnd;
+        std::fill(out + t0, out + t1, span->word);
+    }
+}
+
+}  // namespace
 
 namespace software_blend {
 
@@ -350,8 +479,21 @@ VONK_WIDE_VECTORS void DrawImage(SDL_Surface* target, const Clip& clip, int x, i
     if (fade == 0 || left >= right || top >= bottom) return;
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = flipY ? image.height - 1 - (row - y) : row - y;
-        const std::uint32_t* source = image.Row(sourceRow);
         std::uint32_t* out = Row(target, row);
+        if (image.spanned()) {
+            if (fade == 256 && image.opaque) {
+                SpanRun(out, image, sourceRow, x, left, right, flipX, true, fade);
+                continue;
+            }
+            for (std::uint32_t i = image.runsBegin[sourceRow]; i < image.runsEnd[sourceRow]; ++i) {
+                const SoftwareImage::Run& run = image.runs[i];
+                const int from = std::max(left, x + (flipX ? image.width - run.end : run.start));
+                const int to = std::min(right, x + (flipX ? image.width - run.start : run.end));
+                if (from < to) SpanRun(out, image, sourceRow, x, from, to, flipX, run.solid, fade);
+            }
+            continue;
+        }
+        const std::uint32_t* source = image.Row(sourceRow);
         if (!flipX && fade == 256 && image.opaque) {
             std::memcpy(out + left, source + (left - x),
                         static_cast<std::size_t>(right - left) * 4);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,11 +43,38 @@ struct SoftwareImage {
     /// pixel is transparent: rotated draws (a swung weapon) skip the empty rest.
     int paintedLeft = 0, paintedTop = 0, paintedRight = 0, paintedBottom = 0;
 
-    static SoftwareImage From(const PixelImage& image);
-    /// The words of row y (0 at the top).
+    /// Art of few colours (a backdrop: a gradient's rows, flat hills, clear sky) holds its
+    /// distinct rows as spans of one word each instead of words (argb and rowStart empty):
+    /// a small part of the bytes, drawn unscaled by filling. Other draws need Expand first.
+    struct Span {
+        std::uint32_t word = 0;
+        std::uint16_t end = 0;  ///< one past the span's last column
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    std::vector<Span> spans;
+    /// Per row, its spans [spansBegin, spansEnd) in `spans`, left to right, covering the row.
+    std::vector<std::uint32_t> spansBegin;
+    std::vector<std::uint32_t> spansEnd;
+    /// Images of words at least this large are held as spans where the spans take at most a
+    /// quarter of the words' bytes.
+    static constexpr std::size_t kSpansFromBytes = 256u << 10;
+
+    static SoftwareImage From(const PixelImage& image,
+                              std::size_t spansFromBytes = kSpansFromBytes);
+    /// Whether the rows are held as spans.
+    bool spanned() const { return !spansBegin.empty(); }
+    /// Holds the rows as words from now on (for a scaled or turned draw).
+    void Expand();
+    /// No pixels at all.
+    bool empty() const { return argb.empty() && spans.empty(); }
+    /// The words of row y (0 at the top); not for spanned images.
     const std::uint32_t* Row(int y) const { return argb.data() + rowStart[y]; }
     /// Straight RGBA again, for SDL's own blitters (rotated or tinted draws).
     PixelImage ToStraight() const;
+
+private:
+    /// Row y's words written out (width of them).
+    void ReadRow(int y, std::uint32_t* out) const;
 };
 
 /// The software renderer's common draws done directly on its 32-bit XRGB/ARGB target:
@@ -71,7 +99,8 @@ void DrawImage(SDL_Surface* target, const Clip& clip, int x, int y, const Softwa
                int columns, bool flipX, bool flipY, float opacity);
 /// Draws the image into a quad of any size and rotation (counter-clockwise degrees about
 /// its centre, screen pixels), sampling it bilinearly: only the left `fill` part of the
-/// quad as seen, mirrored as asked, multiplied by the tint (alpha: opacity).
+/// quad as seen, mirrored as asked, multiplied by the tint (alpha: opacity). A spanned image
+/// draws nothing: Expand it first.
 void DrawTransformed(SDL_Surface* target, const Clip& clip, const SoftwareImage& image,
                      Vector2 centre, Vector2 size, float rotationDegrees, bool flipX, bool flipY,
                      float fill, Color tint);
