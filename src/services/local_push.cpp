@@ -13,8 +13,10 @@
 #include "game_state/game_config.h"
 #include "host/engine/log.h"
 #include "host/platform/clock.h"
+#include "host/platform/database.h"
 #include "host/platform/device_id.h"
 #include "host/platform/player_prefs.h"
+#include "host/platform/preferences.h"
 #include "host/services/analytics_service.h"
 #include "host/services/notifications.h"
 
@@ -93,9 +95,27 @@ void LocalPush::OnDestroy() {
 
 host::Sequence LocalPush::CheckFirstOpen() {
     co_await host::Wait(2);
-    if (host::PlayerPrefs::GetInt(kFirstLocalPush, 0) == 0) {
-        SetLocalPush();
-        host::PlayerPrefs::SetInt(kFirstLocalPush, 1);
+    if (host::PlayerPrefs::GetInt(kFirstLocalPush, 0) != 0) co_return;
+    // The schedule and its flag reach the disk together, in one commit instead of one per
+    // reminder (each a wait for the disk in the middle of a frame). A run that ends before
+    // the commit, or a write that fails, keeps the schedule as it was and the flag unset, so
+    // the next start schedules them again.
+    std::optional<host::Transaction> together;
+    if (host::Database* database = host::LocalNotifications::database()) {
+        try {
+            together.emplace(*database);
+        } catch (const host::PreferencesError& e) {
+            host::Log::Warning(fmt::format("the reminders are saved one by one: {}", e.what()));
+        }
+    }
+    SetLocalPush();
+    host::PlayerPrefs::SetInt(kFirstLocalPush, 1);
+    if (!together) co_return;
+    try {
+        together->Commit();
+    } catch (const host::PreferencesError& e) {
+        host::Log::Warning(
+            fmt::format("the reminders are scheduled again at the next start: {}", e.what()));
     }
 }
 

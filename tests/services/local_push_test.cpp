@@ -2,8 +2,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "host/engine/scene_manager.h"
+#include "host/platform/database.h"
 #include "host/platform/device_id.h"
 #include "host/platform/player_prefs.h"
 #include "services/local_push.h"
@@ -161,6 +163,51 @@ TEST_F(LocalPushTest, AFirstStartCutShortChecksAgainNextTime) {
     Make();
     Seconds(2.1);
     EXPECT_EQ(LocalNotifications::Pending().size(), 6u);
+}
+
+TEST_F(LocalPushTest, TheScheduleAndItsFlagReachTheDiskInOneCommit) {
+    // Each commit waits for the disk (synchronous=FULL): one per reminder stalled a frame.
+    int commits = 0;
+    sqlite3_commit_hook(
+        stores.database->Handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    Make();
+    Seconds(2.1);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(LocalNotifications::Pending().size(), 6u);
+    EXPECT_EQ(host::PlayerPrefs::GetInt("First_Local_Push"), 1);
+    sqlite3_commit_hook(stores.database->Handle(), nullptr, nullptr);
+}
+
+TEST_F(LocalPushTest, AScheduleThatFailsHalfWayKeepsTheOldOneAndIsDoneAgainNextStart) {
+    host::PlayerPrefs::SetString("PlayerData", "saved before");
+    LocalNotifications::Schedule(kNow.AddDays(2), "earlier", "kept until replaced whole");
+    // The disk refuses the third new reminder.
+    stores.database->Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON notifications "
+        "WHEN (SELECT count(*) FROM notifications) >= 2 "
+        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    Make();
+    Seconds(2.1);
+    const auto kept = LocalNotifications::Pending();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].title, "earlier");
+    EXPECT_EQ(host::PlayerPrefs::GetInt("First_Local_Push"), 0);
+    EXPECT_EQ(host::PlayerPrefs::GetString("PlayerData"), "saved before");
+
+    stores.database->Exec("DROP TRIGGER refuse");
+    host::Destroy(LocalPush::Instance()->gameObject());  // the next start
+    Frames(1);
+    Make();
+    Seconds(2.1);
+    EXPECT_EQ(Titles(LocalNotifications::Pending()),
+              (std::vector<std::string>{"Hurry up !", "Help me !!!", "Buzz!", "Buzz!", "Buzz!",
+                                        "Buzz!"}));
+    EXPECT_EQ(host::PlayerPrefs::GetInt("First_Local_Push"), 1);
 }
 
 TEST_F(LocalPushTest, ASecondComponentRemovesItsObject) {

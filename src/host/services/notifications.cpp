@@ -73,6 +73,8 @@ void LocalNotifications::Use(Database* database) {
     }
 }
 
+Database* LocalNotifications::database() { return Self().database; }
+
 void LocalNotifications::CancelAll() {
     State& s = Self();
     if (!s.database) {

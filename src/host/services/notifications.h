@@ -53,6 +53,9 @@ public:
     /// Where the schedule is kept from now on (creating the table when missing); nullptr
     /// keeps it in memory. The database must stay alive until replaced.
     static void Use(Database* database);
+    /// The database the schedule is kept in, or nullptr while it is in memory: writes that
+    /// belong with a schedule (its setup's flag) may join one transaction with it there.
+    static Database* database();
 
     /// Removes every pending notification of the game.
     static void CancelAll();
