@@ -98,6 +98,13 @@ void DrawSpriteStage(DrawContext& context, const GameObject& stage, Vector2 orig
 ScreenQuad InterfaceQuad(const GameObject& object);
 /// Draws every canvas layer in drawing order: the Image, then the Text, of each object.
 void DrawCanvases(DrawContext& context);
+/// Asks for the art and text of every interface object that is hidden now (inactive, or
+/// below an inactive one: a popup not opened yet) as it would first be drawn once shown,
+/// drawing nothing: with SpriteTextures::SetPreparing and Renderer::PrepareText, what a
+/// first opening needs is made ahead. Large art (over a megabyte) is left to be made when
+/// shown, and at most `mostTexts` labels are made (those made already are kept held); true
+/// when any was.
+bool PrepareHiddenInterface(DrawContext& context, int mostTexts);
 
 /// A scale rounded to steps of a quarter octave, so that art rasterized for a scaled
 /// object is reused while the scale animates (1 stays exactly 1).

@@ -1,6 +1,7 @@
 #include "host/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -57,7 +58,28 @@ std::string RenderSystem::MemoryReport() const {
            mb(static_cast<double>(SvgRasterizer::Shared().cachedBytes()));
 }
 
+void RenderSystem::PrepareAhead(DrawContext& context) {
+    if (prepareIn_ > 0) {
+        --prepareIn_;
+        return;
+    }
+    textures_.SetDeferring(true);
+    textures_.SetPreparing(true);
+    const bool moreText = renderer_.preparedTextBytes() < kMostPreparedTextBytes;
+    const bool madeText = PrepareHiddenInterface(context, moreText ? kPreparedTextsPerFrame : 0);
+    // Beyond its share, what is made already stays held and nothing more is made.
+    const bool moreArt = textures_.heldBytes() < kMostPreparedTextureBytes;
+    const bool made =
+        (moreArt && textures_.ResolvePending(threads_, kPreparedBytesPerFrame)) || madeText;
+    textures_.SetPreparing(false);
+    textures_.SetDeferring(false);
+    textures_.ForgetPending();
+    // All made: the next walk only keeps it held (and finds what is new by then).
+    if (!made) prepareIn_ = kPreparedRefreshFrames;
+}
+
 void RenderSystem::DrawFrame() {
+    const auto started = std::chrono::steady_clock::now();
     DrawContext context{renderer_, textures_, scales_, white_};
     // New art is rasterized all at once, on several threads, then the frame is drawn with
     // it: the first pass only learns what the frame needs. Frames with no new art (nearly
@@ -65,6 +87,7 @@ void RenderSystem::DrawFrame() {
     // Under a cover (see ArtPacing) the art is made a slice a frame, the rest left undrawn.
     const bool paced = ArtPacing::screenCovered();
     textures_.SetDeferring(true);
+    bool madeArt = false;
     for (int pass = 0; pass < 2; ++pass) {
         const Camera* camera = Camera::main();
         renderer_.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
@@ -77,6 +100,7 @@ void RenderSystem::DrawFrame() {
         if (pass == 1 || !textures_.ResolvePending(
                              threads_, paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt))
             break;
+        madeArt = true;
     }
     textures_.SetDeferring(false);
     ArtPacing::SetArtWaiting(textures_.hasPending());
@@ -85,8 +109,16 @@ void RenderSystem::DrawFrame() {
     artWaited_ = textures_.hasPending();
     textures_.ForgetPending();
     // What a stand-in was drawn for this frame, a slice at a time; drawn from the next frame.
-    textures_.ResolveSoon(threads_, kSoonBytesPerFrame);
+    madeArt = textures_.ResolveSoon(threads_, kSoonBytesPerFrame) || madeArt;
     renderer_.EndFrame();
+    // Only a frame that made nothing, was not covered and was drawn quickly has time to spare
+    // (the wall clock decides nothing else: what is made ahead is made the same either way).
+    const double drawnMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    if (!madeArt && !paced && !sceneChanged_ && drawnMs < prepareUnderMs_) {
+        PrepareAhead(context);
+    }
     textures_.EndFrame();
     scales_.EndFrame();
     if (sceneChanged_ || artDone) {

@@ -36,6 +36,21 @@ public:
     /// Art a frame makes at most in the place of stand-ins (see SpriteTextures::GetFor).
     static constexpr long long kSoonBytesPerFrame = 1ll << 20;
 
+    /// New art made at most in a frame for hidden interface objects (see PrepareAhead).
+    static constexpr long long kPreparedBytesPerFrame = 256ll << 10;
+    /// Labels made at most in a frame for hidden interface objects.
+    static constexpr int kPreparedTextsPerFrame = 2;
+    /// Art and text held for hidden interface objects at most: popups not opened must not
+    /// cost a level more than a few megabytes.
+    static constexpr long long kMostPreparedTextureBytes = 6ll << 20;
+    static constexpr long long kMostPreparedTextBytes = 2ll << 20;
+    /// Art is made ahead only after a frame whose drawing took less than this.
+    static constexpr double kPrepareAfterFrameUnderMs = 4;
+    /// Another limit for the frame's drawing time (tests: any frame may prepare).
+    void SetPrepareAfterFrameUnderMs(double ms) { prepareUnderMs_ = ms; }
+    /// Frames between the walks that keep the art made ahead held once it is all made.
+    static constexpr int kPreparedRefreshFrames = 60;
+
     Renderer& renderer() { return renderer_; }
     /// Threads that rasterize the new art of a frame together (1: the main thread alone).
     void SetRasterThreads(int threads) { threads_ = threads; }
@@ -46,6 +61,10 @@ public:
 
 private:
     static int DefaultRasterThreads();
+    /// After a quiet frame: makes a slice of the art that hidden interface objects (popups
+    /// not opened yet) will need, so that a first opening only draws; once all of it is made,
+    /// keeps it held with a walk now and then.
+    void PrepareAhead(DrawContext& context);
 
     Renderer& renderer_;
     SpriteTextures textures_;
@@ -54,6 +73,8 @@ private:
     int threads_ = DefaultRasterThreads();
     bool sceneChanged_ = false;
     bool artWaited_ = false;  // the last frame left art to make beneath a cover
+    double prepareUnderMs_ = kPrepareAfterFrameUnderMs;
+    int prepareIn_ = 0;  ///< quiet frames until the next walk of the hidden interface
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing
 };
 

@@ -79,6 +79,12 @@ public:
     virtual void FillRect(Rect screenRect, Color color) = 0;
     /// Nothing is drawn without a font or for empty text.
     virtual void DrawText(const TextDraw& draw) = 0;
+    /// Draws nothing: makes what DrawText would need to draw this (text not shown yet), when
+    /// it may, and keeps it for a few seconds though unused; asked again meanwhile, it stays
+    /// kept. True when it was made now.
+    virtual bool PrepareText(const TextDraw&, bool) { return false; }
+    /// Bytes of the text kept that way now.
+    virtual long long preparedTextBytes() const { return 0; }
     /// Keeps the draws that follow inside a rectangle in screen pixels (origin top-left,
     /// rounded to whole pixels) until the next SetClip or Clear; nullopt lets them draw
     /// everywhere again. A scrolling list sets its viewport this way.

@@ -47,7 +47,10 @@ SpriteTexture SpriteTextures::GetSliced(const Sprite& sprite, const SliceLayout&
 SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
     if (!renderer_.drawsPixels()) return {};
     if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsedFrame = frame_;
+        if (preparing_)
+            it->second.heldUntilFrame = frame_ + kHeldFrames;
+        else
+            it->second.lastUsedFrame = frame_;
         return it->second.texture;
     }
     if (deferring_) {
@@ -74,7 +77,16 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
     }
     if (auto old = textures_.find(key); old != textures_.end()) Free(old->second);
     bytes_ += Bytes(texture);
-    textures_.insert_or_assign(key, Entry{texture, frame_});
+    // Art made ahead is not drawn this frame: it must not free its other sizes that are.
+    textures_.insert_or_assign(key, preparing_ ? Entry{texture, frame_ - 1, frame_ + kHeldFrames}
+                                               : Entry{texture, frame_});
+}
+
+long long SpriteTextures::heldBytes() const {
+    long long bytes = 0;
+    for (const auto& [key, entry] : textures_)
+        if (Held(entry)) bytes += Bytes(entry.texture);
+    return bytes;
 }
 
 void SpriteTextures::Free(const Entry& entry) {
@@ -193,7 +205,7 @@ void SpriteTextures::FreeOtherSizes(const std::set<std::pair<std::string, std::s
     if (art.empty()) return;
     std::erase_if(textures_, [&](auto& item) {
         const Entry& entry = item.second;
-        if (entry.lastUsedFrame == frame_ || Bytes(entry.texture) < kLargeBytes ||
+        if (entry.lastUsedFrame == frame_ || Held(entry) || Bytes(entry.texture) < kLargeBytes ||
             !art.contains({item.first.file, item.first.elementId}))
             return false;
         Free(entry);
@@ -216,7 +228,8 @@ void SpriteTextures::EndFrame() {
             drawnLarge.emplace(key.file, key.elementId);
     FreeOtherSizes(drawnLarge);
     std::erase_if(textures_, [this](auto& item) {
-        if (frame_ - item.second.lastUsedFrame < kUnusedFramesKept) return false;
+        if (frame_ - item.second.lastUsedFrame < kUnusedFramesKept || Held(item.second))
+            return false;
         Free(item.second);
         return true;
     });
@@ -227,7 +240,7 @@ void SpriteTextures::EndFrame() {
     // Over the budget: the least recently used go first; what the last frame drew stays.
     std::vector<std::map<Key, Entry>::iterator> unused;
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-        if (it->second.lastUsedFrame < frame_ - 1) unused.push_back(it);
+        if (it->second.lastUsedFrame < frame_ - 1 && !Held(it->second)) unused.push_back(it);
     std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
         return a->second.lastUsedFrame < b->second.lastUsedFrame;
     });

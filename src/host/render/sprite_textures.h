@@ -65,6 +65,15 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     /// Forgets the noted textures not made (a later frame that draws them notes them again).
     void ForgetPending() { pending_.clear(); }
+    /// While preparing, the textures asked for are the art of something not shown yet (a
+    /// popup not opened): asking does not count as drawing, and each texture found or made
+    /// meanwhile is held for kHeldFrames, kept though unused and over the budget and though
+    /// its art is drawn at another size too, so that it is there when first shown. Asked
+    /// for again within that time, it stays held.
+    void SetPreparing(bool preparing) { preparing_ = preparing; }
+    static constexpr long long kHeldFrames = 150;
+    /// Bytes of the textures held that way now.
+    long long heldBytes() const;
     /// Makes about `mostBytes` (at least one) of the art that the last frame drew stand-ins
     /// for; the rest is forgotten, and noted again by the next frame that still wants it.
     /// Once a frame, after drawing. True when anything was made.
@@ -98,7 +107,9 @@ private:
     struct Entry {
         SpriteTexture texture;
         long long lastUsedFrame = 0;
+        long long heldUntilFrame = -1;  ///< see SetPreparing
     };
+    bool Held(const Entry& entry) const { return entry.heldUntilFrame >= frame_; }
 
     SpriteTexture Find(Key key, const Sprite& sprite);
     void Make(const Key& key, const Sprite& sprite);
@@ -127,6 +138,7 @@ private:
     Noted soon_;
     std::unordered_map<int, Drawn> drawn_;
     bool deferring_ = false;
+    bool preparing_ = false;
     long long frame_ = 0;
     long long bytes_ = 0;
     long long budgetBytes_ = kDefaultBudgetBytes;

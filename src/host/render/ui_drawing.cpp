@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/data/resources.h"
+#include "host/engine/scene_manager.h"
 #include "host/render/affine.h"
 #include "host/render/drawing.h"
 #include "host/render/sprite_art.h"
@@ -75,6 +76,28 @@ Affine2 AboutPivot(const GameObject& object) {
            Affine2::Place({-point.x, -point.y}, 0, {1, 1});
 }
 
+/// The texture of an image with a sprite seen at quad, its art made at `raster` times the
+/// layout's own size.
+TextureId ImageTexture(DrawContext& context, const Image& image, const ScreenQuad& quad,
+                       Vector2 raster, long long mostBytes = -1) {
+    const int w =
+        std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
+    const int h =
+        std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
+    // Sliced: the corners keep the art's size at the canvas scale (times the same raster
+    // scale, so an animated parent reuses them too). Without a border it is Simple.
+    const float canvasScale = UiLayout::ScaleFactor();
+    const std::optional<SliceLayout> slices =
+        image.type == Image::Type::Sliced
+            ? PlanSlices(*image.sprite, w, h, {canvasScale * raster.x, canvasScale * raster.y})
+            : std::nullopt;
+    const long long pixels = slices ? static_cast<long long>(slices->width) * slices->height
+                                    : static_cast<long long>(w) * h;
+    if (mostBytes >= 0 && pixels * 4 > mostBytes) return 0;
+    return slices ? context.textures.GetSliced(*image.sprite, *slices).id
+                  : context.textures.Get(*image.sprite, w, h).id;
+}
+
 void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad) {
     const float fill =
         image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
@@ -97,29 +120,15 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
         draw.texture = context.white;
     } else {
         // Rasterized at the layout's own size times the scale (see RasterScales).
-        const Vector2 raster = context.scales.For(image.GetInstanceID(), quad.stretch, true);
-        const int w =
-            std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
-        const int h =
-            std::max(1, static_cast<int>(std::lround(quad.size.y / quad.stretch.y * raster.y)));
-        // Sliced: the corners keep the art's size at the canvas scale (times the same raster
-        // scale, so an animated parent reuses them too). Without a border it is Simple.
-        const float canvasScale = UiLayout::ScaleFactor();
-        const std::optional<SliceLayout> slices =
-            image.type == Image::Type::Sliced
-                ? PlanSlices(*image.sprite, w, h, {canvasScale * raster.x, canvasScale * raster.y})
-                : std::nullopt;
-        draw.texture = slices ? context.textures.GetSliced(*image.sprite, *slices).id
-                              : context.textures.Get(*image.sprite, w, h).id;
+        draw.texture = ImageTexture(context, image, quad,
+                                    context.scales.For(image.GetInstanceID(), quad.stretch, true));
     }
     if (draw.texture != 0) context.renderer.DrawTexture(draw);
 }
 
-void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
-    if (text.text.empty() || text.color.a <= 0) return;
-    if (text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y < 1) return;  // zooming in
-    // Like art, a label whose scale moves is made once at the scale it rests at and resampled.
-    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch, true);
+/// How a label seen at quad is made: at `raster` times its layout's size, resampled to the
+/// quad's stretch.
+TextDraw LabelDraw(const Text& text, const ScreenQuad& quad, Vector2 raster) {
     TextDraw draw;
     draw.text = text.text;
     draw.scale = {quad.stretch.x / raster.x, quad.stretch.y / raster.y};
@@ -132,7 +141,15 @@ void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     draw.alignment = text.alignment;
     draw.shrinkToFit = text.shrinkToFit;
     draw.rotationDegrees = quad.rotationDegrees;
-    context.renderer.DrawText(draw);
+    return draw;
+}
+
+void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    if (text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y < 1) return;  // zooming in
+    // Like art, a label whose scale moves is made once at the scale it rests at and resampled.
+    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch, true);
+    context.renderer.DrawText(LabelDraw(text, quad, raster));
 }
 
 /// Where the masks on and above the object let it be drawn, in screen pixels: each mask's
@@ -214,6 +231,56 @@ void DrawCanvases(DrawContext& context) {
         }
     }
     if (clip) context.renderer.SetClip(std::nullopt);
+}
+
+namespace {
+
+/// Art made ahead is small: a screenful of large art (backdrops, panels composed whole)
+/// held for popups not open would cost more memory than their first frame is worth.
+constexpr long long kMostPreparedBytes = 1ll << 20;
+
+/// The art of a hidden object as it shows at rest once shown: its layout unscaled, as a
+/// popup zooming in first draws it (see RasterScales). `texts` counts down the labels this
+/// walk may still make.
+void PrepareObject(DrawContext& context, const GameObject& object, int& texts) {
+    const Image* image = object.GetComponent<Image>();
+    const Text* text = object.GetComponent<Text>();
+    const bool hasArt = image && image->enabled() && image->sprite;
+    const bool hasText = text && text->enabled() && !text->text.empty();
+    if (!hasArt && !hasText) return;
+    const Rect pixels = UiLayout::ToScreenPixels(UiLayout::ResolveRect(object));
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    ScreenQuad quad;
+    quad.centre = {pixels.x + pixels.width / 2, pixels.y + pixels.height / 2};
+    quad.size = {pixels.width, pixels.height};
+    if (hasArt) ImageTexture(context, *image, quad, {1, 1}, kMostPreparedBytes);
+    if (hasText && text->fontSize * UiLayout::ScaleFactor() >= 1) {
+        TextDraw draw = LabelDraw(*text, quad, {1, 1});
+        draw.color.a = 1;  // a label faded out while hidden is shown at its colour
+        if (context.renderer.PrepareText(draw, texts > 0)) --texts;
+    }
+}
+
+void PrepareBelow(DrawContext& context, const GameObject& object, bool hidden, bool interface,
+                  int& texts) {
+    hidden = hidden || !object.activeSelf();
+    interface = interface || object.GetComponent<Canvas>();
+    if (hidden && interface) PrepareObject(context, object, texts);
+    for (int i = 0; i < object.transform.childCount(); ++i)
+        PrepareBelow(context, *object.transform.GetChild(i), hidden, interface, texts);
+}
+
+}  // namespace
+
+bool PrepareHiddenInterface(DrawContext& context, int mostTexts) {
+    int texts = mostTexts;
+    auto scene = [&](const Scene& s) {
+        for (int i = 0; i < s.rootCount(); ++i)
+            PrepareBelow(context, *s.GetRoot(i), false, false, texts);
+    };
+    for (const Scene* s : SceneManager::LoadedScenes()) scene(*s);
+    scene(SceneManager::PersistentScene());
+    return texts < mostTexts;
 }
 
 }  // namespace host

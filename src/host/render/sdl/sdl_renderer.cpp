@@ -516,6 +516,12 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     text_->Draw(draw);
 }
 
+bool SdlRenderer::PrepareText(const TextDraw& draw, bool mayMake) {
+    return text_->Prepare(draw, mayMake);
+}
+
+long long SdlRenderer::preparedTextBytes() const { return text_->heldBytes(); }
+
 void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Clip& area) {
     // Without a target the draw goes through SDL, which clips by its own rectangle.
     if (!target) ApplySdlClip(command.clip);

@@ -65,6 +65,8 @@ public:
     void DrawTexture(const TextureDraw& draw) override;
     void FillRect(Rect screenRect, Color color) override;
     void DrawText(const TextDraw& draw) override;
+    bool PrepareText(const TextDraw& draw, bool mayMake) override;
+    long long preparedTextBytes() const override;
     void SetClip(std::optional<Rect> screenRect) override;
     void EndFrame() override;
     void Present() override;

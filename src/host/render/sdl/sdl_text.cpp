@@ -141,9 +141,13 @@ int SdlText::MeasureFittingSize(std::string_view text, int pixelSize, float widt
 const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wrapWidth) {
     Key key{std::string(draw.text), pixelSize, wrapWidth, static_cast<int>(draw.alignment)};
     if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUsedFrame = frame_;
+        if (preparing_)
+            it->second.heldUntilFrame = frame_ + kHeldFrames;
+        else
+            it->second.lastUsedFrame = frame_;
         return &it->second;
     }
+    if (!mayMake_) return nullptr;
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     Ttf()->TTF_SetFontWrappedAlign(font, WrapAlign(draw.alignment));
@@ -151,7 +155,9 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
         font, std::get<0>(key).c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     ++imagesMade_;
-    Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
+    // Text made ahead is not drawn this frame: it does not count as this frame's.
+    Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+                preparing_ ? frame_ - 1 : frame_, preparing_ ? frame_ + kHeldFrames : -1};
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -192,6 +198,24 @@ std::optional<Rect> SdlText::Measure(const TextDraw& draw) {
     return destination;
 }
 
+bool SdlText::Prepare(const TextDraw& draw, bool mayMake) {
+    const long long made = imagesMade_;
+    preparing_ = true;
+    mayMake_ = mayMake;
+    Rect placed;
+    Place(draw, placed);
+    preparing_ = false;
+    mayMake_ = true;
+    return imagesMade_ != made;
+}
+
+long long SdlText::heldBytes() const {
+    long long bytes = 0;
+    for (const auto& [key, entry] : cache_)
+        if (entry.heldUntilFrame >= frame_) bytes += 4ll * entry.width * entry.height;
+    return bytes;
+}
+
 void SdlText::Draw(const TextDraw& draw) {
     Rect placed;
     const Entry* entry = Place(draw, placed);
@@ -217,11 +241,15 @@ void SdlText::EndFrame() {
     // Over the budget, texts are freed from the least recently used on, down to this frame's.
     long long keptFrom = frame_ + 1 - kUnusedFramesKept;
     if (bytes_ > budgetBytes_) {
+        // Text held for a label not shown yet stays, and is not counted against the others.
         std::vector<std::pair<long long, long long>> uses;  // (last used, bytes), oldest first
-        for (const auto& [key, entry] : cache_)
+        long long left = 0;
+        for (const auto& [key, entry] : cache_) {
+            if (entry.heldUntilFrame >= frame_) continue;
             uses.emplace_back(entry.lastUsedFrame, 4ll * entry.width * entry.height);
+            left += uses.back().second;
+        }
         std::sort(uses.begin(), uses.end());
-        long long left = bytes_;
         for (const auto& [used, bytes] : uses) {
             if (left <= budgetBytes_ || used >= frame_) break;
             keptFrom = std::max(keptFrom, used + 1);
@@ -229,7 +257,8 @@ void SdlText::EndFrame() {
         }
     }
     std::erase_if(cache_, [&](auto& item) {
-        if (item.second.lastUsedFrame >= keptFrom) return false;
+        if (item.second.lastUsedFrame >= keptFrom || item.second.heldUntilFrame >= frame_)
+            return false;
         SDL_DestroyTexture(item.second.texture);
         bytes_ -= 4ll * item.second.width * item.second.height;
         return true;

@@ -33,6 +33,13 @@ public:
 
     bool SetFont(const std::filesystem::path& file);
     void Draw(const TextDraw& draw);
+    /// Makes the text's image as Draw would (when it may, else only one made already),
+    /// drawing nothing, and holds it for kHeldFrames though unused and over the budget (see
+    /// Renderer::PrepareText); true when it was made now.
+    bool Prepare(const TextDraw& draw, bool mayMake);
+    /// Bytes of the text held that way now.
+    long long heldBytes() const;
+    static constexpr long long kHeldFrames = 150;
     /// Where Draw puts the text's pixels before any rotation (screen pixels); nothing when
     /// it would draw nothing.
     std::optional<Rect> Measure(const TextDraw& draw);
@@ -50,6 +57,7 @@ private:
         int width = 0;
         int height = 0;
         long long lastUsedFrame = 0;
+        long long heldUntilFrame = -1;  ///< see Prepare
     };
     using Key = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, alignment
 
@@ -77,6 +85,8 @@ private:
     long long imagesMade_ = 0;
     long long bytes_ = 0;
     long long budgetBytes_ = kDefaultBudgetBytes;
+    bool preparing_ = false;
+    bool mayMake_ = true;
     bool ttfStarted_ = false;
 };
 

@@ -1,0 +1,137 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/engine/object.h"
+#include "host/render/render_fixture.h"
+#include "host/render/svg_rasterizer.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
+
+using namespace host;
+
+namespace {
+
+/// A menu whose popup is hidden until opened: a grey backdrop over the whole screen, and the
+/// popup's pictures (one colour each) with a label.
+class PrepareAheadTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        system->SetPrepareAfterFrameUnderMs(1e9);  // every quiet frame has time to spare
+        GameObject* canvas = CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Stretch();
+        GameObject* back = CreateGameObject("Backdrop", canvas);
+        back->AddComponent<RectTransform>()->Stretch();
+        back->AddComponent<Image>()->color = {0.5f, 0.5f, 0.5f, 1};
+        popup = CreateGameObject("Popup", canvas);
+        popup->AddComponent<RectTransform>()->Stretch();
+        popup->SetActive(false);
+    }
+
+    /// A picture of that colour, size reference pixels, centred at x (reference pixels
+    /// from the centre) in the popup.
+    void AddPicture(const std::string& fill, Vector2 size, float x) {
+        GameObject* o = CreateGameObject("Picture" + fill, popup);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->sizeDelta = size;
+        rect->anchoredPosition = {x, 0};
+        o->AddComponent<Image>()->sprite = SvgSprite(
+            "art" + fill,
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#)" +
+                fill + R"("/></svg>)");
+    }
+
+    void AddLabel(const std::string& words) {
+        GameObject* o = CreateGameObject("Label", popup);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->sizeDelta = {600, 100};
+        rect->anchoredPosition = {0, -300};
+        auto* text = o->AddComponent<Text>();
+        text->text = words;
+        text->fontSize = 60;
+    }
+
+    /// Quiet frames with the popup hidden until nothing more is made ahead; how many
+    /// pictures each frame made.
+    std::vector<int> PrepareWhileHidden() {
+        std::vector<int> made;
+        SvgRasterizer& art = SvgRasterizer::Shared();
+        for (int frame = 0; frame < 30; ++frame) {
+            const int before = art.rasterizedCount();
+            const PixelImage shown = Draw();
+            EXPECT_TRUE(Near(shown.At(960, 540), {0.5f, 0.5f, 0.5f, 1})) << "nothing is drawn";
+            made.push_back(art.rasterizedCount() - before);
+        }
+        while (!made.empty() && made.back() == 0) made.pop_back();
+        return made;
+    }
+
+    GameObject* popup = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrepareAheadTest, AHiddenPopupsArtIsMadeInSlicesSoThatItsFirstFrameOnlyDraws) {
+    // 300×200 reference pixels: 240 kB each at 1920×1080, one a frame.
+    AddPicture("ff0000", {300, 200}, -400);
+    AddPicture("00ff00", {300, 200}, 0);
+    AddPicture("0000ff", {300, 200}, 400);
+    AddLabel("Spin the wheel");
+    EXPECT_EQ(PrepareWhileHidden(), (std::vector<int>{1, 1, 1}));
+
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int madeBefore = art.rasterizedCount();
+    const long long labelsBefore = renderer->textImagesMade();
+    popup->SetActive(true);
+    const PixelImage opened = Draw();
+    EXPECT_EQ(art.rasterizedCount(), madeBefore) << "the opening frame makes no art";
+    EXPECT_EQ(renderer->textImagesMade(), labelsBefore) << "nor its label";
+    EXPECT_TRUE(Near(opened.At(960 - 400, 540), kRed));
+    EXPECT_TRUE(Near(opened.At(960, 540), kGreen));
+    EXPECT_TRUE(Near(opened.At(960 + 400, 540), kBlue));
+}
+
+TEST_F(PrepareAheadTest, ArtMadeAheadIsHeldWhileItsPopupStaysHidden) {
+    AddPicture("ff0000", {300, 200}, 0);
+    AddLabel("Claim");
+    ASSERT_EQ(PrepareWhileHidden().size(), 1u);
+    SvgRasterizer::Shared().ForgetImages();  // art made again would have to be drawn again
+    const int madeBefore = SvgRasterizer::Shared().rasterizedCount();
+    const long long labelsBefore = renderer->textImagesMade();
+    // Longer than unused textures and texts are kept.
+    for (int frame = 0; frame < 800; ++frame) system->DrawFrame();
+    popup->SetActive(true);
+    EXPECT_TRUE(Near(Draw().At(960, 540), kRed));
+    EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), madeBefore);
+    EXPECT_EQ(renderer->textImagesMade(), labelsBefore);
+}
+
+TEST_F(PrepareAheadTest, LargeArtIsMadeOnlyWhenShown) {
+    // 1000×600 reference pixels: 2.4 MB at 1920×1080, more than is held for a hidden popup.
+    AddPicture("ff0000", {1000, 600}, 0);
+    EXPECT_TRUE(PrepareWhileHidden().empty());
+    popup->SetActive(true);
+    EXPECT_TRUE(Near(Draw().At(960, 540), kRed));
+}
+
+TEST_F(PrepareAheadTest, WhatIsHeldForHiddenPopupsStaysWithinItsShare) {
+    // Forty pictures of 240 kB: more than is held for popups not open.
+    for (int i = 0; i < 40; ++i) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%02x0000", i * 6);
+        AddPicture(fill, {300, 200}, static_cast<float>(i));
+    }
+    PrepareWhileHidden();
+    const long long held = system->textures().heldBytes();
+    EXPECT_GT(held, RenderSystem::kMostPreparedTextureBytes / 2);
+    EXPECT_LE(held, RenderSystem::kMostPreparedTextureBytes + 300 * 200 * 4);
+    // Shown, the rest is made as usual.
+    popup->SetActive(true);
+    EXPECT_TRUE(Near(Draw().At(960 + 39, 540), {39 * 6 / 255.0f, 0, 0, 1}));
+}
