@@ -110,11 +110,11 @@ std::vector<Screen> Screens() {
         {"level selection", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSelectLevels\n",
          "MainMenuCanvas/PopupSelectLevel/"},
         {"wardrobe", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n",
-         "MainMenuCanvas/PopupSkin/"},
+         "MainMenuCanvas/PopupSkin/", -1, true},
         {"wardrobe coin skins", menu,
          kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n2.50 click MainMenuCanvas/PopupSkin/Panel/"
                    "Tabs/TglCoin\n",
-         "MainMenuCanvas/PopupSkin/Panel/Grid/"},
+         "MainMenuCanvas/PopupSkin/Panel/Grid/", -1, true},
         {"fortune wheel", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSpin\n",
          "MainMenuCanvas/PopupSpinWheel/"},
         {"gifts", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnGift\n",

@@ -40,8 +40,7 @@ const host::Color kSoft{0.82f, 0.85f, 0.95f, 1};
 
 // The board as a 16:9 screen shows it. Landscape it spans the safe area bar kEdgeMargin on
 // either side, whatever the screen's width: every menu button it dims (the side column 56
-// from the left edge, Play 96 from the right) then lies wholly under it, so none shows half
-// beside it, level with a card's button.
+// from the left edge, Play 96 from the right) then lies wholly under it.
 constexpr host::Vector2 kPanelSize{1840, 780};
 constexpr float kEdgeMargin = 40;
 constexpr host::Vector2 kCardSize{300, 540};
@@ -156,20 +155,16 @@ host::GameObject* BuildGiftsPopup(host::GameObject& canvas,
     host::GameObject* panel = RewardPopup::Panel(*popup, "Gifts", {0, -50}, kPanelSize);
     // Upright, its close button below the menu's settings button.
     UiKit::Upright(panel, {0, -150}, kUprightPanel);
-    auto* board = panel->GetComponent<host::RectTransform>();
-    board->anchorMin = {0, 0.5f};
-    board->anchorMax = {1, 0.5f};
-    board->sizeDelta = {-2 * kEdgeMargin, kPanelSize.y};
+    UiKit::SpanAcross(panel, kEdgeMargin);
     host::Text* hint = Label(*panel, "TxtHint", "Watch videos to fill a bar, then take that skin",
                              36, {0, 296}, {1400, 56});
     hint->color = kSoft;
     UiKit::Upright(hint->gameObject(), {0, 548}, host::Vector2{960, 56});
 
     host::GameObject* cards = Child(*panel, "Cards");
-    auto* across = Place(cards, kCentre, {0, -30}, {-80, kCardSize.y});
+    Place(cards, kCentre, {0, -30}, {kPanelSize.x - 80, kCardSize.y});
     UiKit::Upright(cards, {0, -50}, host::Vector2{kUprightPanel.x - 20, 2 * kCardRowStep});
-    across->anchorMin = {0, 0.5f};
-    across->anchorMax = {1, 0.5f};
+    UiKit::SpanAcross(cards, 40);
     auto* row = cards->AddComponent<CardRow>();
     host::Text* empty =
         Label(*panel, "TxtAllTaken", "Every gift is yours!", 56, {0, -30}, {1200, 90});

@@ -56,6 +56,14 @@ void Upright(host::GameObject* go, host::Vector2 position, std::optional<host::V
     upright->size = size;
 }
 
+void SpanAcross(host::GameObject* go, float margin) {
+    auto* rect = go->GetComponent<host::RectTransform>();
+    if (!rect) return;
+    rect->anchorMin.x = 0;
+    rect->anchorMax.x = 1;
+    rect->sizeDelta.x = -2 * margin;
+}
+
 host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink,
                              float drop) {
     host::GameObject* header = Child(panel, "Header");

@@ -39,6 +39,11 @@ host::Image* Backdrop(host::GameObject& popup, host::Color tint = kDim);
 /// 1080×1920 reference. size unset keeps the object's size.
 void Upright(host::GameObject* go, host::Vector2 position,
              std::optional<host::Vector2> size = std::nullopt);
+/// Landscape, the object spans its parent's width bar margin on either side, whatever the
+/// screen's width; its height and place stay. Call it after Upright, whose placement keeps
+/// its own size. A popup board as wide as the screen hides each menu button wholly rather
+/// than leaving one half out beside it.
+void SpanAcross(host::GameObject* go, float margin);
 /// A popup panel's title plate ("Header" with "TxtTitle" in ink) across its top edge, its
 /// centre drop units below it: a little into the panel, so that a tall panel's plate stays
 /// clear of the top bar (a panel that FitInside shrinks keeps it clear too).

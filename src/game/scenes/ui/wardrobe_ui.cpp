@@ -60,7 +60,8 @@ const host::Color kSoft{1, 1, 1, 0.75f};
 // The popup, in reference units: the panel, the detail column on its left and the grid
 // of the open tab on its right.
 constexpr host::Vector2 kPanelSize{1780, 860};
-constexpr float kPanelY = -86;  // its title plate clear below the top bar
+constexpr float kEdgeMargin = 40;  // landscape, between the panel and the screen's sides
+constexpr float kPanelY = -86;     // its title plate clear below the top bar
 constexpr host::Vector2 kInfoCentre{-570, -20};
 constexpr host::Vector2 kStageSize{560, 560};
 constexpr float kStageUnits = 3.4f;  // world units over the stage's height
@@ -573,6 +574,9 @@ WardrobeUi BuildWardrobeUi(
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, kPanelY}, kPanelSize);
     UiKit::Upright(panel, {0, kUprightPanelY}, kUprightPanel);
+    // Landscape as wide as the screen (its content stays centred), so no menu button shows
+    // half beside it.
+    UiKit::SpanAcross(panel, kEdgeMargin);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     UiKit::TitlePlate(*panel, "Wardrobe", kTitle);
@@ -581,6 +585,10 @@ WardrobeUi BuildWardrobeUi(
         host::GameObject* coins = Child(*panel, "Coins");
         Place(coins, {1, 1}, {-370, -70}, {300, 84});
         UiKit::Upright(coins, kUprightCoins);
+        // Landscape over the grid's right end, wherever the panel's edge is.
+        auto* rect = coins->GetComponent<host::RectTransform>();
+        rect->anchorMin = rect->anchorMax = kCentre;
+        rect->anchoredPosition = {kPanelSize.x / 2 - 370, kPanelSize.y / 2 - 70};
         SlicedPicture(coins, "UI/wardrobe/price_tag");
         host::GameObject* icon = Child(*coins, "Icon");
         Place(icon, {0, 0.5f}, {14, 0}, {64, 64}, {0, 0.5f});
@@ -629,6 +637,10 @@ WardrobeUi BuildWardrobeUi(
     // Upright the menu's settings button stands under the top bar's right end: the close
     // button takes the panel's other top corner.
     UiKit::Upright(close->gameObject(), {-kUprightPanel.x / 2 + 24, kUprightPanel.y / 2 - 24});
+    // Landscape on the corner of the panel, which spans the screen.
+    auto* corner = close->gameObject()->GetComponent<host::RectTransform>();
+    corner->anchorMin = corner->anchorMax = {1, 1};
+    corner->anchoredPosition = {-24, -24};
     for (host::GameObject* other : popups) other->transform.SetAsLastSibling();
     popup->transform.SetAsLastSibling();
     for (host::GameObject* top : onTop) top->transform.SetAsLastSibling();
