@@ -18,8 +18,10 @@
 #include "host/platform/player_prefs.h"
 #include "host/render/drawing.h"
 #include "host/ui/event_system.h"
+#include "host/ui/image.h"
 #include "host/ui/selectable.h"
 #include "host/ui/text.h"
+#include "menus/ui_congratulation.h"
 #include "rewards/fortune_wheel_manager.h"
 #include "support/saved_data_fixture.h"
 
@@ -131,6 +133,30 @@ TEST_F(WheelLayoutTest, TheHintCountsDownToTheNextFreeSpin) {
     Frames(20);
     EXPECT_EQ(hint->text, "One free spin every day");
     EXPECT_TRUE(free->activeSelf());
+}
+
+// The prize popup's doubling button shows the prize's picture beside twice its amount, a
+// coin for coins and a heart for hearts; a skin won has no doubling button.
+TEST_F(WheelLayoutTest, TheDoublingButtonShowsWhatItDoubles) {
+    host::GameObject* popup = host::FindObjectByPath("MainMenuCanvas/PopupCongratulation");
+    ASSERT_TRUE(popup);
+    auto* prize = popup->GetComponent<UICongratulation>();
+    const std::string button = "MainMenuCanvas/PopupCongratulation/Panel/NoBoxReward/BtnX2Reward";
+    const auto coin = host::Resources::Load<host::Sprite>("UI/icons/coin");
+    const auto heart = host::Resources::Load<host::Sprite>("UI/icons/heart");
+    popup->SetActive(true);
+    for (const auto& [amount, icon] : {std::pair{100, coin}, {1, heart}}) {
+        prize->SetSpinReward(amount, icon, icon == coin, icon == heart);
+        Frames(2);
+        auto* picture = host::FindObjectByPath(button + "/Icon")->GetComponent<host::Image>();
+        EXPECT_EQ(picture->sprite, icon) << amount;
+        EXPECT_TRUE(picture->isActiveAndEnabled()) << amount;
+        EXPECT_EQ(host::FindObjectByPath(button + "/TxtX2Reward")->GetComponent<host::Text>()->text,
+                  std::to_string(2 * amount));
+    }
+    prize->SetSpinReward(0, nullptr, false, false);
+    Frames(2);
+    EXPECT_FALSE(host::FindObjectByPath(button)->activeSelf());
 }
 
 }  // namespace

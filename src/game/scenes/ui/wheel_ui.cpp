@@ -53,6 +53,19 @@ const host::Color kGold{1, 0.84f, 0.25f, 1};
 
 /// The hint under the wheel's title: while a spin costs a video, how long until the next free
 /// one, and the free marker comes back by itself when that time is up.
+/// Shows the prize's own picture on the doubling button beside the doubled amount, so that
+/// the button reads as twice the prize ("2" and a heart) rather than a bare number.
+class PrizeIcon : public host::Behaviour {
+public:
+    host::Ref<host::Image> prize;
+    host::Ref<host::Image> picture;
+    void LateUpdate() override {
+        if (!prize || !picture || picture->sprite == prize->sprite) return;
+        picture->sprite = prize->sprite;
+        picture->SetEnabled(picture->sprite != nullptr);
+    }
+};
+
 class FreeSpinCountdown : public host::Behaviour {
 public:
     host::Ref<FortuneWheelManager> wheel;
@@ -209,6 +222,21 @@ UICongratulation* BuildCongratulationPopup(host::GameObject& canvas) {
         PopupKit::TextButton(*layout, "BtnX2Reward", "purple", "", {-190, -262}, [self] {
             if (self) self->X2RewardSpin();
         });
+    {
+        // The amount right of the prize's picture, both left of the video badge.
+        host::GameObject& button = *congratulation->x2Reward->gameObject();
+        if (host::GameObject* amount = button.transform.Find("TxtX2Reward")) {
+            auto* rect = amount->GetComponent<host::RectTransform>();
+            rect->anchoredPosition = {-4, 0};
+            rect->sizeDelta = {140, 90};
+            amount->GetComponent<host::Text>()->shrinkToFit = true;
+        }
+        host::GameObject* prizeIcon = Child(button, "Icon");
+        Place(prizeIcon, UiKit::kCentre, {-100, 0}, {60, 60});
+        auto* follow = button.AddComponent<PrizeIcon>();
+        follow->prize = congratulation->iconReward;
+        follow->picture = Picture(prizeIcon, "");
+    }
     congratulation->noThanks =
         PopupKit::TextButton(*layout, "BtnNoThanks", "blue", "No thanks", {190, -262}, [self] {
             if (self) self->NoThanksSpin();
