@@ -145,9 +145,13 @@ TEST_F(WardrobeE2eTest, UnlockBuysACoinSkinForExactlyItsPrice) {
     EXPECT_TRUE(skins[1].value("isUse", false));
     EXPECT_FALSE(skins[0].value("isUse", true));
 
+    // One coin short, the button stands greyed out: the tap reaches no button at all.
     SavePlayer(1, 499, "short");
     const ProgramRun shortOfOne = Play(buy, "--seconds 10", "short");
     ASSERT_EQ(shortOfOne.exitCode, 0) << shortOfOne.err;
+    EXPECT_NE(shortOfOne.err.find("Coin/BtnUnlock\" reached no button"), std::string::npos)
+        << shortOfOne.err;
+    EXPECT_EQ(exact.err.find("reached no button"), std::string::npos) << exact.err;
     EXPECT_EQ(CountPrefix(shortOfOne, "analytics Buy_Skin"), 0) << shortOfOne.out;
     EXPECT_EQ(Dump("short")["PlayerData"].value("coin", -1), 499);
     EXPECT_FALSE(SavedSkin("hero_forest", "short").value("isUnlock", true));

@@ -190,6 +190,33 @@ public:
     }
 };
 
+/// Greys the buy button out (the interface's disabled look) and leaves it inert while the
+/// player's coins fall short of the price of the skin on show: a tap that can buy nothing
+/// no longer looks like one that failed.
+class PriceInReach : public host::Behaviour {
+public:
+    host::Ref<SkinInfo> info;
+    host::Ref<host::Button> button;
+    void LateUpdate() override {
+        if (!info || !button || !info->equipmentModel || !info->playerData) return;
+        // The record holds every payout as soon as it is made, as the purchase reads it.
+        const bool reach = info->playerData->coin >= info->equipmentModel->price;
+        if (shown_ && reach == button->interactable) return;
+        shown_ = true;
+        button->interactable = reach;
+        const float alpha = reach ? 1 : kDisabledAlpha;
+        host::GameObject& go = *button->gameObject();
+        if (auto* image = go.GetComponent<host::Image>()) image->color.a = alpha;
+        if (host::GameObject* icon = go.transform.Find("Icon"))
+            if (auto* image = icon->GetComponent<host::Image>()) image->color.a = alpha;
+        if (auto* price = go.GetComponentInChildren<host::Text>(true)) price->color.a = alpha;
+    }
+
+private:
+    static constexpr float kDisabledAlpha = 0.4f;
+    bool shown_ = false;
+};
+
 /// A line over the detail panel's stage saying how the item on show is had or used.
 class ItemHint : public host::Behaviour {
 public:
@@ -410,6 +437,9 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
         Place(icon, {0, 0.5f}, {26, 2}, {64, 64}, {0, 0.5f});
         Picture(icon, "UI/icons/coin");
         info->txtPrice = Label(unlock, "TxtPrice", "", 50, {36, 4}, {190, 90});
+        auto* reach = unlock.AddComponent<PriceInReach>();
+        reach->info = info;
+        reach->button = info->btnCoinUnlock;
     }
 
     host::GameObject* weapon = Group(go, "Weapon");
