@@ -514,7 +514,7 @@ TEST_F(IncrementalFramesTest, APopupOverADimDrawsOnlyItselfOverTheSceneKeptBenea
 
 // A solid cover over the popup (the loading panel while a scene's art is made beneath it)
 // hides the scene everywhere: no copy of it is held meanwhile, a still frame draws nothing,
-// and once the cover goes the scene is kept again.
+// and once the cover goes the scene is kept again, until the popup closes.
 TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
     Frame frame;
@@ -541,6 +541,10 @@ TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
         ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
     }
     EXPECT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4);
+    frame.dim = false;  // the popup closes
+    frame.popup.clear();
+    DrawOn(*renderer, kept, frame);
+    EXPECT_EQ(renderer->sceneCopyBytes(), 0);
 }
 
 // Rows that later solid art covers from side to side (two ground tiles, one mirrored) are
