@@ -108,7 +108,7 @@ std::vector<Screen> Screens() {
         {"main menu", menu, kMenuUp, "MainMenuCanvas/BtnPlayNow"},
         {"daily reward", menu, "wait scene Main Menu\n", "MainMenuCanvas/PopupDailyReward/"},
         {"level selection", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSelectLevels\n",
-         "MainMenuCanvas/PopupSelectLevel/"},
+         "MainMenuCanvas/PopupSelectLevel/", -1, true},
         {"wardrobe", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n",
          "MainMenuCanvas/PopupSkin/", -1, true},
         {"wardrobe coin skins", menu,

@@ -36,6 +36,7 @@ using UiKit::SlicedPicture;
 // bar); a page is five columns of two rows of 200-unit tiles, the list's viewport exactly
 // one page wide.
 constexpr host::Vector2 kPanelSize{1500, 780};
+constexpr float kEdgeMargin = 40;  // landscape, between the panel and the screen's sides
 constexpr host::Vector2 kViewportSize{1250, 520};
 constexpr float kViewportY = 0;
 constexpr int kColumns = 5;
@@ -135,6 +136,9 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
     host::GameObject* panel = Child(*popup, "Panel");
     Place(panel, kCentre, {0, -40}, kPanelSize);
     UiKit::Upright(panel, {0, kUprightPanelY}, kUprightPanel);
+    // Landscape as wide as the screen (its pages stay centred), so no menu button shows half
+    // beside it.
+    UiKit::SpanAcross(panel, kEdgeMargin);
     SlicedPicture(panel, "UI/panels/panel", true);
     panel->AddComponent<host::FitInside>();  // shown whole on a narrow or portrait screen
     UiKit::TitlePlate(*panel, "Levels", kTitle);
@@ -203,6 +207,10 @@ host::GameObject* BuildLevelSelectUi(host::GameObject& canvas,
                         if (closing) closing->ClosePopup();
                     });
     UiKit::Upright(close->gameObject(), {kUprightPanel.x / 2 - 24, kUprightPanel.y / 2 - 24});
+    // Landscape on the corner of the panel, which spans the screen.
+    auto* corner = close->gameObject()->GetComponent<host::RectTransform>();
+    corner->anchorMin = corner->anchorMax = {1, 1};
+    corner->anchoredPosition = {-24, -24};
 
     if (opener)
         opener->onClick.Add([self] {
