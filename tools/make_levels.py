@@ -26,6 +26,10 @@ RUN_SPEED = 6.0 * 1.6  # inside a ForceRun auto-movement zone
 MAX_GAP = 3            # a single jump at full speed clears 4; keep a margin
 MAX_STEP = 2           # single-jump climb
 MAX_CLIMB = 5          # double-jump climb
+HERO_HALF_WIDTH = 0.35
+LEVER_REACH = 0.5      # the lever's trigger, either side of its middle
+# What kills the hero: a death there sends him back to the last checkpoint reached.
+HAZARDS = ("KillZone", "Spikes", "Walker", "Bat", "Skeleton", "Boulder")
 # What hangs over the path (a boulder before it falls) stays between a held jump's reach
 # (the hero's head at 3.2 + 1.5) and the top of the view: the camera shows 8 units above the
 # ground under the hero, the top bar hides the upper 1.33 of them.
@@ -121,6 +125,14 @@ class Level:
         self.put("Start", "Checkpoint", self.x - flat + 1, self.top, 1, 2)
         return self
 
+    def lever(self, x, target, checkpoint, step=1):
+        """A lever at x toggling target. Every walk through it toggles again, so with
+        checkpoint a checkpoint stands step past it: a hero who dies further on comes back
+        on its far side instead of walking through it once more."""
+        self.put("Traps", "Lever", x, self.top, 1, 1, target=target)
+        if checkpoint:
+            self.put("Start", "Checkpoint", x + step, self.top, 1, 2)
+
     def walker(self, flat=8, coins=0):
         """A walker patrolling a short beat of flat ground; the hero jumps over it or onto
         it, collecting the coins above."""
@@ -166,22 +178,23 @@ class Level:
         self.keys.append((px + 0.5, "wait", 1.8))
         return self
 
-    def lever_door(self, flat=8):
+    def lever_door(self, flat=8, checkpoint=False):
         """A lever the hero runs through flips and opens the door ahead."""
         self.ground(flat)
         name = "Door%d" % (len(self.find("Door")) + 1)
         lx = self.x - flat + 2
-        self.put("Traps", "Lever", lx, self.top, 1, 1, target=name)
+        self.lever(lx, name, checkpoint, step=2)
         self.put("Traps", "Door", self.x - 2, self.top, 1, 3, name=name)
         self.keys.append((lx + 0.5, "wait", 2.4))
         return self
 
-    def lever_lift(self, rise=6, flat_top=6, coins=0):
+    def lever_lift(self, rise=6, flat_top=6, coins=0, checkpoint=False):
         """A lever starts a lift that carries the hero up to a ledge rise higher. The lift
-        rises half a tile past the ledge so the hero steps down onto it."""
+        rises half a tile past the ledge so the hero steps down onto it; once started it
+        goes on up and down, so a hero back at the checkpoint waits for it."""
         name = "Lift%d" % (len(self.find("MovingPlatform")) + 1)
         self.ground(3)
-        self.put("Traps", "Lever", self.x - 2, self.top, 1, 1, target=name)
+        self.lever(self.x - 2, name, checkpoint)
         # The lift's surface starts level with the ground; a shaft below it.
         lift_x = self.x
         travel = rise + 0.5
@@ -196,11 +209,11 @@ class Level:
         self.ground(flat_top, coins=coins)
         return self
 
-    def shuttle(self, width=7, coins=0):
-        """A lever sends a platform across a wide pit; the hero rides it over."""
+    def shuttle(self, width=7, coins=0, checkpoint=False):
+        """A lever sends a platform across a wide pit and back; the hero rides it over."""
         name = "Shuttle%d" % (len(self.find("MovingPlatform")) + 1)
         self.ground(3)
-        self.put("Traps", "Lever", self.x - 2, self.top, 1, 1, target=name)
+        self.lever(self.x - 2, name, checkpoint)
         self.put("Zones", "KillZone", self.x, 0, width, 2)
         self.put("Traps", "MovingPlatform", self.x, self.top - 0.5, 2, 0.5, name=name,
                  toX=float(width - 2), toY=0.0, speed=2.0, moveOnStart=False)
@@ -353,8 +366,9 @@ class Level:
         if not 40 <= coins <= 80:
             fail("holds %d coins; the plan wants 40 to 80" % coins)
         checkpoints = len(self.find("Checkpoint"))
-        if not 2 <= checkpoints <= 3:
-            fail("has %d checkpoints; the plan wants 2 or 3" % checkpoints)
+        if not 2 <= checkpoints <= 4:
+            fail("has %d checkpoints; the plan wants 2 or 3, one more where levers need it" % checkpoints)
+        self.check_levers(fail)
         for x, width in self.gaps:
             if width > MAX_GAP:
                 fail("the gap at x=%d is %d wide (at most %d)" % (x, width, MAX_GAP))
@@ -372,6 +386,22 @@ class Level:
         for o in self.objects:
             if o[4] + o[6] > MAP_HEIGHT:
                 fail("%s at x=%g is above the map" % (o[1], o[3]))
+
+    def check_levers(self, fail):
+        """A hero who dies past a lever must not come back on its near side: walking on
+        would turn it back (stop the shuttle, close the door)."""
+        respawns = [o[3] + o[5] / 2 for o in self.objects if o[1] in ("PlayerStart", "Checkpoint")]
+        for lever in self.find("Lever"):
+            x = lever[3] + lever[5] / 2
+            clear = x + LEVER_REACH + HERO_HALF_WIDTH
+            ahead = min([r for r in respawns if r >= clear] + [self.x])
+            if not any(r < clear for r in respawns):
+                continue
+            for o in self.objects:
+                reach = o[3] + o[5] + (o[7].get("flyX", 0.0) if o[1] == "Bat" else 0.0)
+                if o[1] in HAZARDS and reach > x and o[3] < ahead:
+                    fail("a hero who dies at the %s at x=%g comes back before the lever at x=%g; "
+                         "put a checkpoint just past the lever" % (o[1], o[3], lever[3]))
 
     # --- output ------------------------------------------------------------------------
     def tmj(self):
@@ -536,11 +566,12 @@ def level03():
 
 def level04():
     lv = Level(4, "Switchback", "gate")
-    lv.start(8).ground(6, coins=4).lever_door(10).ground(6, coins=5)
-    lv.walker(10, coins=3).checkpoint().lever_lift(rise=5, flat_top=8, coins=5)
+    lv.start(8).ground(6, coins=4).lever_door(10, checkpoint=True).ground(6, coins=5)
+    lv.walker(10, coins=3).ground(4).lever_lift(rise=5, flat_top=8, coins=5, checkpoint=True)
     lv.gap(2, coins=3).ground(6).walker(10, coins=3).down(2).ground(6, coins=4)
     lv.sign(3, "double").up(4, double=True).ground(6, coins=4).down(4)
-    lv.checkpoint().shuttle(7, coins=3).ground(8, coins=5).lever_door(10).ground(6, coins=4)
+    lv.ground(4).shuttle(7, coins=3, checkpoint=True).ground(8, coins=5)
+    lv.lever_door(10, checkpoint=True).ground(6, coins=4)
     lv.gap(3, coins=3).ground(8, coins=4)
     return lv.finish()
 
@@ -614,7 +645,7 @@ def level10():
     lv.ground(6).jump_pad(rise=5, boost=7.0, flat_top=8, coins=4).bat(12, coins=4).checkpoint()
     lv.down(5).ground(4).crumble_pit(platforms=3, width=3, coins_each=2).ground(4)
     lv.walker(10, coins=3).bat(12, coins=4).checkpoint()
-    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10).down(4).ground(6, coins=4)
+    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10, checkpoint=True).down(4).ground(6, coins=4)
     lv.bat(10).gap(3, coins=3).ground(6, coins=3)
     return lv.finish()
 
@@ -625,7 +656,8 @@ def level11():
     lv.spikes(2).plate_door(10).crumble_pit(platforms=2, width=3, coins_each=2).ground(4)
     lv.offer("AdsMagnet").checkpoint().boulders(12, count=2).bat(10, coins=4)
     lv.jump_pad(rise=5, boost=7.0, flat_top=6, coins=3).skeleton(12).down(5).ground(4, coins=3)
-    lv.checkpoint().shuttle(7, coins=3).ground(4).lever_door(10).walker(8, coins=3)
+    lv.ground(4).shuttle(7, coins=3, checkpoint=True).ground(4)
+    lv.lever_door(10, checkpoint=True).walker(8, coins=3)
     lv.up(2).ground(4, coins=3).spikes(3).ground(4, coins=3).gap(2, coins=3).ground(4, coins=3)
     return lv.finish()
 
@@ -634,10 +666,11 @@ def level12():
     lv = Level(12, "Castle Cage", "cage", theme=STONE, backdrop="castle")
     lv.start(8).ground(6, coins=4).skeleton(12).plate_door(10).ground(6, coins=5)
     lv.crumble_pit(platforms=2, width=3, coins_each=2).ground(4).bat(12, coins=4).checkpoint()
-    lv.offer("AdsHeart").boulders(12, count=2).lever_lift(rise=5, flat_top=6, coins=3)
-    lv.spikes(2).walker(10, coins=3).down(5).ground(4, coins=3).checkpoint()
-    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10).skeleton(12).ground(3).key()
-    lv.down(4).ground(4, coins=3).shuttle(7, coins=3).ground(4, coins=3).gap(3, coins=3).ground(4)
+    lv.offer("AdsHeart").boulders(12, count=2).lever_lift(rise=5, flat_top=6, coins=3, checkpoint=True)
+    lv.spikes(2).walker(10, coins=3).down(5).ground(4, coins=3).ground(4)
+    lv.jump_pad(rise=4, boost=7.0, flat_top=6, coins=3).lever_door(10, checkpoint=True)
+    lv.skeleton(12).ground(3).key().down(4).ground(4, coins=3).shuttle(7, coins=3, checkpoint=True)
+    lv.ground(4, coins=3).gap(3, coins=3).ground(4)
     return lv.finish()
 
 

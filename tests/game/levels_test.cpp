@@ -190,9 +190,10 @@ TEST(ShippedLevels, FollowTheLevelPlan) {
         const int coins = level.Count(ObjectKind::Coin);
         EXPECT_GE(coins, 40);
         EXPECT_LE(coins, 80);
+        // Two or three along the way, and one more where the levers ask for it.
         const int checkpoints = level.Count(ObjectKind::Checkpoint);
         EXPECT_GE(checkpoints, 2);
-        EXPECT_LE(checkpoints, 3);
+        EXPECT_LE(checkpoints, 4);
         EXPECT_GE(level.width, 120);
         EXPECT_LE(level.width, 250);
         if (rescue.count(n)) {
@@ -518,6 +519,74 @@ TEST(CheckAllLevels, ReportsEachLevelAndFailsOnABrokenOne) {
     std::ostringstream list;
     EXPECT_EQ(Levels::CheckAllLevels(list, assets.Path()), 1);
     EXPECT_NE(list.str().find("levels.json"), std::string::npos) << list.str();
+}
+
+// The fixture's ground top is at y = 2 (256 px down); a lever at x = 3..4 opens Door1. A
+// hero who dies past it must come back on its far side, or walking on turns it back.
+TEST(LayoutProblems, AHeroWhoDiesPastALeverComesBackPastIt) {
+    auto standing = [](MapFixture& f, int id, const std::string& type, float x, float h,
+                       Json properties = Json::array()) {
+        f.Add(id, "", type, x * 64, 256 - h * 64, 64, h * 64, std::move(properties));
+    };
+    auto killZone = [](MapFixture& f, float x) { f.Add(21, "", "KillZone", x * 64, 256, 64, 128); };
+    auto checkpointThenPit = [&](float checkpointX, float pitX) {
+        return [=](MapFixture& f) {
+            standing(f, 22, "Checkpoint", checkpointX, 2);
+            killZone(f, pitX);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(MapFixture&)> lay;
+        std::string problem;  ///< a fragment of the one message; empty when the layout is fine
+    };
+    const std::vector<Case> cases{
+        {"a pit past the lever, the start before it", [&](MapFixture& f) { killZone(f, 6); },
+         "object 20 (Lever): a hero who dies at object 21 (KillZone) comes back at x=1.5"},
+        {"a checkpoint between the lever and the pit", checkpointThenPit(4.5f, 6), ""},
+        {"a checkpoint so close that the hero comes back inside the lever's reach",
+         checkpointThenPit(3.5f, 6), "comes back at x=4"},
+        {"the pit only past the next checkpoint", checkpointThenPit(5, 7), ""},
+        {"the danger only before the lever",
+         [&](MapFixture& f) { standing(f, 22, "Spikes", 2, 0.5f); }, ""},
+        {"a bat from before the lever sweeping past it",
+         [&](MapFixture& f) {
+             f.Add(22, "", "Bat", 64, 0, 64, 64,
+                   {Property("flyX", "float", 4.0), Property("flyY", "float", 0.0)});
+         },
+         "dies at object 22 (Bat)"},
+        {"a walker past the lever", [&](MapFixture& f) { standing(f, 22, "Walker", 6, 1); },
+         "dies at object 22 (Walker)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFixture f;
+        standing(f, 20, "Lever", 3, 1, {Property("target", "string", "Door1")});
+        c.lay(f);
+        const std::vector<std::string> problems = Levels::LayoutProblems(f.Parse());
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("fixture.tmj: "), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+TEST(CheckAllLevels, RefusesALeverThatARespawnedHeroWalksThroughAgain) {
+    test::TempFolder assets;
+    fs::create_directories(assets / "data");
+    fs::create_directories(assets / "levels");
+    std::ofstream(assets / "data" / "levels.json") << R"({"levels": [{"mName": "a"}]})";
+    MapFixture map;
+    map.Add(20, "", "Lever", 192, 192, 64, 64, {Property("target", "string", "Door1")});
+    map.Add(21, "", "KillZone", 384, 256, 64, 128);
+    std::ofstream(assets / "levels" / "level01.tmj") << map.map.dump();
+    std::ostringstream out;
+    EXPECT_EQ(Levels::CheckAllLevels(out, assets.Path()), 1);
+    EXPECT_EQ(out.str().rfind("level01.tmj: object 20 (Lever): ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().find(" ok"), std::string::npos) << out.str();
 }
 
 // --- building a map ----------------------------------------------------------------------
