@@ -67,7 +67,7 @@ host::Sequence Loading::OnLoadScene(std::string LoadScenes) {
     // The panel hides the new scene until it is drawn whole: its art is made over a few
     // frames instead of stalling the first one.
     const bool covered = bg && popLoading && popLoading->activeInHierarchy() && bg->color.a >= 1;
-    host::ArtPacing::SetScreenCovered(covered);
+    host::ArtPacing::SetScreenCovered(covered, popLoading.get());
     const auto operation =
         host::SceneManager::LoadSceneAsync(LoadScenes, host::LoadSceneMode::Single);
     while (!operation->isDone) co_await host::EndOfFrame();

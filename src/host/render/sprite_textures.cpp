@@ -125,6 +125,21 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
             largeArt.emplace(it->first.file, it->first.elementId);
     FreeOtherSizes(largeArt);
 
+    // A single piece of vector art larger than the share (a backdrop) is drawn a band of
+    // rows a call, and stays noted until whole.
+    if (mostBytes && chosen.size() == 1 && !chosen[0]->first.slices &&
+        chosen[0]->second->file.extension() == ".svg" && bytesOf(chosen[0]->first) > *mostBytes) {
+        const Key& key = chosen[0]->first;
+        const Sprite& sprite = *chosen[0]->second;
+        const int rows = static_cast<int>(*mostBytes / (static_cast<long long>(key.width) * 4));
+        SvgRasterizer& art = SvgRasterizer::Shared();
+        auto image = art.RasterizeRows(sprite.file, sprite.elementId, key.width, key.height, rows);
+        if (image || !art.drawingRows()) {  // whole, or no art to draw
+            Keep(key, image);
+            pending_.erase(chosen[0]);
+        }
+        return true;
+    }
     MakeAll(chosen, threads);
     for (const auto& it : chosen) pending_.erase(it);
     return true;

@@ -57,9 +57,11 @@ public:
     /// While deferring, a texture not made yet is noted and none is given (id 0), so that a
     /// drawing pass can learn all the art a frame needs before any of it is rasterized.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
+    bool deferring() const { return deferring_; }
     /// Makes the noted textures, SVG art on up to `threads` threads: all of them, or when
-    /// `mostBytes` is given about that many bytes of them (at least one), the rest staying
-    /// noted. True when there was anything to make.
+    /// `mostBytes` is given about that many bytes of them (at least one; a single SVG image
+    /// larger than that is drawn that many bytes of rows a call, noted until whole), the rest
+    /// staying noted. True when there was anything to make.
     bool ResolvePending(int threads, std::optional<long long> mostBytes = std::nullopt);
     /// Whether noted textures are still waiting to be made.
     bool hasPending() const { return !pending_.empty(); }

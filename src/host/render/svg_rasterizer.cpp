@@ -261,14 +261,33 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
                                                  int heightPx, std::string& problem) {
     // Cairo draws straight into the image's own bytes (zeroed: the clear canvas), which are
     // then turned to straight RGBA in place: no second buffer to fill, copy and free.
-    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
     auto image = std::make_shared<PixelImage>();
     image->width = widthPx;
     image->height = heightPx;
     image->rgba.resize(static_cast<std::size_t>(widthPx) * heightPx * 4);
+    for (int row = 0; row < heightPx; row += BandRows(widthPx, heightPx))
+        PaintRows(document, bounds, elementId, *image, row,
+                  std::min(heightPx, row + BandRows(widthPx, heightPx)), problem);
+    Unpremultiply(*image);
+    return image;
+}
+
+int SvgRasterizer::BandRows(int widthPx, int heightPx) {
+    return static_cast<long long>(widthPx) * heightPx * 4 >= kBandedBytes ? kBandRows : heightPx;
+}
+
+void SvgRasterizer::PaintRows(Document& document, Rect bounds, const std::string& elementId,
+                              PixelImage& image, int firstRow, int endRow, std::string& problem) {
+    const VectorLibrary* lib = VectorLibrary::Get();  // there: the document was read with it
+    const int widthPx = image.width, heightPx = image.height;
+    // The band is a surface of its own over the image's rows, the drawing moved up onto it by
+    // whole pixels. (A gradient comes out a step of 8 bits apart from one drawn on a surface
+    // of another height, so large art is always drawn in the same bands.)
     cairo_surface_t* surface = lib->cairo_image_surface_create_for_data(
-        image->rgba.data(), CAIRO_FORMAT_ARGB32, widthPx, heightPx, widthPx * 4);
+        image.rgba.data() + static_cast<std::size_t>(firstRow) * widthPx * 4, CAIRO_FORMAT_ARGB32,
+        widthPx, endRow - firstRow, widthPx * 4);
     cairo_t* cr = lib->cairo_create(surface);
+    lib->cairo_translate(cr, 0, -firstRow);
     // Curves flattened to within a quarter pixel instead of a tenth: the difference does not
     // show through antialiasing, and stroking the art's round joins and caps costs a fifth less.
     lib->cairo_set_tolerance(cr, 0.25);
@@ -281,16 +300,14 @@ std::shared_ptr<PixelImage> SvgRasterizer::Paint(Document& document, Rect bounds
         elementId.empty() ? lib->rsvg_handle_render_document(document.handle, cr, &viewport, &error)
                           : lib->rsvg_handle_render_layer(document.handle, cr, fragment.c_str(),
                                                           &viewport, &error);
-    if (!drawn) {
+    if (!drawn && problem.empty()) {
         problem = (elementId.empty() ? "" : "\"" + elementId + "\": ") +
                   (error ? error->message : "unknown error");
-        if (error) lib->g_error_free(error);
     }
+    if (error) lib->g_error_free(error);
     lib->cairo_destroy(cr);
     lib->cairo_surface_finish(surface);
     lib->cairo_surface_destroy(surface);
-    Unpremultiply(*image);
-    return image;
 }
 
 SvgRasterizer::Made SvgRasterizer::Make(Document& document, Rect bounds,
@@ -362,6 +379,57 @@ std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::filesystem
     const std::optional<Rect> bounds = Bounds(file, elementId);
     if (!bounds) return nullptr;
     Made made = MakeHere(*Open(file), *bounds, std::string(elementId), widthPx, heightPx);
+    Report(file, made);
+    Keep(std::move(key), made.image);
+    SaveMeasures(true);
+    return made.image;
+}
+
+std::shared_ptr<const PixelImage> SvgRasterizer::RasterizeRows(const std::filesystem::path& file,
+                                                               std::string_view elementId,
+                                                               int widthPx, int heightPx,
+                                                               int rows) {
+    if (widthPx <= 0 || heightPx <= 0) return nullptr;
+    Key key{file.string(), std::string(elementId), widthPx, heightPx};
+    if (const auto* cached = Find(key)) return *cached;
+    if (!banded_ || banded_->key != key) {
+        banded_.reset();
+        const std::optional<Rect> bounds = Bounds(file, elementId);
+        if (!bounds) return nullptr;
+        Document& document = *Open(file);
+        // Read from the disk, or not drawable at all: nothing to draw in bands.
+        if ((disk_ && disk_->Holds(disk_->Name(document.digest, elementId, widthPx, heightPx),
+                                   widthPx, heightPx)) ||
+            !EnsureParsed(document))
+            return Rasterize(file, elementId, widthPx, heightPx);
+        banded_ = std::make_unique<Banded>();
+        banded_->key = key;
+        banded_->bounds = *bounds;
+        banded_->image = std::make_shared<PixelImage>();
+        banded_->image->width = widthPx;
+        banded_->image->height = heightPx;
+        banded_->image->rgba.resize(static_cast<std::size_t>(widthPx) * heightPx * 4);
+    }
+    Banded& banded = *banded_;
+    Document& document = *Open(file);
+    // Whole bands, as Paint draws them, so that the pixels are the same.
+    const int band = BandRows(widthPx, heightPx);
+    const int end = std::min(heightPx, banded.rowsDone + std::max(band, rows / band * band));
+    for (int row = banded.rowsDone; row < end; row += band)
+        PaintRows(document, banded.bounds, std::string(elementId), *banded.image, row,
+                  std::min(end, row + band), banded.problem);
+    banded.rowsDone = end;
+    if (end < heightPx) return nullptr;
+
+    Made made;
+    made.image = std::move(banded.image);
+    made.drawn = true;
+    made.drawProblem = std::move(banded.problem);
+    banded_.reset();
+    Unpremultiply(*made.image);
+    if (disk_ && made.drawProblem.empty())
+        disk_->Write(disk_->Name(document.digest, elementId, widthPx, heightPx), *made.image,
+                     made.cacheProblem);
     Report(file, made);
     Keep(std::move(key), made.image);
     SaveMeasures(true);
@@ -491,6 +559,7 @@ void SvgRasterizer::ForgetImages() {
 
 void SvgRasterizer::Clear() {
     ForgetImages();  // the measures kept on disk first
+    banded_.reset();
     documents_.clear();
     rasterized_ = 0;
     parsed_ = 0;

@@ -56,6 +56,24 @@ public:
     std::shared_ptr<const PixelImage> RasterizeAtScale(const std::filesystem::path& file,
                                                        std::string_view elementId, float scale);
 
+    /// Rasterize for art too large to draw in one go (a backdrop while a cover hides it):
+    /// each call draws about `rows` more rows of it (whole bands of kBandRows, at least one),
+    /// or all of it at once when it is smaller than kBandedBytes or the disk cache holds it. The
+    /// image once whole (the pixels, caches and reports of Rasterize), nullptr while rows are left.
+    /// One image is drawn this way at a time: asking for another forgets the rows drawn of the
+    /// last.
+    std::shared_ptr<const PixelImage> RasterizeRows(const std::filesystem::path& file,
+                                                    std::string_view elementId, int widthPx,
+                                                    int heightPx, int rows);
+    /// Whether RasterizeRows has rows left to draw of an image.
+    bool drawingRows() const { return banded_ != nullptr; }
+
+    /// Art of this size and more is always drawn in bands of kBandRows rows (see
+    /// RasterizeRows), each on a surface of its own: the pixels come out the same however
+    /// many bands a call draws.
+    static constexpr long long kBandedBytes = 1ll << 20;
+    static constexpr int kBandRows = 256;
+
     /// One image to make: the art of Bounds(file, elementId) at width × height pixels.
     struct Request {
         std::filesystem::path file;
@@ -132,6 +150,12 @@ private:
     static std::shared_ptr<PixelImage> Paint(Document& document, Rect bounds,
                                              const std::string& elementId, int widthPx,
                                              int heightPx, std::string& problem);
+    /// The rows of a band for an image of that size.
+    static int BandRows(int widthPx, int heightPx);
+    /// Draws rows [firstRow, endRow) of the image (its full size) as Paint draws them, in
+    /// cairo's premultiplied words, over what they hold; a problem is kept when none is yet.
+    static void PaintRows(Document& document, Rect bounds, const std::string& elementId,
+                          PixelImage& image, int firstRow, int endRow, std::string& problem);
     const std::shared_ptr<const PixelImage>* Find(const Key& key);
     void Keep(Key key, const std::shared_ptr<const PixelImage>& image);
     void Trim();
@@ -146,6 +170,15 @@ private:
     int rasterized_ = 0;
     int parsed_ = 0;
     std::unique_ptr<ArtCache> disk_;
+    /// The image RasterizeRows is drawing.
+    struct Banded {
+        Key key;
+        Rect bounds;
+        std::shared_ptr<PixelImage> image;
+        int rowsDone = 0;
+        std::string problem;
+    };
+    std::unique_ptr<Banded> banded_;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "host/data/resources.h"
 #include "host/engine/scene_manager.h"
 #include "host/render/affine.h"
+#include "host/render/art_pacing.h"
 #include "host/render/drawing.h"
 #include "host/render/sprite_art.h"
 #include "host/render/sprite_textures.h"
@@ -200,7 +201,10 @@ ScreenQuad InterfaceQuad(const GameObject& object) {
 void DrawCanvases(DrawContext& context) {
     std::optional<Rect> clip;
     context.renderer.SetClip(clip);
+    const bool deferring = context.textures.deferring();
     for (Canvas* canvas : UiLayout::CanvasesInDrawOrder()) {
+        // What covers the screen shows its art at once; only what it hides may wait.
+        context.textures.SetDeferring(deferring && canvas->gameObject() != ArtPacing::cover());
         for (GameObject* object : UiLayout::ObjectsInDrawOrder(*canvas)) {
             const Image* image = object->GetComponent<Image>();
             const Text* text = object->GetComponent<Text>();
@@ -231,6 +235,7 @@ void DrawCanvases(DrawContext& context) {
         }
     }
     if (clip) context.renderer.SetClip(std::nullopt);
+    context.textures.SetDeferring(deferring);
 }
 
 namespace {

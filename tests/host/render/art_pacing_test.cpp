@@ -100,6 +100,27 @@ TEST_F(ArtPacingTest, UnderACoverTheArtIsMadeAFewMegabytesAFrameUntilTheScreenIs
     EXPECT_EQ(art.rasterizedCount() - before, 6);
 }
 
+TEST_F(ArtPacingTest, UnderACoverArtLargerThanAFramesShareIsDrawnABandOfRowsAFrame) {
+    // 1920×1080 pixels, 8.3 MB: a band of 256 rows fits the 2 MB of a frame.
+    const auto backdrop = AddPicture("backdrop", "#00ffff", {0.5f, 0.5f}, {1920, 1080});
+    ArtPacing::SetScreenCovered(true);
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int before = art.rasterizedCount();
+    int frames = 0;
+    PixelImage frame;
+    do {
+        frame = Draw();
+        ++frames;
+        EXPECT_EQ(Shown(frame, {backdrop}), ArtPacing::artWaiting() ? 0 : 1)
+            << "shown once whole, frame " << frames;
+    } while (ArtPacing::artWaiting() && frames < 20);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(art.rasterizedCount() - before, 1) << "drawn once";
+    for (const Vector2 at : {Vector2{0, 0}, {1919, 255}, {960, 256}, {5, 1079}})
+        EXPECT_TRUE(Near(frame.At(static_cast<int>(at.x), static_cast<int>(at.y)), backdrop.second))
+            << "every band: " << at.x << "," << at.y;
+}
+
 // Each image is held twice while it becomes a texture: the largest is made first, while the
 // fewest textures are held, and once the screen beneath is whole the rasterizer lets go of
 // the images it kept for reuse.
@@ -112,7 +133,9 @@ TEST_F(ArtPacingTest, UnderACoverTheLargestArtComesFirstAndTheImagesKeptGoOnceAl
     const auto large = AddPicture("z", "#ff0000", {0.5f, 0.3f}, {1600, 500});
     ArtPacing::SetScreenCovered(true);
     PixelImage frame = Draw();
-    EXPECT_EQ(Shown(frame, {large}), 1) << "the largest picture is made in the first frame";
+    EXPECT_EQ(Shown(frame, {large}), 0) << "the largest picture comes first, in bands of rows";
+    frame = Draw();
+    EXPECT_EQ(Shown(frame, {large}), 1) << "it is whole in the second frame";
     EXPECT_EQ(Shown(frame, small), 0);
     SvgRasterizer& art = SvgRasterizer::Shared();
     for (int frames = 1; ArtPacing::artWaiting() && frames < 20; ++frames) {

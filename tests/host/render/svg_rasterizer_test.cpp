@@ -137,6 +137,65 @@ TEST_F(SvgRasterizerTest, ManyImagesAtOnceMatchOneByOneAndShareTheCache) {
     EXPECT_EQ(rasterizer.rasterizedCount(), 5);
 }
 
+TEST_F(SvgRasterizerTest, ArtDrawnInBandsOfRowsIsTheArtDrawnWhole) {
+    // The game's own backdrops (a gradient, curves crossing every band) and the test document.
+    const std::filesystem::path world = std::filesystem::path(VONK_ASSETS_DIR) / "world";
+    struct Case {
+        std::filesystem::path file;
+        std::string elementId;
+        int width, height, rows;
+        int calls;  ///< whole bands of 256 rows a call; small art at once
+    };
+    const Case cases[] = {
+        {world / "background/sky.svg", "", 1920, 1080, 300, 5},
+        {world / "background/sky.svg", "", 1940, 1090, 600, 3},
+        {world / "background/hills_far.svg", "", 1920, 600, 100, 3},
+        {world / "background/hills_near.svg", "", 640, 173, 16, 1},
+        {file, "head", 61, 59, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SvgRasterizer whole;
+        const auto expected = whole.Rasterize(c.file, c.elementId, c.width, c.height);
+        ASSERT_TRUE(expected) << c.file;
+        std::shared_ptr<const PixelImage> banded;
+        int calls = 0;
+        while (!banded && calls < 20) {
+            banded = rasterizer.RasterizeRows(c.file, c.elementId, c.width, c.height, c.rows);
+            ++calls;
+            EXPECT_EQ(rasterizer.drawingRows(), banded == nullptr);
+        }
+        ASSERT_TRUE(banded) << c.file;
+        EXPECT_EQ(calls, c.calls) << c.file << " " << c.width;
+        EXPECT_EQ(banded->rgba, expected->rgba) << c.file << " " << c.width;
+    }
+}
+
+TEST_F(SvgRasterizerTest, ArtInBandsStartsAgainWhenAnotherImageIsAskedForMeanwhile) {
+    const auto sky = std::filesystem::path(VONK_ASSETS_DIR) / "world/background/sky.svg";
+    EXPECT_FALSE(rasterizer.RasterizeRows(sky, "", 1920, 1080, 256));
+    EXPECT_TRUE(rasterizer.drawingRows());
+    EXPECT_TRUE(rasterizer.RasterizeRows(file, "body", 40, 40, 20)) << "small art comes whole";
+    EXPECT_FALSE(rasterizer.drawingRows()) << "the backdrop's rows are forgotten";
+    EXPECT_FALSE(rasterizer.RasterizeRows(file, "tail", 40, 40, 20)) << "no such art";
+    EXPECT_FALSE(rasterizer.drawingRows());
+    EXPECT_EQ(rasterizer.rasterizedCount(), 1);
+}
+
+TEST_F(SvgRasterizerTest, ArtDrawnInBandsIsKeptOnDiskAndReadBackWhole) {
+    const auto hills = std::filesystem::path(VONK_ASSETS_DIR) / "world/background/hills_far.svg";
+    rasterizer.SetDiskCache(folder.Path() / "art-cache");
+    int calls = 1;
+    for (; !rasterizer.RasterizeRows(hills, "", 1920, 600, 256) && calls < 10; ++calls) {
+    }
+    EXPECT_EQ(calls, 3);
+    SvgRasterizer later;
+    later.SetDiskCache(folder.Path() / "art-cache");
+    const auto image = later.RasterizeRows(hills, "", 1920, 600, 256);
+    ASSERT_TRUE(image) << "read whole from the disk";
+    EXPECT_EQ(later.rasterizedCount(), 0);
+    EXPECT_EQ(image->rgba, SvgRasterizer().Rasterize(hills, "", 1920, 600)->rgba);
+}
+
 TEST_F(SvgRasterizerTest, MissingArtGivesNothingAndWarnsOnce) {
     const auto missingFile = folder / "nowhere.svg";
     const auto broken = folder.WriteFile("broken.svg", "<svg");
