@@ -371,6 +371,14 @@ protected:
         for (const Piece& p : frame.popup) place(p);
         target.EndFrame();
     }
+    /// A backdrop and a sprite under a dim, and a panel over it.
+    static Frame PopupOverScene() {
+        Frame frame;
+        frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {10, 40, 24, 24}}};
+        frame.dim = true;
+        frame.popup = std::vector<Piece>{{4, {40, 50, 110, 50}}};
+        return frame;
+    }
     std::vector<host::TextureId> Textures(host::SdlRenderer& target) {
         std::vector<host::TextureId> ids;
         for (const PixelImage& image : images) ids.push_back(target.CreateTexture(image));
@@ -517,10 +525,7 @@ TEST_F(IncrementalFramesTest, APopupOverADimDrawsOnlyItselfOverTheSceneKeptBenea
 // and once the cover goes the scene is kept again, until the popup closes.
 TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
-    Frame frame;
-    frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}}, {1, {10, 40, 24, 24}}};
-    frame.dim = true;
-    frame.popup = std::vector<Piece>{{4, {40, 50, 110, 50}}};
+    Frame frame = PopupOverScene();
     DrawOn(*renderer, kept, frame);
     DrawOn(*renderer, kept, frame);
     EXPECT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4) << "a popup over the scene keeps it";
@@ -545,6 +550,39 @@ TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
     frame.popup.clear();
     DrawOn(*renderer, kept, frame);
     EXPECT_EQ(renderer->sceneCopyBytes(), 0);
+}
+
+// A popup that stays still while the scene beneath its dim sways needs no copy of the scene:
+// it goes after a second, and comes back when the popup moves; every frame shows exactly what
+// a whole redraw would.
+TEST_F(IncrementalFramesTest, AStillPopupLetsTheCopyOfTheSceneGoUntilItMoves) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame = PopupOverScene();
+    auto drawAndCompare = [&] {
+        DrawOn(*renderer, kept, frame);
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    };
+    DrawOn(*renderer, kept, frame);
+    DrawOn(*renderer, kept, frame);
+    EXPECT_GT(renderer->sceneCopyBytes(), 0);
+    for (int n = 0; n < 70; ++n) {
+        frame.pieces[1].at.x += n % 2 ? 2 : -2;  // the scene sways beneath the dim
+        if (n % 10 == 0) {
+            ASSERT_NO_FATAL_FAILURE(drawAndCompare()) << "frame " << n;
+        } else {
+            DrawOn(*renderer, kept, frame);
+        }
+    }
+    EXPECT_EQ(renderer->sceneCopyBytes(), 0) << "a second of a still popup";
+    ASSERT_NO_FATAL_FAILURE(drawAndCompare());
+    frame.popup[0].at.x += 6;  // the popup moves: the copy is made again
+    ASSERT_NO_FATAL_FAILURE(drawAndCompare());
+    frame.popup[0].at.x += 6;
+    ASSERT_NO_FATAL_FAILURE(drawAndCompare());
+    EXPECT_GT(renderer->sceneCopyBytes(), 0);
 }
 
 // Rows that later solid art covers from side to side (two ground tiles, one mirrored) are

@@ -702,6 +702,7 @@ void SdlRenderer::FreeUnder() {
     underStale_.clear();
     veil_ = 0;
     useUnder_ = false;
+    stillFrames_ = 0;
 }
 
 void SdlRenderer::UpdateUnder(SDL_Surface* target) {
@@ -741,6 +742,19 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
     // The dim fades or the scene moves under it: making the copy again would not pay.
     if (changed * 2 > Area(all)) {
         underStale_ = {all};
+        return;
+    }
+    // A popup that stays still draws nothing anew over the copy (a hero swaying beneath the
+    // dim is drawn again either way): after a second of it the copy's megabytes go, and it is
+    // made again when the popup moves.
+    const bool popupStill =
+        frame_.size() == shown_.size() &&
+        std::equal(frame_.begin() + static_cast<std::ptrdiff_t>(veil), frame_.end(),
+                   shown_.begin() + static_cast<std::ptrdiff_t>(veil));
+    stillFrames_ = popupStill ? stillFrames_ + 1 : 0;
+    if (stillFrames_ > kStillFramesKept) {
+        if (under_) SDL_FreeSurface(under_);
+        under_ = nullptr;
         return;
     }
     const bool fits = under_ && under_->w == target->w && under_->h == target->h &&

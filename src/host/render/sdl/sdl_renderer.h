@@ -123,7 +123,8 @@ private:
     /// a popup's backdrop), or 0 when none does.
     std::size_t VeilEnd(const SDL_Surface* target) const;
     /// Keeps the copy of what the draws up to the dim make: made once a dim stays, marked
-    /// stale where those draws changed, freed when no dim is drawn.
+    /// stale where those draws changed, freed when no dim is drawn, when a cover hides it
+    /// or while what lies over the dim stays still.
     void UpdateUnder(SDL_Surface* target);
     void FreeUnder();
     void MarkUnderStale(software_blend::Clip area);
@@ -182,6 +183,8 @@ private:
     std::size_t veil_ = 0;
     bool useUnder_ = false;  // this frame draws the scene from the copy
     std::vector<software_blend::Clip> underStale_;
+    int stillFrames_ = 0;  // frames in a row that drew the same over the dim
+    static constexpr int kStillFramesKept = 60;
     bool unshownWhole_ = true;                   // the display has not been sent the whole output
     std::vector<software_blend::Clip> unshown_;  // else these areas of it
     std::vector<software_blend::Clip> presented_;
