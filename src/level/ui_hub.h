@@ -16,7 +16,7 @@ public:
     virtual bool CheckReward() { return false; }
     /// True on a lottery level: the hub opens its lottery popup.
     virtual bool CheckLotery() { return false; }
-    /// Counts that many hearts up and saves them.
+    /// Saves that many more hearts at once and counts the heart counter up to them.
     virtual void HeartUpdate(int hearts) { (void)hearts; }
     /// Refreshes the heart counter from the saved hearts.
     virtual void UpdateHeat() {}

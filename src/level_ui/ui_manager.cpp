@@ -123,6 +123,11 @@ void UIManager::ShowCoins(int coin) {
     StartSequence(CoinEffectSequence(shown, false));
 }
 
+void UIManager::CountUpCoins(int coin) {
+    const int shown = std::min(coin, unshownCoins_);
+    if (shown > 0) RevealCoins(shown, false);
+}
+
 void UIManager::ShowFinishedLevel() {
     const std::optional<int> coins = LevelCompletion::CoinsToShow();
     if (!coins) return;
@@ -213,6 +218,11 @@ void UIManager::BankHearts(int reward) {
     heartNumber = reward;
     SaveHeart();
     unshownHearts_ += reward;
+}
+
+void UIManager::CountUpHearts(int reward) {
+    const int shown = std::min(reward, unshownHearts_);
+    if (shown > 0) RevealHearts(shown);
 }
 
 void UIManager::ShowHearts(int reward) {

@@ -96,6 +96,8 @@ public:
     /// After 1 s (scaled) plays the coin effect for coins banked and not shown yet (at most
     /// those), and counts the label up to them.
     void ShowCoins(int coin);
+    /// Counts the coin label up to coins banked and not shown yet (at most those), at once.
+    void CountUpCoins(int coin);
     /// Banks numbercoin at once (a negative price too) and counts the coin label by it over
     /// 1 s; 0 does nothing more.
     void CoinUpdate(int numbercoin);
@@ -109,6 +111,8 @@ public:
     /// Plays the heart effect for hearts banked and not shown yet (at most those); on
     /// arrival the heart label counts up to them.
     void ShowHearts(int reward);
+    /// Counts the heart label up to hearts banked and not shown yet (at most those), at once.
+    void CountUpHearts(int reward);
     /// Banks reward at once and counts the heart label by it over 1 s (even 0, which only
     /// saves).
     void HeartUpdate(int reward) override;

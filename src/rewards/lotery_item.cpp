@@ -65,6 +65,12 @@ void LoteryItem::OnVideoWatched() {
     opened_ = true;
     if (!isEquiment && animator) {
         animator->SetTrigger("open");
+        // The prize is the player's with the video: paid now, so a game that ends while the
+        // chest opens keeps it; the reveal only shows it.
+        if (UIManager* hub = UIManager::Instance()) {
+            if (coin > 0) hub->BankCoins(coin);
+            if (heart > 0) hub->BankHearts(heart);
+        }
         revealing_ = true;
         StartSequence(ShowReward());
     }
@@ -81,12 +87,12 @@ host::Sequence LoteryItem::ShowReward() {
     if (coin > 0) {
         if (questionMark) questionMark->SetActive(false);
         Rise(txtcoin.get());
-        if (hub) hub->CoinUpdate(coin);
+        if (hub) hub->CountUpCoins(coin);
     }
     if (heart > 0) {
         if (questionMark) questionMark->SetActive(false);
         Rise(txtheart.get());
-        if (hub) hub->HeartUpdate(heart);
+        if (hub) hub->CountUpHearts(heart);
     }
     revealing_ = false;
     rewardShown.Invoke(coin > 0 ? coin : 0, heart > 0 ? heart : 0);

@@ -20,8 +20,9 @@ class Text;
 struct RealTimeEquipment;
 struct Weapon;
 
-/// One lottery chest: draws a prize from its table when set up, opens for a rewarded video
-/// and, a second later, raises the amounts out of itself and pays them through the hub.
+/// One lottery chest: draws a prize from its table when set up, opens for a rewarded video,
+/// which pays the prize through the hub at once, and a second later raises the amounts out
+/// of itself while the hub's counters count up to them.
 class LoteryItem : public host::Behaviour {
 public:
     std::shared_ptr<LoteryReward> loteryReward;  ///< the table the chest draws from
@@ -53,12 +54,12 @@ public:
     void Setup(bool isEquiment);
     /// Bound to the open controls: for a rewarded video, opens the chest once.
     void OpenChest();
-    /// The timed reveal: after 1 s the amounts rise and are paid.
+    /// The timed reveal: after 1 s the amounts (paid already) rise and are counted up.
     host::Sequence ShowReward();
 
     /// The video was watched: the chest is open for the rest of the popup's life.
     bool opened() const { return opened_; }
-    /// Opened and its reveal not yet done (what it pays has not reached the hub yet).
+    /// Opened and its reveal not yet done (what it paid is not counted up yet).
     bool revealing() const { return revealing_; }
 
     static constexpr float kRevealDelaySeconds = 1.0f;

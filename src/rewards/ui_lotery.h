@@ -19,8 +19,8 @@ public:
     void Start() override;
     void Update() override;
     /// Bound to the back control: the main menu, through the loading screen when it exists.
-    /// A chest still paying out finishes first: the scene change waits until what it pays
-    /// is counted and saved (leaving earlier would lose the prize).
+    /// A chest still paying out finishes first: the scene change waits until its prize is
+    /// paid (saved at once) and counted up on screen.
     void Back();
 
     /// A chest is revealing or the hub is still counting a payout.

@@ -162,27 +162,29 @@ TEST_F(PayoutsE2eTest, AMenuRunKilledAsARewardFliesKeepsIt) {
 }
 
 // In a level the same holds: the hearts of the level's video offer (level 8, taken by a
-// jump into it) and a lottery chest's prize (level 2), each killed while the counter counts
-// up to it, are in the saved game as a run that goes on to the menu saves them.
+// jump into it) and a lottery chest's prize (level 2), killed while the counter counts up
+// to them (or the chest still opens), are in the saved game as a run that goes on saves
+// them.
 TEST_F(PayoutsE2eTest, ALevelRunKilledAsItsCounterCountsKeepsThePrize) {
     std::string toTheOffer = "wait scene Game Play\n";
     std::istringstream moves(LevelMoves(8));
     for (std::string line; std::getline(moves, line);)
         if (std::stod(line) < 12) toTheOffer += line + "\n";
     toTheOffer += "12.40 press jump\n12.70 release jump\n13.00 release right\n";
+    const std::string chest = Level(2, "5 click GamePlayCanvas/PopupLotery/Panel/Slot1/BtnOpen");
     struct Case {
         const char* name;
         int level;
         std::string replay;
         const char* paid;    // the trace line of the payment
-        double countsAfter;  // seconds from that line to the counter counting
+        double killedAfter;  // seconds after that line
     };
     const Case cases[] = {
         {"the level's hearts offer", 8, toTheOffer,
-         "analytics ShowRewardAds position=add_heart_game_play", 0},
-        // The chest shows its prize 1 s after its video.
-        {"a lottery chest", 2, Level(2, "5 click GamePlayCanvas/PopupLotery/Panel/Slot1/BtnOpen"),
-         "analytics ShowRewardAds position=lottery", 1.0},
+         "analytics ShowRewardAds position=add_heart_game_play", 0.3},
+        // The chest opens for 1 s after its video, then shows its prize.
+        {"a lottery chest as it opens", 2, chest, "analytics ShowRewardAds position=lottery", 0.3},
+        {"a lottery chest as it counts", 2, chest, "analytics ShowRewardAds position=lottery", 1.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +195,7 @@ TEST_F(PayoutsE2eTest, ALevelRunKilledAsItsCounterCountsKeepsThePrize) {
         const std::optional<double> paid = SecondsAt(on, c.paid);
         ASSERT_TRUE(paid) << "the prize is taken in the whole run";
         char kill[32];
-        std::snprintf(kill, sizeof kill, " --kill-at %.3f", *paid + c.countsAfter + 0.3);
+        std::snprintf(kill, sizeof kill, " --kill-at %.3f", *paid + c.killedAfter);
         const ProgramRun killed = Run(c.name, c.replay, kill + level);
         EXPECT_NE(killed.exitCode, 0) << "killed";
         const Json player = Saved(c.name).value("PlayerData", Json::object());

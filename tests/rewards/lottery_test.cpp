@@ -132,8 +132,9 @@ TEST_F(LotteryTest, AnItemPopupOrAnEmptyTableDrawsNothing) {
     for (auto chest : MakePopup(Table({}), 2)) EXPECT_EQ(chest.item->itemReward, nullptr);
 }
 
-// Opening pays the drawn amounts once: after 1 s they rise out of the chest, the hub
-// counts them up for 1 s and saves them; the level's own coins stay for the main menu.
+// Opening pays the drawn amounts once, with the video: after 1 s they rise out of the chest
+// and the hub's counter counts up to them for 1 s; the level's own coins stay for the main
+// menu.
 TEST_F(LotteryTest, OpeningPaysTheDrawnRecordOnceAndKeepsTheLevelsCoins) {
     struct Case {
         LoteryItemReward record;
@@ -152,11 +153,16 @@ TEST_F(LotteryTest, OpeningPaysTheDrawnRecordOnceAndKeepsTheLevelsCoins) {
         analytics->events.clear();
         Chest chest = MakePopup(Table({c.record}), 1)[0];
 
+        const std::string heartLabel = hub->txtHealth->text;
         chest.item->OpenChest();
         EXPECT_FALSE(chest.button->gameObject()->activeSelf());
+        EXPECT_EQ(player->coin, 100 + c.record.coin) << "paid as the chest starts to open";
+        if (c.record.coin > 0 || c.record.heart > 0) {
+            EXPECT_EQ(Saved().value("live", -1), 2 + c.record.heart);
+        }
         Seconds(0.9);
         EXPECT_FALSE(chest.item->txtcoin->gameObject()->activeSelf()) << "not before 1 s";
-        EXPECT_EQ(player->coin, 100);
+        EXPECT_EQ(hub->txtHealth->text, heartLabel) << "counted once revealed";
         Seconds(0.2);
         EXPECT_EQ(chest.item->txtcoin->gameObject()->activeSelf(), c.coinShown);
         EXPECT_EQ(chest.item->txtheart->gameObject()->activeSelf(), c.heartShown);
