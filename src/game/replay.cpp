@@ -307,6 +307,7 @@ void ReplayPlayer::Run(const ReplayInstruction& instruction) const {
         }
         case ReplayInstruction::Kind::Click: {
             host::Log::Debug("replay " + where + "click " + target);
+            host::InputManager::Main().NoteInput();  // a player's click, as far as idling goes
             host::GameObject* object = host::FindObjectByPath(instruction.target);
             if (!object) {
                 host::Log::Error("replay " + where + "click on \"" + target + "\": no such object");

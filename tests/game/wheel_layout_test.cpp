@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/design_tables.h"
-#include "game/game_assets.h"
-#include "game/scenes/scenes.h"
-#include "host/data/resources.h"
+#include "game/main_menu_fixture.h"
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/platform/clock.h"
@@ -23,29 +20,10 @@
 #include "host/ui/text.h"
 #include "menus/ui_congratulation.h"
 #include "rewards/fortune_wheel_manager.h"
-#include "support/saved_data_fixture.h"
 
 namespace {
 
-/// The real main menu, built by its scene builder over the shipped design tables.
-class WheelLayoutTest : public SavedDataTest {
-protected:
-    void SetUp() override {
-        SavedDataTest::SetUp();
-        RegisterResourceRoots(VONK_ASSETS_DIR);
-        assets = GameAssets::Create(LoadDesignTables(VONK_ASSETS_DIR));
-        host::SceneManager::AddToBuild(
-            "Main Menu", [this](host::Scene& scene) { BuildMainMenuScene(scene, assets); });
-        host::SceneManager::LoadScene("Main Menu");
-        Frames(2);
-    }
-    void TearDown() override {
-        host::Clock::ClearOverride();
-        SavedDataTest::TearDown();
-        host::Resources::ClearRoots();
-    }
-    std::shared_ptr<GameAssets> assets;
-};
+class WheelLayoutTest : public MainMenuTest {};
 
 // Each stop angle brings its own sector's face under the pointer: the faces go round the
 // wheel in the order of the sector records.

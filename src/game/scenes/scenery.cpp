@@ -4,6 +4,7 @@
 #include "game/art/hero_rig.h"
 #include "game/art/world_animations.h"
 #include "game/game_assets.h"
+#include "game/scenes/idle_pace.h"
 #include "game/scenes/parallax.h"
 #include "host/data/resources.h"
 #include "host/engine/object.h"
@@ -198,6 +199,7 @@ host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Ve
     look.weapon = assets.selectedWeapon->model->sprWeapon;
     look.sortingLayer = kHeroLayer;
     BuildHeroRig(*hero, look);
+    hero->AddComponent<IdlePace>();
     PlaceHero(*hero, feet, scale);
     return hero;
 }

@@ -34,7 +34,8 @@ void AddScrollingBackdrop(host::Scene& scene, host::GameObject* parent, const st
 void AddGround(host::Scene& scene, int fromX, int toX, int topY, int soilRows = 5);
 /// A world sprite ("pickups/coin") centred at position, in front of the ground.
 void AddProp(host::Scene& scene, const std::string& art, host::Vector3 position);
-/// The hero in the selected skin and weapon, feet at `feet`, idling.
+/// The hero in the selected skin and weapon, feet at `feet`, idling (in steps once the
+/// player leaves the game alone, see IdlePace).
 host::GameObject* AddHero(host::Scene& scene, const GameAssets& assets, host::Vector3 feet,
                           float scale);
 /// Moves and scales a hero made by AddHero so that his feet are at `feet`.

@@ -427,6 +427,7 @@ void Animator::Tick(float seconds) {
     EnsureStarted();
     if (!current_.state) return;
     EnsureBound();
+    const AnimatorState* const stateBefore = current_.state;
     const float dt = seconds * speed;
     current_.time += dt * current_.state->speed;
     std::vector<std::string> due;
@@ -441,8 +442,22 @@ void Animator::Tick(float seconds) {
         }
     }
     TryTransitions();
-    ApplyPose();
+    if (PoseDue(current_.state != stateBefore || next_.state)) ApplyPose();
     for (const std::string& name : due) onEvent.Invoke(name);
+}
+
+bool Animator::PoseDue(bool stateChanged) {
+    if (poseStepSeconds <= 0 || stateChanged) {
+        poseStep_ = -1;
+        return true;
+    }
+    // Steps counted on the shared real clock, so that every stepped animator moves in the
+    // same frames and the frames between them draw nothing new.
+    const auto step = static_cast<long long>(
+        std::floor(Time::unscaledTime / static_cast<double>(poseStepSeconds) + 1e-6));
+    if (step == poseStep_) return false;
+    poseStep_ = step;
+    return true;
 }
 
 void Animator::Update() { Tick(unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }

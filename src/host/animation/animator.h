@@ -35,6 +35,11 @@ public:
     float speed = 1;
     /// Runs on real time instead (interfaces shown while the game is paused).
     bool unscaledTime = false;
+    /// Shows the pose in steps of this many seconds of real time (0: every frame), at the
+    /// same moments for every animator stepped alike. The clips' time runs on exactly, so
+    /// the motion keeps its speed in fewer, larger steps; a change of state and a cross-fade
+    /// show every frame. A slow sway left alone is then redrawn a fraction as often.
+    float poseStepSeconds = 0;
 
     /// A trigger stays set until a transition that tests it is taken, or until reset.
     void SetTrigger(std::string_view name);
@@ -121,6 +126,8 @@ private:
     void CollectEvents(Playing& playing, std::vector<std::string>& due) const;
     void Pose(const Playing& playing, std::vector<float>& values) const;
     void ApplyPose();
+    /// Whether this frame's tick shows the pose (see poseStepSeconds).
+    bool PoseDue(bool stateChanged);
     float* Slot(const Binding& binding) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -135,6 +142,7 @@ private:
     std::vector<ClipBindings> clipBindings_;
     std::vector<float> pose_, nextPose_;
     std::vector<const SpriteKeyframe*> keys_;
+    long long poseStep_ = -1;  // the step of poseStepSeconds whose pose is shown
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -29,7 +29,30 @@ InputManager::InputManager()
 
 InputManager::~InputManager() { CloseGamepads(); }
 
+double InputManager::secondsSinceInput() const {
+    // A clock started again (a new engine) starts the count again.
+    const double now = Time::unscaledTime;
+    return now - (lastInputTime_ <= now ? lastInputTime_ : 0);
+}
+
 void InputManager::HandleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            NoteInput();
+            break;
+        default:
+            break;
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
             OnKey(event, true);
@@ -50,6 +73,7 @@ void InputManager::HandleSdlEvent(const SDL_Event& event) {
                 const float x =
                     travel <= stickDeadZone ? 0 : (travel - stickDeadZone) / (1 - stickDeadZone);
                 pads_[event.caxis.which].stickX = std::copysign(x, raw);
+                if (x > 0) NoteInput();  // a resting stick's jitter is no player
                 if (x >= stickPressThreshold) UseInputKind(InputKind::Gamepad);
                 Refresh();
             }
@@ -270,6 +294,7 @@ void InputManager::Refresh() {
 }
 
 void InputManager::Simulate(InputAction action, bool pressed) {
+    NoteInput();
     simulated_[Index(action)] = pressed;
     Refresh();
 }
@@ -307,11 +332,13 @@ void InputManager::NotifyListeners() const {
 }
 
 void InputManager::TouchPress(InputAction action) {
+    NoteInput();
     ++touchHolds_[Index(action)];
     Refresh();
 }
 
 void InputManager::TouchRelease(InputAction action) {
+    NoteInput();
     int& holds = touchHolds_[Index(action)];
     if (holds > 0) --holds;
     Refresh();

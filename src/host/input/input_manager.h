@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/engine/math.h"
+#include "host/engine/time.h"
 #include "host/input/input_bindings.h"
 #include "host/services/vibrator_device.h"
 
@@ -105,6 +106,14 @@ public:
     void Rumble(std::int64_t milliseconds) override;
     void StopRumble() override;
 
+    /// Real seconds (on Time::unscaledTime) since the last input of any kind: a key, a pad
+    /// button or the stick past its dead zone, the mouse moved, pressed or turned, a
+    /// finger, an on-screen control, a simulated press or NoteInput; from the clock's start
+    /// before the first. A player who leaves the game alone lets it do less.
+    double secondsSinceInput() const;
+    /// Counts as input now: a scripted click, which goes to the event system directly.
+    void NoteInput() { lastInputTime_ = Time::unscaledTime; }
+
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;  // null for pads only seen through events
@@ -138,6 +147,7 @@ private:
     bool horizontalOverridden_ = false;
     Vector2 mousePixel_;  // the mouse's last position, screen pixels
     float horizontalOverride_ = 0;
+    double lastInputTime_ = 0;  // Time::unscaledTime
     InputKind kind_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;

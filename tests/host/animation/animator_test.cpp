@@ -386,5 +386,62 @@ TEST_F(AnimatorTest, RunsOnScaledFrameTime) {
     Time::timeScale = 1;
 }
 
+// Stepped, the pose shows in every third 1/60 s frame, always the clip's own pose of that
+// moment (its time runs on exactly), in the same frames for every animator stepped alike; a
+// new state shows at once, and without a step every frame shows again.
+TEST_F(AnimatorTest, SteppedPoseShowsTheClipsOwnMomentsInSharedSteps) {
+    controller->AddParameter("Go", Type::Trigger);
+    controller->AddState("Sway", Turn(60, 1, true));
+    auto hold = std::make_shared<AnimationClip>("hold", true);
+    hold->Curve("arm", AnimatedProperty::RotationZ, {{0, -45}, {1, -45}});
+    controller->AddState("Hold", hold);
+    controller->AddTransition("Sway", "Hold").If("Go");
+    Scene& scene = SceneManager::CurrentScene();
+    auto rigWithArm = [&](const char* name) {
+        GameObject* root = scene.CreateGameObject(name);
+        scene.CreateGameObject("arm", root);
+        root->AddComponent<Animator>()->SetController(controller);
+        return root;
+    };
+    auto armOf = [](GameObject* root) {
+        return root->transform.Find("arm")->transform.localRotationZ;
+    };
+    GameObject* reference = rigWithArm("reference");  // every frame
+    Start();
+    Frames(1);
+    GameObject* late = rigWithArm("late");  // a frame behind, stepped alike
+    animator->poseStepSeconds = late->GetComponent<Animator>()->poseStepSeconds = 1.0f / 20;
+    Frames(1);  // the first stepped frame shows its pose
+
+    std::vector<int> steps, lateSteps;
+    float shown = ArmRotation(), lateShown = armOf(late);
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        if (ArmRotation() != shown) {
+            steps.push_back(frame);
+            EXPECT_FLOAT_EQ(ArmRotation(), armOf(reference)) << "frame " << frame;
+        }
+        if (armOf(late) != lateShown) lateSteps.push_back(frame);
+        shown = ArmRotation();
+        lateShown = armOf(late);
+    }
+    ASSERT_EQ(steps.size(), 4u);
+    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i] - steps[i - 1], 3);
+    EXPECT_EQ(lateSteps, steps);
+
+    animator->poseStepSeconds = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_FLOAT_EQ(ArmRotation(), armOf(reference)) << "unstepped again, frame " << frame;
+    }
+
+    animator->poseStepSeconds = 1.0f / 20;
+    Frames(1);  // the first stepped frame shows its pose
+    for (const float before = ArmRotation(); ArmRotation() == before;) Frames(1);  // a step
+    animator->SetTrigger("Go");
+    Frames(1);  // between steps
+    EXPECT_FLOAT_EQ(ArmRotation(), -45) << "a new state is shown at once";
+}
+
 }  // namespace
 }  // namespace host

@@ -1,9 +1,12 @@
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "host/engine/engine.h"
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
 #include "host/input/input_manager.h"
@@ -406,4 +409,54 @@ TEST_F(InputUiTest, TheInputInUseFollowsTheLastRealPressAndTellsListeners) {
     EXPECT_EQ(input.inputKind(), K::Keyboard);
     EXPECT_TRUE(input.IsHeld(InputAction::Left));
     EXPECT_EQ(told.size(), 2u);
+}
+
+// Every real use of a device starts the quiet time again; a stick resting in its dead
+// zone, a pad unplugged or the window losing focus do not, and a new engine's clock starts
+// the count with it.
+TEST_F(InputUiTest, QuietTimeCountsFromTheLastInputOfAnyKind) {
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool counts;
+    } uses[] = {
+        {"key", Key(SDL_SCANCODE_J, true), true},
+        {"key release", Key(SDL_SCANCODE_J, false), true},
+        {"mouse motion", MouseAt(200, 200), true},
+        {"mouse button", Mouse(true, 10, 10), true},
+        {"wheel", Wheel(0, 1), true},
+        {"finger", Finger(SDL_FINGERMOTION, 2, 0.5f, 0.5f), true},
+        {"pad button", PadButton(0, SDL_CONTROLLER_BUTTON_A, true), true},
+        {"stick pushed", PadStick(0, 20000), true},
+        {"stick at rest noise", PadStick(0, 6000), false},
+        {"pad unplugged", PadRemoved(0), false},
+        {"focus lost", focusLost, false},
+    };
+    for (const auto& e : uses) {
+        Seconds(1);
+        const double before = input.secondsSinceInput();
+        EXPECT_GE(before, 0.99) << e.what;
+        input.HandleSdlEvent(e.event);
+        EXPECT_DOUBLE_EQ(input.secondsSinceInput(), e.counts ? 0 : before) << e.what;
+    }
+    const std::function<void()> others[] = {
+        [&] { input.Simulate(InputAction::Jump, true); },
+        [&] { input.TouchPress(InputAction::Attack); },
+        [&] { input.TouchRelease(InputAction::Attack); },
+        [&] { input.NoteInput(); },
+    };
+    for (const auto& use : others) {
+        Seconds(1);
+        use();
+        EXPECT_DOUBLE_EQ(input.secondsSinceInput(), 0);
+    }
+
+    Seconds(2);
+    engine.reset();
+    engine = std::make_unique<Engine>();  // the clock starts again
+    Seconds(1);
+    EXPECT_NEAR(input.secondsSinceInput(), 1, 1e-6);
 }

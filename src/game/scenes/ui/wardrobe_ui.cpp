@@ -9,6 +9,7 @@
 #include "common/save_load/data_saver.h"
 #include "game/art/hero_rig.h"
 #include "game/game_assets.h"
+#include "game/scenes/idle_pace.h"
 #include "game/scenes/ui/ui_kit.h"
 #include "game_state/equipment.h"
 #include "game_state/game_constant.h"
@@ -164,6 +165,7 @@ host::GameObject* StageHero(host::GameObject& parent, const GameAssets& assets,
     if (assets.selectedSkin->model) look.skin = assets.selectedSkin->model->asset();
     if (assets.selectedWeapon->model) look.weapon = assets.selectedWeapon->model->sprWeapon;
     BuildHeroRig(*rig, look);
+    rig->AddComponent<IdlePace>();
     // The feet on the floor drawn a fifth of the way up the stage.
     const float scale = unitsHigh / 2.4f;
     rig->transform.localScale = {scale, scale, 1};
