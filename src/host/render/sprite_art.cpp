@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -21,7 +22,14 @@
 namespace host {
 namespace {
 
-bool IsSvg(const Sprite& sprite) { return sprite.file.extension() == ".svg"; }
+// The name's own ending, without splitting the path (asked for every sprite drawn).
+bool IsSvg(const Sprite& sprite) {
+    const std::string& name = sprite.file.native();
+    constexpr std::string_view kEnding = ".svg";
+    // "dir/.svg" is a file without an extension.
+    return name.size() > kEnding.size() && name.ends_with(kEnding) &&
+           name[name.size() - kEnding.size() - 1] != '/';
+}
 
 /// PNG art is small and rare (the art is vector); decoded images stay for the run.
 std::shared_ptr<const PixelImage> LoadPng(const std::filesystem::path& file) {

@@ -51,8 +51,8 @@ void DrawFocusRing(DrawContext& context, const ScreenQuad& quad) {
 }
 
 bool ShowsFocus(const GameObject& object) {
-    for (const Selectable* widget : object.GetComponents<Selectable>())
-        if (widget->isSelected() && widget->IsInteractable()) return true;
+    for (const Selectable* widget : Selectable::AllSelected())
+        if (widget->gameObject() == &object && widget->IsInteractable()) return true;
     return false;
 }
 

@@ -11,7 +11,7 @@ class Sprite;
 
 /// An interface picture: a sprite tinted by a colour, optionally drawn partly (fill amount)
 /// or sliced.
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     /// Simple stretches the art over the rect. Filled does too and shows only its left
     /// fillAmount. Sliced keeps the sprite's border (Sprite::border, or its art's) at the

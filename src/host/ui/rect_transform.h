@@ -8,7 +8,7 @@ namespace host {
 /// The layout rectangle of an interface element, relative to its parent rectangle:
 /// anchors as fractions of the parent, pivot as a fraction of itself, size and offset in
 /// reference pixels.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

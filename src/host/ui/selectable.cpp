@@ -17,11 +17,23 @@ bool Has(const std::vector<std::int64_t>& list, std::int64_t id) {
 
 }  // namespace
 
+Selectable::~Selectable() { MarkSelected(false); }
+
+void Selectable::MarkSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    if (selected)
+        allSelected_.push_back(this);
+    else
+        allSelected_.erase(std::remove(allSelected_.begin(), allSelected_.end(), this),
+                           allSelected_.end());
+}
+
 void Selectable::OnDisable() {
     const bool wasHeld = !holding_.empty();
     pressingOver_.clear();
     holding_.clear();
-    selected_ = false;
+    MarkSelected(false);
     RefreshLook();
     if (wasHeld) OnPointerCancel();
 }
@@ -53,7 +65,7 @@ void Selectable::PointerUp(const PointerEvent& event) {
 
 void Selectable::SetSelectedLook(bool selected) {
     if (selected_ == selected) return;
-    selected_ = selected;
+    MarkSelected(selected);
     RefreshLook();
 }
 

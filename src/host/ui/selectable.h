@@ -52,7 +52,11 @@ public:
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool isPressed() const { return !pressingOver_.empty(); }
     bool isSelected() const { return selected_; }
+    /// Every widget selected now (one at most per event system): the drawing asks it
+    /// rather than every object for its widgets.
+    static const std::vector<const Selectable*>& AllSelected() { return allSelected_; }
 
+    ~Selectable() override;
     void OnDisable() override;
 
 protected:
@@ -78,7 +82,11 @@ private:
     void PointerDrag(const PointerEvent& event);
     void PointerUp(const PointerEvent& event);
     void SetSelectedLook(bool selected);
+    /// Sets selected_ and keeps allSelected_ with it.
+    void MarkSelected(bool selected);
     void RefreshLook();
+
+    static inline std::vector<const Selectable*> allSelected_;
 
     std::vector<std::int64_t> pressingOver_;  // pointers pressed on it and still over it
     std::vector<std::int64_t> holding_;       // pointers pressed on it, over or not

@@ -10,7 +10,7 @@ namespace host {
 enum class TextAlignment { Left, Center, Right };
 
 /// An interface text label.
-class Text : public Behaviour {
+class Text final : public Behaviour {
 public:
     std::string text;
     Color color;
