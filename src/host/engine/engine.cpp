@@ -44,13 +44,33 @@ void Engine::MarkForDestroy(GameObject* object) { doomedObjects_.emplace_back(ob
 void Engine::MarkForDestroy(Component* component) { doomedComponents_.emplace_back(component); }
 
 void Engine::RunPhase(Phase phase) {
-    std::vector<Ref<Component>> components;
-    components.reserve(phaseComponents_ + phaseComponents_ / 8);  // one allocation, not a dozen
-    for (Scene* scene : SceneManager::LoadedScenes())
-        for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), components);
-    Scene& persistent = SceneManager::PersistentScene();
-    for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), components);
-    phaseComponents_ = components.size();
+    // The walk of the scenes is kept while nothing in them is added, removed, moved or
+    // turned on or off (most frames, and every phase of a frame): the same walk again would
+    // find the same components. A phase run from a hook of another walks for itself.
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& components = walking_ ? own : phaseWalk_;
+    if (walking_ || !phaseWalkValid_ || phaseWalkVersion_ != HierarchyVersion()) {
+        const std::size_t room = components.size();
+        components.clear();
+        components.reserve(room + room / 8);  // one allocation, not a dozen
+        for (Scene* scene : SceneManager::LoadedScenes())
+            for (int i = 0; i < scene->rootCount(); ++i) Collect(scene->GetRoot(i), components);
+        Scene& persistent = SceneManager::PersistentScene();
+        for (int i = 0; i < persistent.rootCount(); ++i) Collect(persistent.GetRoot(i), components);
+        if (!walking_) {
+            phaseWalkVersion_ = HierarchyVersion();
+            phaseWalkValid_ = true;
+        }
+    }
+    const bool outermost = !walking_;
+    walking_ = true;
+    struct Done {
+        bool& walking;
+        bool outermost;
+        ~Done() {
+            if (outermost) walking = false;
+        }
+    } done{walking_, outermost};
 
     for (const auto& ref : components) {
         Component* c = ref.get();

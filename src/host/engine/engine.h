@@ -69,7 +69,12 @@ private:
     std::vector<Ref<GameObject>> doomedObjects_;
     std::vector<Ref<Component>> doomedComponents_;
     double fixedAccumulator_ = 0;
-    std::size_t phaseComponents_ = 0;  // how many the last phase walked: the next one's room
+    // The components of the last walk of the scenes for a phase, and the hierarchy's version
+    // then; walking_ while a phase runs its hooks.
+    std::vector<Ref<Component>> phaseWalk_;
+    std::uint64_t phaseWalkVersion_ = 0;
+    bool phaseWalkValid_ = false;
+    bool walking_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };

@@ -88,6 +88,7 @@ void Transform::SetParent(GameObject* newParent) {
     for (GameObject* up = newParent; up; up = up->transform.parent_)
         if (up == self) return;  // would make a cycle
     const bool wasActive = self->activeInHierarchy();
+    HierarchyChanged();
     auto* from = &self->OwnerList();
     auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == self; });
     std::unique_ptr<GameObject> holder = std::move(*it);
@@ -110,6 +111,7 @@ void Transform::SetAsLastSibling() {
     auto& list = self->OwnerList();
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
     if (it == list.end()) return;
+    HierarchyChanged();
     std::rotate(it, it + 1, list.end());
 }
 
@@ -125,12 +127,22 @@ void Transform::SetSiblingIndex(int index) {
     auto& list = self->OwnerList();
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
     if (it == list.end()) return;
+    HierarchyChanged();
     auto to = list.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(list) - 1);
     if (to < it)
         std::rotate(to, it, it + 1);
     else
         std::rotate(it, it + 1, to + 1);
 }
+
+// ---- The hierarchy's version ----
+
+namespace {
+std::uint64_t g_hierarchyVersion = 0;
+}  // namespace
+
+std::uint64_t HierarchyVersion() { return g_hierarchyVersion; }
+void HierarchyChanged() { ++g_hierarchyVersion; }
 
 // ---- GameObject ----
 
@@ -154,6 +166,7 @@ void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    HierarchyChanged();
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) Activate();
     if (wasActive && !nowActive) Deactivate();
@@ -163,6 +176,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    HierarchyChanged();
     if (!activeInHierarchy()) return;
     c->awoken_ = true;
     CallHook(c, "Awake", &Component::Awake);
@@ -270,6 +284,7 @@ void DontDestroyOnLoad(GameObject* object) {
     std::unique_ptr<GameObject> holder = std::move(*it);
     roots.erase(it);
     persistent.roots_.push_back(std::move(holder));
+    HierarchyChanged();
     object->SetSceneRecursive(&persistent);
 }
 
@@ -298,6 +313,7 @@ void DestroyNow(GameObject* object) {
     if (it == owner.end()) return;
     std::unique_ptr<GameObject> dying = std::move(*it);
     owner.erase(it);
+    HierarchyChanged();
 }
 
 void DestroyNow(Component* component) {
@@ -314,6 +330,7 @@ void DestroyNow(Component* component) {
     if (it == list.end()) return;
     std::unique_ptr<Component> dying = std::move(*it);
     list.erase(it);
+    HierarchyChanged();
 }
 
 }  // namespace host

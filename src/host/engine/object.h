@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ void DestroyNow(GameObject* object);
 void DestroyNow(Component* component);
 /// Keeps a root object alive across single-mode scene loads.
 void DontDestroyOnLoad(GameObject* object);
+
+/// A count that moves whenever what the scenes hold changes: an object made, moved among
+/// its siblings or to another parent, turned on or off or destroyed, a component added or
+/// removed, a scene loaded or unloaded. While it stands still, a walk of the scenes finds
+/// the same objects and components in the same order.
+std::uint64_t HierarchyVersion();
+/// Moves the count (the engine's own changes to the scenes call it).
+void HierarchyChanged();
 
 /// Parent, ordered children and the local placement of a scene object.
 class Transform {

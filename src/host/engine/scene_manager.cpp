@@ -16,6 +16,7 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) {
+    HierarchyChanged();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(objectName)));
     GameObject* raw = object.get();
     if (parent) {
@@ -145,6 +146,7 @@ void SceneManager::Activate(const BuildEntry& entry, LoadSceneMode mode) {
     }
     const int index = static_cast<int>(&entry - build_.data());
     scenes_.push_back(std::make_unique<Scene>(entry.name, index));
+    HierarchyChanged();
     Scene* scene = scenes_.back().get();
     building_ = scene;
     Guarded("building scene \"" + entry.name + "\"", [&] { entry.builder(*scene); });
@@ -159,6 +161,7 @@ void SceneManager::Unload(Scene* scene) {
         std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
     const bool wasActive = active_ == scene;
     if (it != scenes_.end()) scenes_.erase(it);
+    HierarchyChanged();
     if (wasActive) {
         active_ = nullptr;
         if (!scenes_.empty()) SetActive(scenes_.front().get());
@@ -176,6 +179,7 @@ void SceneManager::UnloadAll() {
         Scene* scene = scenes_.back().get();
         while (scene->rootCount() > 0) DestroyNow(scene->GetRoot(scene->rootCount() - 1));
         scenes_.pop_back();
+        HierarchyChanged();
     }
     active_ = nullptr;
     while (persistent_->rootCount() > 0)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,4 +129,82 @@ TEST_F(LifecycleTest, FindObjectByPathWalksNames) {
     GameObject* coin = CreateGameObject("TxtCoin", bar);
     EXPECT_EQ(FindObjectByPath("Canvas/TopBar/TxtCoin"), coin);
     EXPECT_EQ(FindObjectByPath("Canvas/Missing"), nullptr);
+}
+
+namespace {
+
+/// Turns another object on in its Update: that object's LateUpdate comes the same frame.
+class Waker : public Behaviour {
+public:
+    GameObject* sleeper = nullptr;
+    void Update() override {
+        if (sleeper) sleeper->SetActive(true);
+        sleeper = nullptr;
+    }
+};
+
+/// The objects whose Recorder updated in the last frame, in order.
+std::vector<std::string> UpdatedInOrder(const char* hook = ".Update") {
+    std::vector<std::string> ids;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(hook))
+            ids.push_back(call.substr(0, call.size() - std::string(hook).size()));
+    return ids;
+}
+
+}  // namespace
+
+// Frames keep walking exactly what the scenes hold, in their order, after each kind of
+// change between frames or by a hook in the middle of one.
+TEST_F(LifecycleTest, EveryChangeToTheScenesReachesTheNextUpdatePass) {
+    GameObject* a = CreateGameObject("a");
+    GameObject* b = CreateGameObject("b");
+    a->AddComponent<Recorder>("a");
+    b->AddComponent<Recorder>("b");
+    GameObject* c = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> updated;
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, {"a", "b"}},
+        {"b moves first", [&] { b->transform.SetSiblingIndex(0); }, {"b", "a"}},
+        {"a is turned off", [&] { a->SetActive(false); }, {"b"}},
+        {"and on again", [&] { a->SetActive(true); }, {"b", "a"}},
+        {"a child of a is made",
+         [&] {
+             c = CreateGameObject("c", a);
+             c->AddComponent<Recorder>("c");
+         },
+         {"b", "a", "c"}},
+        {"b goes under c", [&] { b->transform.SetParent(c); }, {"a", "c", "b"}},
+        {"a second recorder on a", [&] { a->AddComponent<Recorder>("a2"); }, {"a", "a2", "c", "b"}},
+        {"c leaves for the root, last",
+         [&] { c->transform.SetParent(nullptr); },
+         {"a", "a2", "c", "b"}},
+        {"a moves last", [&] { a->transform.SetAsLastSibling(); }, {"c", "b", "a", "a2"}},
+        {"a's second recorder goes",
+         [&] { DestroyNow(a->components()[1].get()); },
+         {"c", "b", "a"}},
+        {"c and b with it are destroyed", [&] { DestroyNow(c); }, {"a"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Frames(1);  // new recorders start here
+        g_calls.clear();
+        Frames(1);
+        EXPECT_EQ(UpdatedInOrder(), step.updated);
+    }
+    // Turned on by a hook of this frame's Update: its LateUpdate follows in the same frame.
+    b = CreateGameObject("b");
+    b->AddComponent<Recorder>("b");
+    Frames(1);
+    b->SetActive(false);
+    Frames(1);
+    a->AddComponent<Waker>()->sleeper = b;
+    g_calls.clear();
+    Frames(1);
+    EXPECT_EQ(UpdatedInOrder(".LateUpdate"), (std::vector<std::string>{"a", "b"}));
 }
