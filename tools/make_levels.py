@@ -125,10 +125,10 @@ class Level:
         self.put("Start", "Checkpoint", self.x - flat + 1, self.top, 1, 2)
         return self
 
-    def lever(self, x, target, checkpoint, step=1):
+    def lever(self, x, target, checkpoint, step):
         """A lever at x toggling target. Every walk through it toggles again, so with
-        checkpoint a checkpoint stands step past it: a hero who dies further on comes back
-        on its far side instead of walking through it once more."""
+        checkpoint a checkpoint stands step past it (clear of the pulled handle): a hero who
+        dies further on comes back on its far side instead of walking through it once more."""
         self.put("Traps", "Lever", x, self.top, 1, 1, target=target)
         if checkpoint:
             self.put("Start", "Checkpoint", x + step, self.top, 1, 2)
@@ -194,7 +194,7 @@ class Level:
         goes on up and down, so a hero back at the checkpoint waits for it."""
         name = "Lift%d" % (len(self.find("MovingPlatform")) + 1)
         self.ground(3)
-        self.lever(self.x - 2, name, checkpoint)
+        self.lever(self.x - 3, name, checkpoint, step=2)
         # The lift's surface starts level with the ground; a shaft below it.
         lift_x = self.x
         travel = rise + 0.5
@@ -213,7 +213,7 @@ class Level:
         """A lever sends a platform across a wide pit and back; the hero rides it over."""
         name = "Shuttle%d" % (len(self.find("MovingPlatform")) + 1)
         self.ground(3)
-        self.lever(self.x - 2, name, checkpoint)
+        self.lever(self.x - 3, name, checkpoint, step=2)
         self.put("Zones", "KillZone", self.x, 0, width, 2)
         self.put("Traps", "MovingPlatform", self.x, self.top - 0.5, 2, 0.5, name=name,
                  toX=float(width - 2), toY=0.0, speed=2.0, moveOnStart=False)
