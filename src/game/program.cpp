@@ -338,8 +338,17 @@ std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
     return {};
 }
 
+/// Whether the first scene after the splash is on screen with no loading panel over it.
+bool FirstScreenIsUp() {
+    const host::Scene* scene = host::SceneManager::GetActiveScene();
+    if (!scene || scene->name() == GameConstant::SplashScene) return false;
+    const Loading* loading = Loading::Instance();
+    return !loading || !loading->popLoading || !loading->popLoading->activeInHierarchy();
+}
+
 /// Logs, once each, the first frame on screen and the first frame in which a touch on the
-/// main menu's Play would play (the start-up measures).
+/// main menu's Play would play (the start-up measures), and says when the first screen is
+/// up, for the work that waits for it.
 class StartUpMeasure {
 public:
     void AfterFrame(long long frame, bool windowed) {
@@ -347,6 +356,10 @@ public:
         if (!interactive_ && MenuIsInteractive()) {
             interactive_ = true;
             Report("main menu interactive");
+        }
+        if (!up_ && (interactive_ || FirstScreenIsUp())) {
+            up_ = true;
+            host::AudioBackend::StartUpOver();
         }
     }
 
@@ -358,6 +371,7 @@ private:
                          " ms after start");
     }
     bool interactive_ = false;
+    bool up_ = false;
 };
 
 /// `--trace-frames`: one stdout line per frame, `frame <index> <wall ms> <cpu ms> <scene>`,

@@ -174,6 +174,10 @@ function gameChecks(ctx) {
           '--seconds', '600'],
           { '/tmp/close.replay': kCloseDailyReward });
         await waitForLine(page, /main menu interactive/, 30000);
+        // The sound device opens once the first screen is up, not while the start-up draws it.
+        const sound = await waitForLine(page, /^debug: audio through |no sound device/, 10000);
+        const lines = await logOf(page);
+        if (lines.indexOf(sound) < lines.indexOf('scene Main Menu')) throw new Error(`"${sound}" before the main menu`);
         await new Promise((r) => setTimeout(r, 3000));  // past the replay's close of the day's reward
         if ((await logOf(page)).includes('scene Game Play')) throw new Error('the level started before the click');
         if (ctx.shots) fs.writeFileSync(path.join(ctx.shots, 'menu-web-page-1920x1080.png'), await page.screenshot());

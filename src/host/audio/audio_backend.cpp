@@ -33,6 +33,19 @@ std::future<Opened>& Opening() {
     return opening;
 }
 
+/// An open held back until the start-up is over (no threads to open it on meanwhile).
+bool g_openHeldBack = false;
+bool g_startUpOver = false;
+
+/// The device opened here, to be taken like one opened on a worker.
+void OpenOnThisThread() {
+    std::promise<Opened> opened;
+    Opened result;
+    result.backend = SdlAudioBackend::Open(result.message);
+    opened.set_value(std::move(result));
+    Opening() = opened.get_future();
+}
+
 }  // namespace
 
 AudioBackend& AudioBackend::Current() {
@@ -54,12 +67,9 @@ void AudioBackend::OpenInBackground(bool headless) {
     }
     Current();  // a silent backend takes the sounds until the device is there
     if (!Threads::Available()) {
-        // Opened here, and taken like one opened on a worker: at the next frame's start.
-        std::promise<Opened> opened;
-        Opened result;
-        result.backend = SdlAudioBackend::Open(result.message);
-        opened.set_value(std::move(result));
-        Opening() = opened.get_future();
+        // Opening the device and decoding the music for it would hold up the first screen by
+        // a third of a second: that waits until the screen is up.
+        g_openHeldBack = true;
         return;
     }
     // The worker only talks to SDL; what it has to say is logged on the main thread.
@@ -73,6 +83,11 @@ void AudioBackend::OpenInBackground(bool headless) {
 }
 
 bool AudioBackend::TakeOpenedDevice(bool wait) {
+    if (g_openHeldBack && (wait || g_startUpOver)) {
+        g_openHeldBack = false;
+        OpenOnThisThread();
+        if (!wait) return false;  // taken at the next frame: two shorter frames, not one long one
+    }
     std::future<Opened>& opening = Opening();
     if (!opening.valid()) return false;
     if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -90,9 +105,13 @@ bool AudioBackend::TakeOpenedDevice(bool wait) {
     return true;
 }
 
+void AudioBackend::StartUpOver() { g_startUpOver = true; }
+
 void AudioBackend::Close() {
     // A device still opening is waited for, so that it is closed before SDL shuts down.
     if (Opening().valid()) Opening().get();
+    g_openHeldBack = false;
+    g_startUpOver = false;
     Use(nullptr);
 }
 

@@ -25,11 +25,15 @@ public:
     /// tenth of a second probing for sound servers and cards, which the first frames should
     /// not wait for. Until the device is taken (TakeOpenedDevice) sounds go to a silent
     /// backend; loops started meanwhile (the music) carry on on the device.
+    /// Without threads the open waits for StartUpOver instead, and then opens the device at
+    /// one frame's start and moves the loops onto it (decoding the music) at the next.
     /// Call when no other SDL subsystem is being started.
     static void OpenInBackground(bool headless);
     /// Once the background open has finished (or at once when wait), makes its device
     /// current; true when there was one to take. Main thread, once a frame.
     static bool TakeOpenedDevice(bool wait = false);
+    /// The first screen is up and takes input: an open held back for it may run now.
+    static void StartUpOver();
     /// Back to a silent backend, closing the device (call before SDL shuts down).
     static void Close();
 

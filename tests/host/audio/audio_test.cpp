@@ -242,16 +242,38 @@ TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverTheMusicButNotFinishedSou
     EXPECT_FALSE(AudioBackend::TakeOpenedDevice(true));  // nothing more to take
 }
 
-TEST_F(AudioTest, WithoutThreadsTheDeviceOpensAtOnceAndIsTakenWithoutWaiting) {
+TEST_F(AudioTest, WithoutThreadsTheDeviceWaitsForTheFirstScreenThenOpensAndIsTakenAFrameApart) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     WithoutThreads mode;
     AudioSource* music = Source("music_menu", "Music", true);
     AudioBackend::OpenInBackground(false);
     music->Play();
-    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(false));
+    // The start-up's frames: nothing opens, the music is held by the silent backend.
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));
+    EXPECT_STREQ(AudioBackend::Current().name(), "silent");
+    AudioBackend::StartUpOver();
+    EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));  // the device opens
+    EXPECT_STREQ(AudioBackend::Current().name(), "silent");
+    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(false));  // and is taken with the music
     EXPECT_STREQ(AudioBackend::Current().name(), "sdl");
+    EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(AudioBackend::Current().IsPlaying(1));
     EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));
+}
+
+TEST_F(AudioTest, WithoutThreadsAnOpenHeldBackIsMadeWhenWaitedFor) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WithoutThreads mode;
+    AudioBackend::OpenInBackground(false);
+    ASSERT_TRUE(AudioBackend::TakeOpenedDevice(true));
+    EXPECT_STREQ(AudioBackend::Current().name(), "sdl");
+    // Closed before the start-up ends: nothing is left to open afterwards.
+    AudioBackend::OpenInBackground(false);
+    AudioBackend::Close();
+    AudioBackend::StartUpOver();
+    EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));
+    EXPECT_FALSE(AudioBackend::TakeOpenedDevice(false));
+    EXPECT_STREQ(AudioBackend::Current().name(), "silent");
 }
 
 TEST_F(AudioTest, NoDeviceInTheBackgroundLeavesTheGameSilentAndSaysSo) {
