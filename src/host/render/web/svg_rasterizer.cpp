@@ -154,4 +154,13 @@ void SvgRasterizer::Clear() {
     rasterized_ = 0;
 }
 
+// The browser draws a whole image onto its canvas in one call: there are no bands to spread
+// over frames, so the image comes whole at the first call.
+std::shared_ptr<const PixelImage> SvgRasterizer::RasterizeRows(const std::filesystem::path& file,
+                                                               std::string_view elementId,
+                                                               int widthPx, int heightPx,
+                                                               int /*rows*/) {
+    return Rasterize(file, elementId, widthPx, heightPx);
+}
+
 }  // namespace host
