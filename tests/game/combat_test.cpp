@@ -84,24 +84,17 @@ protected:
         root = host::Instantiate(Levels::BuildLevelPrefab(config, *assets));
         heroObject = host::Instantiate(HeroPlayerPrefab(assets));
         Frames(1);
-        walker = Find<host::AIPatrol>(*root)->gameObject();
+        walker = root->GetComponentInChildren<host::AIPatrol>(true)->gameObject();
         walker->GetComponent<host::AIPatrol>()->SetEnabled(false);
         walker->GetComponent<host::CharacterHorizontalMovement>()->PermitAbility(false);
         Mover(walker)->Teleport({walkerX, kGroundTop});
         hero = heroObject->GetComponent<host::Character>();
         Mover(heroObject)->Teleport({heroX, kGroundTop});
         if (withBat) {
-            bat = Find<host::AIFly>(*root)->gameObject();
+            bat = root->GetComponentInChildren<host::AIFly>(true)->gameObject();
             bat->transform.SetPosition({batX, kGroundTop + batHeight, 0});
         }
         Frames(2);
-    }
-    template <class T>
-    static T* Find(host::GameObject& at) {
-        if (T* t = at.GetComponent<T>()) return t;
-        for (int i = 0; i < at.transform.childCount(); ++i)
-            if (T* t = Find<T>(*at.transform.GetChild(i))) return t;
-        return nullptr;
     }
     static host::CharacterController* Mover(host::GameObject* o) {
         return o->GetComponent<host::CharacterController>();

@@ -51,19 +51,12 @@ protected:
         OpenCamera(static_cast<int>(kViewUnits * kPixelsPerUnit), kViewUnits);
         host::Camera::main()->transform().localPosition = {kFoot.x, kFoot.y + 1.2f, -10};
         Frames(1);
-        lever = Find<LeverSwitch>(*root);
+        lever = root->GetComponentInChildren<LeverSwitch>(true);
         ASSERT_TRUE(lever);
         Collect(*lever->gameObject());
         ASSERT_FALSE(parts.empty());
     }
 
-    template <class T>
-    static T* Find(host::GameObject& at) {
-        if (T* t = at.GetComponent<T>()) return t;
-        for (int i = 0; i < at.transform.childCount(); ++i)
-            if (T* t = Find<T>(*at.transform.GetChild(i))) return t;
-        return nullptr;
-    }
     void Collect(host::GameObject& at) {
         for (auto* r : at.GetComponents<host::SpriteRenderer>()) parts.push_back(r);
         for (int i = 0; i < at.transform.childCount(); ++i) Collect(*at.transform.GetChild(i));
