@@ -143,6 +143,13 @@ bool UnderBackdrop(const host::GameObject& object) {
     return top && !IsUnder(top, &object) && InPopup(top) && !InPopup(&object);
 }
 
+/// Whether the object's picture, if it has one, is drawn: a menu button that a popup hides
+/// is not one the popup dims.
+bool Drawn(const host::GameObject& object) {
+    const host::Image* image = object.GetComponent<host::Image>();
+    return !image || (image->enabled() && image->color.a > 0);
+}
+
 /// Where a popup's dim is drawn (screen pixels), when the object is one: a plain tinted fill
 /// that takes touches over at least the whole safe area.
 std::optional<host::Rect> DimRect(const host::GameObject& object) {
@@ -209,7 +216,7 @@ std::string InteractiveWidgetsJson() {
             for (host::Selectable* widget : object->GetComponents<host::Selectable>()) {
                 if (!widget->IsInteractable()) continue;
                 if (!events.Reachable(widget)) {
-                    if (!UnderBackdrop(*object)) break;
+                    if (!UnderBackdrop(*object) || !Drawn(*object)) break;
                     const host::Rect pixels =
                         host::UiLayout::ToScreenPixels(host::UiLayout::TouchRect(*object));
                     nlohmann::ordered_json entry{{"path", PathOf(*object)}};

@@ -60,9 +60,9 @@ struct Screen {
     const char* shows;
     /// The hearts saved before the run (none saved when negative).
     int hearts = -1;
-    /// At 16:9 and wider, where the popup's panel is as tall as the menu's columns, each
-    /// button of the screen below lies wholly under the panel or wholly beside it: none shows
-    /// half, level with the popup's own buttons.
+    /// At 16:9 and wider, each button of the screen below that shows under the dim lies
+    /// wholly under the popup's panel or wholly beside it: none shows half, level with the
+    /// popup's own buttons (a board spans the screen; a smaller panel hides what it cuts).
     bool coversWhole = false;
 };
 
@@ -106,7 +106,8 @@ std::vector<Screen> Screens() {
     const std::string byTouch = "0.50 press right on touch\n0.60 release right on touch\n";
     return {
         {"main menu", menu, kMenuUp, "MainMenuCanvas/BtnPlayNow"},
-        {"daily reward", menu, "wait scene Main Menu\n", "MainMenuCanvas/PopupDailyReward/"},
+        {"daily reward", menu, "wait scene Main Menu\n", "MainMenuCanvas/PopupDailyReward/", -1,
+         true},
         {"level selection", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSelectLevels\n",
          "MainMenuCanvas/PopupSelectLevel/", -1, true},
         {"wardrobe", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSkin\n",
@@ -116,7 +117,7 @@ std::vector<Screen> Screens() {
                    "Tabs/TglCoin\n",
          "MainMenuCanvas/PopupSkin/Panel/Grid/", -1, true},
         {"fortune wheel", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSpin\n",
-         "MainMenuCanvas/PopupSpinWheel/"},
+         "MainMenuCanvas/PopupSpinWheel/", -1, true},
         {"gifts", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnGift\n",
          "MainMenuCanvas/PopupGift/", -1, true},
         {"settings", menu, kMenuUp + "1.50 click MainMenuCanvas/BtnSetting\n",

@@ -1,9 +1,12 @@
+#include <vector>
+
 #include "game/game_assets.h"
 #include "game/scenes/menu_stage.h"
 #include "game/scenes/scenery.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui/level_popups.h"
 #include "game/scenes/ui/main_menu_ui.h"
+#include "game/scenes/ui/menu_clearance.h"
 #include "game/scenes/ui/notice_banner.h"
 #include "game/scenes/ui/wardrobe_ui.h"
 #include "host/audio/audio_clip.h"
@@ -28,6 +31,11 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     // The menu reads the doubling offer before the hub banks the level's coins.
     const MainMenuUi ui = BuildMainMenuUi(*canvas, assets);
     const WardrobeUi wardrobe = BuildWardrobeUi(*canvas, *hero, assets, ui.coinChannel);
+    {
+        std::vector<host::GameObject*> widgets = ui.ownWidgets;
+        if (wardrobe.previewControls) widgets.push_back(wardrobe.previewControls);
+        KeepMenuClearOfPanels(*canvas, widgets);
+    }
     {
         auto* stage = scene.CreateGameObject("MenuStage")->AddComponent<MenuStage>();
         stage->camera = camera->GetComponent<host::Camera>();

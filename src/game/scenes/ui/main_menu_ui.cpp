@@ -206,6 +206,7 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
         Place(flag, {0, 0.5f}, {136, 0}, {64, 64}, {0, 0.5f});
         Picture(flag, "UI/icons/level_flag");
         out.txtLevel = Label(*progress, "TxtLevel", "", 56, {40, 0}, {260, 76});
+        out.ownWidgets.push_back(progress);
     }
     out.btnSelectLevels = RoundButton(canvas, "BtnSelectLevels", "blue", "UI/icons/level_flag",
                                       "Levels", {1, 0}, {kRightColumnX, 460});
@@ -263,6 +264,12 @@ MainMenuUi BuildMainMenuUi(host::GameObject& canvas, const std::shared_ptr<GameA
                               {kLeftColumnX, 420});
     out.btnGift = RoundButton(canvas, "BtnGift", "red", "UI/icons/video_badge", "Gifts", {0, 0},
                               {kLeftColumnX, 230});
+
+    for (host::Button* button :
+         {out.btnPlayNow, out.btnSelectLevels, out.btnX2Reward, out.btnAdsHeart, out.btnSetting,
+          out.btnSkin, out.btnDailyReward, out.btnSpin, out.btnGift})
+        out.ownWidgets.push_back(button->gameObject());
+    out.ownWidgets.push_back(out.complete);
 
     // Popups, then the notice above them, then the effects above everything.
     out.btnSkin->onClick.Add([] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "common/events/fwd.h"
 
@@ -48,6 +49,9 @@ struct MainMenuUi {
     /// The coin-change channel: the wardrobe's purchases raise their negative price on it;
     /// give it to AddUIManager so the prices reach CoinUpdate.
     std::shared_ptr<Harlune::Common::EventsSystem::IntegerEvent> coinChannel;
+    /// The widgets of the menu's columns and corner (buttons, progress, the level-complete
+    /// plate), which no popup's panel may show cut (KeepMenuClearOfPanels).
+    std::vector<host::GameObject*> ownWidgets;
 };
 
 /// Builds the main menu's widgets on canvas (stretched over the screen, 1920×1080
