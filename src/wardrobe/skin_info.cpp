@@ -25,8 +25,12 @@ void Show(const host::Ref<host::Button>& button, bool shown) {
     if (button) button->gameObject()->SetActive(shown);
 }
 
-void Label(const host::Ref<host::Text>& label, bool selected) {
+/// The Select button reads "Selected" for the item worn or wielded, a state rather than an
+/// action: it takes no tap then.
+void Label(const host::Ref<host::Button>& button, const host::Ref<host::Text>& label,
+           bool selected) {
     if (label) label->text = selected ? SkinInfo::kSelected : SkinInfo::kSelect;
+    if (button) button->interactable = !selected;
 }
 
 /// One group shown, the others hidden.
@@ -64,7 +68,7 @@ void SkinInfo::OnChangeSkin(const std::shared_ptr<EquipmentModelRealTime>& model
             ShowOnly(objButtonPremium, {&objButtonRescue, &objButtonCoin, &objButtonWeapon});
             Show(btnPremiumTry, !m.isUnlock);
             Show(btnPremiumSelect, m.isUnlock);
-            Label(txtPremiumSelect, m.isUse);
+            Label(btnPremiumSelect, txtPremiumSelect, m.isUse);
         }
         if (m.isRescue) {
             ShowOnly(objButtonRescue, {&objButtonPremium, &objButtonCoin, &objButtonWeapon});
@@ -76,7 +80,7 @@ void SkinInfo::OnChangeSkin(const std::shared_ptr<EquipmentModelRealTime>& model
                 Show(btnRescueSelect, false);
                 Show(btnRescueGet, true);
             }
-            Label(txtRescueSelect, m.isUse);
+            Label(btnRescueSelect, txtRescueSelect, m.isUse);
         }
         if (Wardrobe::OnCoinShelf(m)) {
             ShowOnly(objButtonCoin, {&objButtonPremium, &objButtonRescue, &objButtonWeapon});
@@ -84,7 +88,7 @@ void SkinInfo::OnChangeSkin(const std::shared_ptr<EquipmentModelRealTime>& model
             Show(btnCoinSelect, m.isUnlock);
             Show(btnCoinUnlock, !m.isUnlock);
             if (!m.isUnlock && txtPrice) txtPrice->text = std::to_string(m.price);
-            Label(txtCoinSelect, m.isUse);
+            Label(btnCoinSelect, txtCoinSelect, m.isUse);
         }
     }
     isSkin = true;
@@ -101,7 +105,7 @@ void SkinInfo::OnChangeWeapon(const std::shared_ptr<WeaponModel>& weapon) {
         weaponPictures.Show(weapon->sprWeapon);
         Show(btnWeaponSelect, weapon->isUnlock);
         Show(btnWeaponTry, !weapon->isUnlock);
-        Label(txtWeaponSelect, weapon->isUse);
+        Label(btnWeaponSelect, txtWeaponSelect, weapon->isUse);
     }
     isSkin = false;
     isWeapon = true;
@@ -115,15 +119,15 @@ void SkinInfo::SeletedSkin() {
     const EquipmentModelRealTime& m = *equipmentModel;
     if (Wardrobe::OnCoinShelf(m)) {
         Show(btnCoinSelect, true);
-        Label(txtCoinSelect, true);
+        Label(btnCoinSelect, txtCoinSelect, true);
     }
     if (m.isPremium) {
         Show(btnPremiumSelect, true);
-        Label(txtPremiumSelect, true);
+        Label(btnPremiumSelect, txtPremiumSelect, true);
     }
     if (m.isRescue) {
         Show(btnRescueSelect, true);
-        Label(txtRescueSelect, true);
+        Label(btnRescueSelect, txtRescueSelect, true);
     }
     host::LevelEventBus::Trigger(host::LevelEventType::ChangeSkin);
 }
@@ -132,7 +136,7 @@ void SkinInfo::SelectWeapon() {
     if (!weaponModel) return;
     if (weaponSelect) weaponSelect->model = weaponModel;
     if (popupSkin) popupSkin->OnRefreshAllWeapon(weaponModel);
-    Label(txtWeaponSelect, true);
+    Label(btnWeaponSelect, txtWeaponSelect, true);
     host::LevelEventBus::Trigger(host::LevelEventType::ChangeSkin);
 }
 
@@ -151,7 +155,7 @@ void SkinInfo::UnlockBycoin() {
     Show(btncoinTry, false);
     Show(btnCoinSelect, true);
     Show(btnCoinUnlock, false);
-    Label(txtCoinSelect, true);
+    Label(btnCoinSelect, txtCoinSelect, true);
     Wardrobe::LogBuySkin(equipmentModel->assetName, BuySkinTypes::Coin, playerData.get());
 }
 
@@ -192,7 +196,7 @@ void SkinInfo::GetSkin() {
         Show(self->btnRescueTry, false);
         Show(self->btnRescueSelect, true);
         Show(self->btnRescueGet, false);
-        Label(self->txtRescueSelect, true);
+        Label(self->btnRescueSelect, self->txtRescueSelect, true);
         Wardrobe::LogBuySkin(skin->assetName, BuySkinTypes::Ads, self->playerData.get());
         host::LevelEventBus::Trigger(host::LevelEventType::ChangeSkin);
     });

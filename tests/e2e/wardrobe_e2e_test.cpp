@@ -168,6 +168,7 @@ TEST_F(WardrobeE2eTest, StartingSkinCanBeWornAgainAfterBuyingAnother) {
              "--seconds 12");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(ClickedHidden(run, "BtnSelect")) << run.err;
+    EXPECT_EQ(run.err.find("not interactable"), std::string::npos) << run.err;
     const Json saved = Dump();
     const Json& skins = saved["RealTimeCostumeData"]["skins"];
     ASSERT_GE(skins.size(), 2u);
@@ -175,6 +176,27 @@ TEST_F(WardrobeE2eTest, StartingSkinCanBeWornAgainAfterBuyingAnother) {
     EXPECT_TRUE(skins[0].value("isUse", false));
     EXPECT_TRUE(skins[1].value("isUnlock", false));
     EXPECT_FALSE(skins[1].value("isUse", true));
+}
+
+// The skin worn and the weapon wielded show "Selected" as a state: a tap on it reaches no
+// button and announces nothing.
+TEST_F(WardrobeE2eTest, TheWornItemsButtonTakesNoTap) {
+    const std::string cell0 = kPopup + "Grid/Content/Row0/Cell0";
+    const ProgramRun run =
+        Play(kMenu + Clicks({"MainMenuCanvas/BtnSkin", kPopup + "Tabs/TglCoin", cell0,
+                             kInfo + "Coin/BtnSelect", kPopup + "Tabs/TglWeapon", cell0,
+                             kInfo + "Weapon/BtnSelect"}),
+             "--seconds 12");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Both taps, the skin's and the weapon's.
+    const std::string inert =
+        "a click on \"BtnSelect\" reached \"BtnSelect\", which is not interactable";
+    int taps = 0;
+    for (size_t at = run.err.find(inert); at != std::string::npos; at = run.err.find(inert, at + 1))
+        ++taps;
+    EXPECT_EQ(taps, 2) << run.err;
+    EXPECT_FALSE(ClickedHidden(run, "BtnSelect")) << run.err;
+    EXPECT_FALSE(Has(run, "level-event ChangeSkin")) << run.out;
 }
 
 // Level 3 ends at its opened cage with the new-skin reward: Claim owns the rescued skin and

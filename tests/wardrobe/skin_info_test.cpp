@@ -164,6 +164,7 @@ TEST_F(SkinInfoTest, ASecondPurchaseWhileTheFirstCountsDownSeesTheCoinsLeft) {
 TEST_F(SkinInfoTest, SelectingMakesTheItemWornAndAnnouncesIt) {
     const auto worn = AddSkin(Kind::Start, true, true);
     const auto premium = AddSkin(Kind::Premium, true);
+    const auto other = AddSkin(Kind::Premium, true);
     MakePopup();
     info->OnChangeSkin(premium);
     info->SeletedSkin();
@@ -171,8 +172,16 @@ TEST_F(SkinInfoTest, SelectingMakesTheItemWornAndAnnouncesIt) {
     EXPECT_TRUE(premium->isUse);
     EXPECT_FALSE(worn->isUse);
     EXPECT_EQ(info->txtPremiumSelect->text, "Selected");
+    EXPECT_FALSE(info->btnPremiumSelect->interactable) << "Selected is a state, not an action";
     EXPECT_EQ(Count("ChangeSkin"), 1);
     EXPECT_NE(Stored("RealTimeCostumeData"), "");
+    // The same button offers another owned skin of the kind, and is a state again back on
+    // the worn one.
+    info->OnChangeSkin(other);
+    EXPECT_EQ(info->txtPremiumSelect->text, "Select");
+    EXPECT_TRUE(info->btnPremiumSelect->interactable);
+    info->OnChangeSkin(premium);
+    EXPECT_FALSE(info->btnPremiumSelect->interactable);
 
     info->OnChangeWeapon(weaponData->weapons[2]);
     weaponData->weapons[2]->isUnlock = true;
@@ -181,6 +190,7 @@ TEST_F(SkinInfoTest, SelectingMakesTheItemWornAndAnnouncesIt) {
     EXPECT_TRUE(weaponData->weapons[2]->isUse);
     EXPECT_FALSE(weaponData->weapons[0]->isUse);
     EXPECT_EQ(info->txtWeaponSelect->text, "Selected");
+    EXPECT_FALSE(info->btnWeaponSelect->interactable);
     EXPECT_EQ(Count("ChangeSkin"), 2);
     EXPECT_NE(Stored("WeaponData"), "");
 }

@@ -219,6 +219,36 @@ private:
     bool shown_ = false;
 };
 
+/// A Select button that SkinInfo leaves inert (it reads "Selected": the item worn or
+/// wielded) shows a state, not an action: its plate greyed out (the interface's disabled
+/// look) and a check before the word, which stays white to be read.
+class SelectedLook : public host::Behaviour {
+public:
+    host::Ref<host::Button> button;
+    host::Ref<host::Text> label;
+    host::Ref<host::GameObject> check;
+    void LateUpdate() override {
+        if (!button) return;
+        const bool worn = !button->interactable;
+        if (shown_ && worn == worn_) return;
+        shown_ = true;
+        worn_ = worn;
+        if (auto* plate = button->gameObject()->GetComponent<host::Image>())
+            plate->color.a = worn ? kDisabledAlpha : 1;
+        if (check) check->SetActive(worn);
+        if (label)
+            if (auto* rect = label->gameObject()->GetComponent<host::RectTransform>())
+                rect->anchoredPosition.x = worn ? kCheckRoom / 2 : 0;
+    }
+
+    static constexpr float kCheckRoom = 64;
+
+private:
+    static constexpr float kDisabledAlpha = 0.4f;
+    bool shown_ = false;
+    bool worn_ = false;
+};
+
 /// A line over the detail panel's stage saying how the item on show is had or used.
 class ItemHint : public host::Behaviour {
 public:
@@ -378,6 +408,18 @@ void BuildRow(host::GameObject& row, PopupSkin* popup, SkinInfo* info) {
 
 // ---- The detail panel --------------------------------------------------------------------
 
+/// A Select button (and its label) that reads as a state while its item is worn.
+void MarkWhenWorn(host::Button& button, host::Text* label) {
+    host::GameObject* check = Child(*button.gameObject(), "Check");
+    Place(check, kCentre, {-(kButtonSize.x - SelectedLook::kCheckRoom) / 2 + 24, 4}, {56, 56});
+    Picture(check, "UI/icons/check");
+    check->SetActive(false);
+    auto* look = button.gameObject()->AddComponent<SelectedLook>();
+    look->button = &button;
+    look->label = label;
+    look->check = check;
+}
+
 /// A group of buttons under the stage, for one kind of item; hidden until shown.
 host::GameObject* Group(host::GameObject& info, const std::string& name) {
     host::GameObject* group = Child(info, name);
@@ -413,6 +455,7 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     info->btnPremiumSelect = TextButton(*premium, "BtnSelect", "green", "Select", {0, 0},
                                         Call(info, &SkinInfo::SeletedSkin), &label);
     info->txtPremiumSelect = label;
+    MarkWhenWorn(*info->btnPremiumSelect, label);
 
     host::GameObject* rescue = Group(go, "Rescue");
     info->objButtonRescue = rescue;
@@ -421,6 +464,7 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     info->btnRescueSelect = TextButton(*rescue, "BtnSelect", "green", "Select", {0, 0},
                                        Call(info, &SkinInfo::SeletedSkin), &label);
     info->txtRescueSelect = label;
+    MarkWhenWorn(*info->btnRescueSelect, label);
     info->btnRescueGet =
         TextButton(*rescue, "BtnGet", "purple", "Get", {0, 0}, Call(info, &SkinInfo::GetSkin));
 
@@ -431,6 +475,7 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     info->btnCoinSelect = TextButton(*coin, "BtnSelect", "green", "Select", {0, 0},
                                      Call(info, &SkinInfo::SeletedSkin), &label);
     info->txtCoinSelect = label;
+    MarkWhenWorn(*info->btnCoinSelect, label);
     info->btnCoinUnlock = AddButton(*coin, "BtnUnlock", "UI/panels/button_blue", kCentre, {155, 0},
                                     kButtonSize, Call(info, &SkinInfo::UnlockBycoin));
     {
@@ -451,6 +496,7 @@ void BuildInfo(host::GameObject& panel, SkinInfo* info, const std::shared_ptr<Ga
     info->btnWeaponSelect = TextButton(*weapon, "BtnSelect", "green", "Select", {0, 0},
                                        Call(info, &SkinInfo::SelectWeapon), &label);
     info->txtWeaponSelect = label;
+    MarkWhenWorn(*info->btnWeaponSelect, label);
 }
 
 /// The four tabs as one toggle group, each opening its tab when switched on.
