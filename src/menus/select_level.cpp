@@ -13,6 +13,7 @@
 #include "host/ui/image.h"
 #include "host/ui/layout.h"
 #include "host/ui/list_view.h"
+#include "host/ui/portrait_placement.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "menus/level_tab.h"
@@ -23,6 +24,14 @@ constexpr float kDotSize = 28;
 constexpr float kDotGap = 20;
 /// Opacity of an arrow with no page to go to.
 constexpr float kDisabledAlpha = 0.4f;
+
+/// Applies every upright placement in the object's tree now.
+void PlaceForScreen(host::GameObject& object) {
+    for (host::PortraitPlacement* placement : object.GetComponents<host::PortraitPlacement>())
+        placement->Apply();
+    for (int i = 0; i < object.transform.childCount(); ++i)
+        PlaceForScreen(*object.transform.GetChild(i));
+}
 
 }  // namespace
 
@@ -53,6 +62,9 @@ void SelectLevel::Start() {
         });
         list->onRowCreated.Add([](host::GameObject& page) {
             if (auto* tab = page.GetComponent<LevelTab>()) tab->Init();
+            // Pages are made again after the frame's updates when the screen turns: their
+            // buttons take the turned arrangement before the frame is drawn.
+            PlaceForScreen(page);
         });
     }
     if (txtLevel && playerData)
@@ -64,7 +76,7 @@ void SelectLevel::Start() {
     SetUpPages(newest - 1);
 }
 
-void SelectLevel::Update() {
+void SelectLevel::LateUpdate() {
     // A turned or resized screen gives the pages another size: lay them out again from the
     // first level the player was looking at.
     if (host::UiLayout::IsPortrait() != upright_ || std::fabs(PageLength() - pageLength_) > 0.5f)

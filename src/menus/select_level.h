@@ -55,8 +55,10 @@ public:
     /// newest unlocked level.
     void Start() override;
     /// Keeps the arrows and dots in step with the page the list is heading to, and the
-    /// pages with the screen's shape.
-    void Update() override;
+    /// pages with the screen's shape. After the frame's updates, so that a turned screen's
+    /// placements (host::PortraitPlacement) have given the list its new size and the pages
+    /// are laid out right on the first frame drawn after the turn.
+    void LateUpdate() override;
 
     /// Fills page pageIndex; nullptr (and nothing touched) for a page that does not exist.
     LevelTab* OnGetItemByIndex(host::GameObject& page, int pageIndex);

@@ -282,20 +282,30 @@ TEST_F(LevelSelectTest, UprightPagesOfSixLieSideBySideAndFollowTheScreenTurning)
     Frames(1);
     EXPECT_TRUE(list->IsItemShown(1));
 
-    // Turned to landscape on page 1 (levels 7 to 12): pages of ten, level 7 still in view.
+    // Turned to landscape on page 1 (levels 7 to 12): pages of ten, level 7 still in view,
+    // laid out right on the first frame after the turn and held there.
     list->SetScrollOffset(PageLength());
     Frames(1);
     host::Screen::Set(1920, 1080);
-    Frames(2);
-    EXPECT_EQ(selectLevel->mPageCount, 2);
-    EXPECT_EQ(selectLevel->CurrentPage(), 0);
-    EXPECT_EQ(shown(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frames(1);
+        SCOPED_TRACE("landscape, frame " + std::to_string(frame));
+        EXPECT_EQ(selectLevel->mPageCount, 2);
+        EXPECT_EQ(selectLevel->CurrentPage(), 0);
+        EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
+        EXPECT_EQ(shown(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_TRUE(inView(0));
+    }
     // And back upright on the second landscape page: level 11's page.
     list->ScrollTo(1, false);
     Frames(1);
     host::Screen::Set(1080, 1920);
-    Frames(3);
-    EXPECT_EQ(selectLevel->CurrentPage(), 1);
-    EXPECT_EQ(shown(1), (std::vector<int>{7, 8, 9, 10, 11, 12}));
-    EXPECT_TRUE(inView(1));
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frames(1);
+        SCOPED_TRACE("upright, frame " + std::to_string(frame));
+        EXPECT_EQ(selectLevel->CurrentPage(), 1);
+        EXPECT_FLOAT_EQ(list->scrollOffset(), PageLength());
+        EXPECT_EQ(shown(1), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+        EXPECT_TRUE(inView(1));
+    }
 }

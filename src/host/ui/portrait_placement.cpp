@@ -5,7 +5,9 @@
 
 namespace host {
 
-void PortraitPlacement::Update() {
+void PortraitPlacement::Update() { Apply(); }
+
+void PortraitPlacement::Apply() {
     auto* rect = gameObject()->GetComponent<RectTransform>();
     if (!rect) return;
     if (!captured_) {

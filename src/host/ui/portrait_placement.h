@@ -17,6 +17,10 @@ public:
     std::optional<Vector2> size;  ///< the size upright (reference units); unset: unchanged
 
     void Update() override;
+    /// Puts the object in the placement for the screen's shape now, as every frame's Update
+    /// does: for an object made after this frame's updates (a list's new row) that must stand
+    /// right in the frame drawn next.
+    void Apply();
 
 private:
     bool captured_ = false;
