@@ -116,7 +116,9 @@ void RenderSystem::DrawFrame() {
     const double drawnMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    if (!madeArt && !paced && !sceneChanged_ && drawnMs < prepareUnderMs_) {
+    // Nor while a popup's copy of the scene is held: the art made ahead would lie beside it.
+    if (!madeArt && !paced && !sceneChanged_ && drawnMs < prepareUnderMs_ &&
+        renderer_.sceneCopyBytes() == 0) {
         PrepareAhead(context);
     }
     textures_.EndFrame();

@@ -552,8 +552,40 @@ TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
     EXPECT_EQ(renderer->sceneCopyBytes(), 0);
 }
 
+// A cover fading in over the popup (the loading panel on its way to the next scene) changes
+// every pixel each frame: no copy of the scene is held while it fades, each frame still shows
+// exactly what a whole redraw would, and once it has gone the popup keeps the scene again.
+TEST_F(IncrementalFramesTest, ACoverFadingOverAPopupHoldsNoCopyOfTheScene) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame = PopupOverScene();
+    DrawOn(*renderer, kept, frame);
+    DrawOn(*renderer, kept, frame);
+    ASSERT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4);
+    frame.popup.push_back({0, {0, 0, 200, 150}, 0, 0});
+    struct Step {
+        float coverAlpha;  // negative: the cover is gone
+        bool copyKept;
+    };
+    const Step steps[] = {{0.1f, false}, {0.4f, false}, {0.4f, false},
+                          {0.8f, false}, {-1, true},    {-1, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "cover at " << step.coverAlpha);
+        if (step.coverAlpha >= 0) {
+            frame.popup.back().alpha = step.coverAlpha;
+        } else if (frame.popup.size() > 1) {
+            frame.popup.pop_back();
+        }
+        DrawOn(*renderer, kept, frame);
+        EXPECT_EQ(renderer->sceneCopyBytes() > 0, step.copyKept);
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    }
+}
+
 // A popup that stays still while the scene beneath its dim sways needs no copy of the scene:
-// it goes after a second, and comes back when the popup moves; every frame shows exactly what
+// it goes soon, and comes back when the popup moves; every frame shows exactly what
 // a whole redraw would.
 TEST_F(IncrementalFramesTest, AStillPopupLetsTheCopyOfTheSceneGoUntilItMoves) {
     const std::vector<host::TextureId> kept = Textures(*renderer);
@@ -576,7 +608,7 @@ TEST_F(IncrementalFramesTest, AStillPopupLetsTheCopyOfTheSceneGoUntilItMoves) {
             DrawOn(*renderer, kept, frame);
         }
     }
-    EXPECT_EQ(renderer->sceneCopyBytes(), 0) << "a second of a still popup";
+    EXPECT_EQ(renderer->sceneCopyBytes(), 0) << "after a still popup's seventy frames";
     ASSERT_NO_FATAL_FAILURE(drawAndCompare());
     frame.popup[0].at.x += 6;  // the popup moves: the copy is made again
     ASSERT_NO_FATAL_FAILURE(drawAndCompare());

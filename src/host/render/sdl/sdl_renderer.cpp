@@ -696,6 +696,15 @@ std::size_t SdlRenderer::VeilEnd(const SDL_Surface* target) const {
     return 0;
 }
 
+bool SdlRenderer::TranslucentCover(const SDL_Surface* target) const {
+    const Clip all = Clip::All(target);
+    return std::any_of(frame_.begin() + static_cast<std::ptrdiff_t>(veil_), frame_.end(),
+                       [&](const Command& c) {
+                           return c.kind == Command::Kind::Texture && c.texture.color.a < 1 &&
+                                  Intersection(c.reach, all) == all;
+                       });
+}
+
 void SdlRenderer::FreeUnder() {
     if (under_) SDL_FreeSurface(under_);
     under_ = nullptr;
@@ -723,6 +732,16 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
     const bool sameScene = veil == veil_ && shownValid_ && target == shownTarget_ &&
                            clearColor_ == shownClear_ && shown_.size() >= veil;
     veil_ = veil;
+    // A cover fading in or out over the popup (the loading panel on its way to the next
+    // scene) changes every pixel while it fades: those few frames draw the scene again
+    // rather than hold megabytes of copy beside the art the next scene is making.
+    if (TranslucentCover(target)) {
+        if (under_) SDL_FreeSurface(under_);
+        under_ = nullptr;
+        underStale_ = {all};
+        stillFrames_ = 0;
+        return;
+    }
     // A dim just drawn: this frame is drawn as without it, the copy is made from the next
     // one on (the frame that opens a popup has enough to do).
     if (!sameScene) {
@@ -745,8 +764,8 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
         return;
     }
     // A popup that stays still draws nothing anew over the copy (a hero swaying beneath the
-    // dim is drawn again either way): after a second of it the copy's megabytes go, and it is
-    // made again when the popup moves.
+    // dim is drawn again either way): a third of a second after its zoom has settled the
+    // copy's megabytes go, and it is made again when the popup moves.
     const bool popupStill =
         frame_.size() == shown_.size() &&
         std::equal(frame_.begin() + static_cast<std::ptrdiff_t>(veil), frame_.end(),

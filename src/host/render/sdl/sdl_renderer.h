@@ -126,6 +126,9 @@ private:
     /// stale where those draws changed, freed when no dim is drawn, when a cover hides it
     /// or while what lies over the dim stays still.
     void UpdateUnder(SDL_Surface* target);
+    /// Whether a translucent picture over the whole target lies above the dim (a cover
+    /// fading over the popup).
+    bool TranslucentCover(const SDL_Surface* target) const;
     void FreeUnder();
     void MarkUnderStale(software_blend::Clip area);
     /// The copy is right again inside the clip.
@@ -184,7 +187,7 @@ private:
     bool useUnder_ = false;  // this frame draws the scene from the copy
     std::vector<software_blend::Clip> underStale_;
     int stillFrames_ = 0;  // frames in a row that drew the same over the dim
-    static constexpr int kStillFramesKept = 60;
+    static constexpr int kStillFramesKept = 20;
     bool unshownWhole_ = true;                   // the display has not been sent the whole output
     std::vector<software_blend::Clip> unshown_;  // else these areas of it
     std::vector<software_blend::Clip> presented_;
