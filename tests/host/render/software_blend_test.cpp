@@ -1,6 +1,7 @@
 // The CPU drawing paths of the software renderer: rotated art skips its empty margins
-// without changing a pixel, art of few colours held as spans draws exactly as its words, and
-// a clear put off for a covering backdrop never leaves an old frame behind.
+// without changing a pixel and draws the same four pixels at a time, art of few colours held as
+// spans draws exactly as its words, and a clear put off for a covering backdrop never leaves an old
+// frame behind.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -199,6 +200,78 @@ TEST(SoftwareBlendTest, NothingPaintedDrawsNothingAtAnyAngle) {
                                           {1, 1, 1, 1});
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) ASSERT_EQ(s.At(x, y), 0x203040u) << x << "," << y;
+}
+
+// Turned art is drawn four pixels at a time where the processor allows: each pixel must be
+// exactly what the one-at-a-time loop gives, at any angle, size, mirroring, tint and clip, over
+// a background of varied colours, with art whose texels are empty, half and fully opaque.
+TEST(SoftwareBlendTest, TurnedArtDrawsTheSamePixelsFourAtATime) {
+    using host::software_blend::Clip;
+    struct Restore {
+        ~Restore() { host::software_blend::SetWideVectors(true); }
+    } restore;
+    if (!host::software_blend::SetWideVectors(true)) GTEST_SKIP() << "no wide vectors here";
+    // Premultiplied-valid art of many colours: an empty margin, a block of varied alpha and
+    // a fully opaque stripe.
+    PixelImage art = Block(45, 37, 6, 4, 28);
+    for (int y = 30; y < 34; ++y)
+        for (int x = 0; x < 45; ++x) {
+            std::uint8_t* p = &art.rgba[(y * 45 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 5);
+            p[1] = 17;
+            p[2] = static_cast<std::uint8_t>(255 - x * 3);
+            p[3] = static_cast<std::uint8_t>(x % 3 == 0 ? 255 : 60 + x * 4);
+        }
+    const SoftwareImage image = SoftwareImage::From(art);
+    const SoftwareImage dot = SoftwareImage::From(Block(1, 1, 0, 0, 1));
+    const SoftwareImage strip = SoftwareImage::From(Block(3, 40, 0, 0, 3));
+    struct Case {
+        const SoftwareImage* image;
+        float degrees;
+        Vector2 size;
+        bool flipX, flipY;
+        Color tint;
+        Clip clip;
+    };
+    const Clip all{0, 0, 160, 160};
+    const Color plain{1, 1, 1, 1};
+    for (const Case c : {
+             Case{&image, 30, {45, 37}, false, false, plain, all},
+             Case{&image, -75, {90, 51}, true, false, plain, all},
+             Case{&image, 140, {20, 33}, false, true, {0.9f, 0.4f, 0.2f, 1}, all},
+             Case{&image, 200, {61, 70}, true, true, {1, 1, 1, 0.45f}, all},
+             Case{&image, 90, {45, 37}, false, false, {0.3f, 0.8f, 1, 0.7f}, all},
+             Case{&image, 0.5f, {47, 36}, false, false, plain, all},
+             Case{&image, 12, {130, 110}, false, false, plain, {37, 20, 3, 120}},
+             Case{&image, -33, {70, 60}, true, false, plain, {50, 75, 66, 7}},
+             Case{&dot, 45, {9, 9}, false, false, plain, all},
+             Case{&strip, 71, {6, 120}, false, true, {0.5f, 1, 0.5f, 1}, all},
+         }) {
+        SCOPED_TRACE(testing::Message()
+                     << c.degrees << "° " << c.size.x << "×" << c.size.y << " flip " << c.flipX
+                     << c.flipY << " clip " << c.clip.x << "," << c.clip.y << " " << c.clip.width
+                     << "×" << c.clip.height);
+        Surface wide, plainLoops;
+        for (Surface* s : {&wide, &plainLoops})
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x)
+                    static_cast<std::uint32_t*>(s->surface->pixels)[y * s->surface->pitch / 4 + x] =
+                        static_cast<std::uint32_t>((x * 7) << 16 | (y * 3) << 8 | ((x + y) & 0xFF));
+        host::software_blend::SetWideVectors(true);
+        host::software_blend::DrawTransformed(wide.surface, c.clip, *c.image, {80.4f, 79.7f},
+                                              c.size, c.degrees, c.flipX, c.flipY, 1, c.tint);
+        host::software_blend::SetWideVectors(false);
+        host::software_blend::DrawTransformed(plainLoops.surface, c.clip, *c.image, {80.4f, 79.7f},
+                                              c.size, c.degrees, c.flipX, c.flipY, 1, c.tint);
+        int changed = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) {
+                ASSERT_EQ(wide.At(x, y), plainLoops.At(x, y)) << x << "," << y;
+                changed += wide.At(x, y) != static_cast<std::uint32_t>(
+                                                (x * 7) << 16 | (y * 3) << 8 | ((x + y) & 0xFF));
+            }
+        EXPECT_GT(changed, 0);
+    }
 }
 
 /// Art of few colours, as backdrops are: an opaque vertical gradient in bands of equal rows

@@ -16,6 +16,10 @@
 // without function versions (WebAssembly) get the one plain build.
 #if defined(__x86_64__) && defined(__ELF__)
 #define VONK_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+// Loops too irregular for the compiler (a turned draw's gathered texels) are written out
+// for 256-bit vectors and taken where the processor has them.
+#define VONK_AVX2_LOOPS 1
+#include <immintrin.h>
 #else
 #define VONK_WIDE_VECTORS
 #endif
@@ -454,11 +458,150 @@ namespace {
     }
 }
 
+/// A turned draw's row of `count` pixels from `out` on: the texel coordinates (16.16 fixed
+/// point, between texel centres) of its first pixel and their step per pixel.
+void TurnedRowPlain(std::uint32_t* out, int count, std::int32_t u, std::int32_t v,
+                    std::int32_t stepU, std::int32_t stepV, const SoftwareImage& image, bool tinted,
+                    const std::uint32_t (&tints)[4]) {
+    const int lastColumn = image.width - 1, lastRow = image.height - 1;
+    for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
+        const int x0 = std::clamp(u >> 16, 0, lastColumn),
+                  x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
+        const int y0 = std::clamp(v >> 16, 0, lastRow), y1 = std::clamp((v >> 16) + 1, 0, lastRow);
+        const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF,
+                            fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
+        const std::uint32_t* row0 = image.Row(y0);
+        const std::uint32_t* row1 = image.Row(y1);
+        // Most of a rotated box is empty art: nothing to blend there.
+        if ((row0[x0] | row0[x1] | row1[x0] | row1[x1]) == 0) continue;
+        std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
+        if (tinted) p = Tint(p, tints);
+        out[i] = Over(p, out[i]);
+    }
+}
+
+bool wideVectors = true;
+
+#if defined(VONK_AVX2_LOOPS)
+/// Four pixels' weights (32-bit lanes of 0..255) as 16-bit lanes, each repeated for the
+/// four channels of its pixel.
+[[gnu::target("avx2")]] inline __m256i Spread(__m128i weights) {
+    const __m128i repeat = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(weights, repeat));
+}
+
+/// Mix on 16-bit channel lanes: (a·(256 − t) + b·t) / 256 rounded down, as a + (b − a)·t
+/// over 256, whose true value fits the lane whatever wraps on the way.
+[[gnu::target("avx2")]] inline __m256i Mix16(__m256i a, __m256i b, __m256i t) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), t)),
+        8);
+}
+
+/// TurnedRowPlain four pixels at a time, giving the same words: every step of Mix, Tint
+/// and Over is done per channel in a 16-bit lane, where none of them overflows.
+[[gnu::target("avx2")]] void TurnedRowWide(std::uint32_t* out, int count, std::int32_t u,
+                                           std::int32_t v, std::int32_t stepU, std::int32_t stepV,
+                                           const SoftwareImage& image, bool tinted,
+                                           const std::uint32_t (&tints)[4]) {
+    const __m128i lastColumn = _mm_set1_epi32(image.width - 1);
+    const __m128i lastRow = _mm_set1_epi32(image.height - 1);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i half = _mm256_set1_epi16(0x80), full = _mm256_set1_epi16(255);
+    // Channels lie blue, green, red, alpha from the low byte up.
+    const auto t16 = [&tints](int c) { return static_cast<short>(tints[c]); };
+    const __m256i tint =
+        _mm256_setr_epi16(t16(2), t16(1), t16(0), t16(3), t16(2), t16(1), t16(0), t16(3), t16(2),
+                          t16(1), t16(0), t16(3), t16(2), t16(1), t16(0), t16(3));
+    const int* rowStarts = reinterpret_cast<const int*>(image.rowStart.data());
+    const int* words = reinterpret_cast<const int*>(image.argb.data());
+    // Stepped as the plain loop steps them, in wrapping 32-bit arithmetic.
+    const auto wrapped = [](std::int32_t value, std::uint32_t times) {
+        return static_cast<int>(static_cast<std::uint32_t>(value) * times);
+    };
+    __m128i us =
+        _mm_add_epi32(_mm_set1_epi32(u),
+                      _mm_setr_epi32(0, wrapped(stepU, 1), wrapped(stepU, 2), wrapped(stepU, 3)));
+    __m128i vs =
+        _mm_add_epi32(_mm_set1_epi32(v),
+                      _mm_setr_epi32(0, wrapped(stepV, 1), wrapped(stepV, 2), wrapped(stepV, 3)));
+    const __m128i stepUs = _mm_set1_epi32(wrapped(stepU, 4));
+    const __m128i stepVs = _mm_set1_epi32(wrapped(stepV, 4));
+    int i = 0;
+    for (; i + 4 <= count; i += 4, us = _mm_add_epi32(us, stepUs), vs = _mm_add_epi32(vs, stepVs)) {
+        const __m128i column = _mm_srai_epi32(us, 16), row = _mm_srai_epi32(vs, 16);
+        const __m128i x0 = _mm_min_epi32(_mm_max_epi32(column, zero), lastColumn);
+        const __m128i x1 =
+            _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(column, one), zero), lastColumn);
+        const __m128i y0 = _mm_min_epi32(_mm_max_epi32(row, zero), lastRow);
+        const __m128i y1 = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(row, one), zero), lastRow);
+        const __m128i row0 = _mm_i32gather_epi32(rowStarts, y0, 4);
+        const __m128i row1 = _mm_i32gather_epi32(rowStarts, y1, 4);
+        const __m128i p00 = _mm_i32gather_epi32(words, _mm_add_epi32(row0, x0), 4);
+        const __m128i p01 = _mm_i32gather_epi32(words, _mm_add_epi32(row0, x1), 4);
+        const __m128i p10 = _mm_i32gather_epi32(words, _mm_add_epi32(row1, x0), 4);
+        const __m128i p11 = _mm_i32gather_epi32(words, _mm_add_epi32(row1, x1), 4);
+        const __m128i any = _mm_or_si128(_mm_or_si128(p00, p01), _mm_or_si128(p10, p11));
+        // Most of a rotated box is empty art: nothing to blend there.
+        if (_mm_testz_si128(any, any)) continue;
+        const __m256i fx = Spread(_mm_and_si128(_mm_srli_epi32(us, 8), low8));
+        const __m256i fy = Spread(_mm_and_si128(_mm_srli_epi32(vs, 8), low8));
+        __m256i p = Mix16(Mix16(_mm256_cvtepu8_epi16(p00), _mm256_cvtepu8_epi16(p01), fx),
+                          Mix16(_mm256_cvtepu8_epi16(p10), _mm256_cvtepu8_epi16(p11), fx), fy);
+        if (tinted) p = _mm256_srli_epi16(_mm256_mullo_epi16(p, tint), 8);
+        // Over: d·(255 − a)/255 rounded, plus the source.
+        __m128i* at = reinterpret_cast<__m128i*>(out + i);
+        const __m128i destination = _mm_loadu_si128(at);
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p, 0xFF), 0xFF);
+        __m256i d = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_cvtepu8_epi16(destination), _mm256_sub_epi16(full, alpha)),
+            half);
+        d = _mm256_srli_epi16(_mm256_add_epi16(d, _mm256_srli_epi16(d, 8)), 8);
+        const __m256i sum = _mm256_add_epi16(d, p);
+        __m128i blended = _mm_or_si128(
+            _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)),
+            opaque);
+        // Pixels whose texels are all empty keep what they show.
+        blended = _mm_blendv_epi8(blended, destination, _mm_cmpeq_epi32(any, zero));
+        _mm_storeu_si128(at, blended);
+    }
+    if (i < count) {
+        TurnedRowPlain(out + i, count - i, _mm_cvtsi128_si32(us), _mm_cvtsi128_si32(vs), stepU,
+                       stepV, image, tinted, tints);
+    }
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void TurnedRow(std::uint32_t* out, int count, std::int32_t u, std::int32_t v, std::int32_t stepU,
+               std::int32_t stepV, const SoftwareImage& image, bool tinted,
+               const std::uint32_t (&tints)[4]) {
+#if defined(VONK_AVX2_LOOPS)
+    if (kHasAvx2 && wideVectors) {
+        TurnedRowWide(out, count, u, v, stepU, stepV, image, tinted, tints);
+        return;
+    }
+#endif
+    TurnedRowPlain(out, count, u, v, stepU, stepV, image, tinted, tints);
+}
+
 }  // namespace
 
 namespace software_blend {
 
 Clip Clip::All(const SDL_Surface* target) { return {0, 0, target->w, target->h}; }
+
+bool SetWideVectors(bool on) {
+    wideVectors = on;
+#if defined(VONK_AVX2_LOOPS)
+    return kHasAvx2;
+#else
+    return false;
+#endif
+}
 
 bool Supports(const SDL_Surface* target) {
     if (!target || !target->pixels || SDL_MUSTLOCK(target)) return false;
@@ -548,7 +691,6 @@ VONK_WIDE_VECTORS void DrawTransformed(SDL_Surface* target, const Clip& clip,
     const float texelsX = image.width / size.x, texelsY = image.height / size.y;
     const float seenWidth = size.x * fill;
 
-    const int lastColumn = image.width - 1, lastRow = image.height - 1;
     if (rotationDegrees == 0) {
         ScaledRows(target, clip, image, centre, size, flipX, flipY, seenWidth, tinted, tints);
         return;
@@ -591,22 +733,8 @@ VONK_WIDE_VECTORS void DrawTransformed(SDL_Surface* target, const Clip& clip,
                            stepV = static_cast<std::int32_t>(dv * 65536);
         std::int32_t u = static_cast<std::int32_t>((u0 - 0.5f) * 65536) + first * stepU,
                      v = static_cast<std::int32_t>((v0 - 0.5f) * 65536) + first * stepV;
-        std::uint32_t* out = Row(target, y);
-        for (int i = first; i < last; ++i, u += stepU, v += stepV) {
-            const int x0 = std::clamp(u >> 16, 0, lastColumn),
-                      x1 = std::clamp((u >> 16) + 1, 0, lastColumn);
-            const int y0 = std::clamp(v >> 16, 0, lastRow),
-                      y1 = std::clamp((v >> 16) + 1, 0, lastRow);
-            const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF,
-                                fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
-            const std::uint32_t* row0 = image.Row(y0);
-            const std::uint32_t* row1 = image.Row(y1);
-            // Most of a rotated box is empty art: nothing to blend there.
-            if ((row0[x0] | row0[x1] | row1[x0] | row1[x1]) == 0) continue;
-            std::uint32_t p = Mix(Mix(row0[x0], row0[x1], fx), Mix(row1[x0], row1[x1], fx), fy);
-            if (tinted) p = Tint(p, tints);
-            out[boxLeft + i] = Over(p, out[boxLeft + i]);
-        }
+        TurnedRow(Row(target, y) + boxLeft + first, last - first, u, v, stepU, stepV, image, tinted,
+                  tints);
     }
 }
 

@@ -90,6 +90,10 @@ struct Clip {
     friend bool operator==(const Clip&, const Clip&) = default;
 };
 
+/// Lets the draws use the processor's wide vector instructions where it has them (the
+/// default), or keeps them to the plain loops, which give the same pixels (for tests that
+/// compare the two). Returns whether the processor has them.
+bool SetWideVectors(bool on);
 /// Whether the surface is one these functions can draw on (32-bit, 8 bits per colour,
 /// red-green-blue from the high byte down).
 bool Supports(const SDL_Surface* target);
