@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -103,10 +104,15 @@ host::Rect Lettering(const host::Text& text) {
 }
 
 /// The labels the player can read now: drawn, not blank, and covered by nothing of another
-/// popup or panel (what catches pointers at the label's middle, if anything, holds it).
+/// popup or panel (what catches pointers at the label's middle, if anything, holds it or is
+/// drawn beneath it, as a popup's dim is beneath the top bar drawn over it).
 nlohmann::ordered_json Labels() {
     nlohmann::ordered_json labels = nlohmann::ordered_json::array();
     const host::EventSystem& events = host::EventSystem::Main();
+    std::unordered_map<const host::GameObject*, size_t> drawn;  // the place in drawing order
+    for (host::Canvas* canvas : host::UiLayout::CanvasesInDrawOrder())
+        for (host::GameObject* object : host::UiLayout::ObjectsInDrawOrder(*canvas))
+            drawn.emplace(object, drawn.size());
     for (host::Canvas* canvas : host::UiLayout::CanvasesInDrawOrder())
         for (host::GameObject* object : host::UiLayout::ObjectsInDrawOrder(*canvas)) {
             const host::Text* text = object->GetComponent<host::Text>();
@@ -115,9 +121,12 @@ nlohmann::ordered_json Labels() {
             const host::Rect pixels = host::UiLayout::ToScreenPixels(Lettering(*text));
             const host::GameObject* top =
                 events.Raycast({pixels.x + pixels.width / 2, pixels.y + pixels.height / 2});
-            if (top && !IsUnder(object, top)) continue;
+            const auto topAt = top ? drawn.find(top) : drawn.end();
+            const bool beneath = topAt != drawn.end() && topAt->second < drawn.at(object);
+            if (top && !IsUnder(object, top) && !beneath) continue;
             nlohmann::ordered_json entry{{"path", PathOf(*object)}};
             entry.update(RectJson(pixels));
+            entry["text"] = text->text;
             labels.push_back(std::move(entry));
         }
     return labels;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "host/platform/preferences.h"
+#include "host/platform/preferences_factory.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -122,6 +124,45 @@ TEST_F(LotteryE2E, OpenedChestsPayTheirDrawnRecordsOnceThenTheMainMenu) {
     EXPECT_EQ(CountLines(opened, "analytics ShowRewardAds position=lottery"), 2) << opened.out;
     EXPECT_EQ(CountLines(none, "analytics ShowRewardAds"), 0) << none.out;
     EXPECT_GE(CountLines(opened, "vibrate "), 1) << "a prize landing buzzes\n" << opened.out;
+}
+
+// A player with coins from before opens a chest: the top bar goes on showing the level's
+// coins, and the lottery's own counter the player's coins, the chest's prize counted in.
+TEST_F(LotteryE2E, TheTopBarKeepsTheLevelsCoinsWhileAChestPays) {
+    const auto data = folder.Path() / "rich";
+    host::OpenStores(data).preferences->SetString("PlayerData",
+                                                  R"({"levelUnlock":2,"live":3,"coin":500})");
+    double last = 0;
+    std::string replay = "wait scene Game Play\n" + LevelTwoMoves(last);
+    // Pressed again should the first press come before the chests are up.
+    for (const double after : {6, 9})
+        replay += std::to_string(last + after) + " click " + kPopup + "Slot1/BtnOpen\n";
+    const auto file = folder.Path() / "rich.replay";
+    std::ofstream(file) << replay;
+    const auto dump = folder.Path() / "rich-ui.json";
+    const ProgramRun run =
+        RunVonk("--headless --verbose --now 2026-12-23T10:00:00 --seed 7 --level 2 --replay '" +
+                    file.string() + "' --dump-ui '" + dump.string() + "' --data-dir '" +
+                    data.string() + "'",
+                folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Draw> draws = Draws(run);
+    ASSERT_FALSE(draws.empty()) << run.err;
+    ASSERT_GT(draws[0].coin, 0) << "the seed's first chest holds coins";
+    const int coins = Saved("rich").value("coin", 0);
+    const int levelCoins = coins - 500 - draws[0].coin;
+    ASSERT_GT(levelCoins, 0) << "the level's coins are banked as it ends\n" << run.err;
+
+    std::ifstream in(dump);
+    const Json ui = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(ui.is_object());
+    auto label = [&ui](const std::string& path) {
+        for (const Json& entry : ui.at("labels"))
+            if (entry.value("path", "") == path) return entry.value("text", std::string("?"));
+        return std::string("(not shown)");
+    };
+    EXPECT_EQ(label("GamePlayCanvas/TopBar/Coin/TxtCoin"), std::to_string(levelCoins));
+    EXPECT_EQ(label("GamePlayCanvas/PopupLotery/Panel/Coins/TxtCoin"), std::to_string(coins));
 }
 
 // Without a video the chests stay shut: nothing is paid, the main menu still follows.

@@ -48,6 +48,8 @@ constexpr float kUprightSpacing = 340;
 constexpr host::Vector2 kUprightPanel{1030, 820};
 constexpr host::Vector2 kPanelSize{1560, 820};
 constexpr host::Vector2 kChestSize{300, 240};
+constexpr host::Vector2 kWalletAt{kPanelSize.x / 2 - 220, kPanelSize.y / 2 - 80};
+constexpr host::Vector2 kUprightWalletAt{kUprightPanel.x / 2 - 180, -kPanelSize.y / 2 + 80};
 constexpr int kCoinsFlying = 8;
 constexpr int kHeartsFlying = 3;
 
@@ -153,20 +155,43 @@ host::GameObject* FindPath(host::GameObject& root, std::initializer_list<const c
 }
 
 /// While the lottery shows: keys and the d-pad move between its buttons (the level may have
-/// turned them to the hero), and the top bar's coin counter, to which the prizes fly, shows
-/// the player's coins instead of the level's.
+/// turned them to the hero), and the hub counts coins on the popup's own counter of the
+/// player's coins, to which the prizes fly: the top bar's label goes on showing the level's
+/// coins.
 class ChestsStage : public host::Behaviour {
 public:
+    host::Ref<host::Text> wallet;
+
     void OnEnable() override {
         host::InputManager::Main().uiNavigation = true;
         UIManager* hub = UIManager::Instance();
-        if (hub && hub->playerData && hub->txtCoin)
-            hub->txtCoin->text = host::WithThousandsSeparators(hub->playerData->coin);
+        if (!hub || !wallet) return;
+        if (hub->txtCoin != wallet) levelCoins_ = hub->txtCoin;
+        hub->txtCoin = wallet;
+        if (hub->playerData) wallet->text = host::WithThousandsSeparators(hub->playerData->coin);
     }
+    void OnDisable() override {
+        UIManager* hub = UIManager::Instance();
+        if (hub && wallet && hub->txtCoin == wallet) hub->txtCoin = levelCoins_;
+    }
+
+private:
+    host::Ref<host::Text> levelCoins_;
 };
 
+/// The popup's counter of the player's coins ("Coins", its label "TxtCoin").
+host::Text* Wallet(host::GameObject& panel) {
+    host::GameObject* coins = Child(panel, "Coins");
+    // Landscape right of the title plate; upright, where the plate leaves no room, right of
+    // Continue.
+    Place(coins, kCentre, kWalletAt, {300, 84});
+    UiKit::Upright(coins, kUprightWalletAt);
+    return UiKit::CoinCounter(*coins, kGold);
+}
+
 LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& flights, host::GameObject& topBar,
-                       const std::shared_ptr<GameAssets>& assets, int index) {
+                       host::GameObject& wallet, const std::shared_ptr<GameAssets>& assets,
+                       int index) {
     const std::string number = std::to_string(index + 1);
     host::GameObject* slot = Child(panel, "Slot" + number);
     Place(slot, kCentre, {(index - (kChests - 1) / 2.0f) * kChestSpacing, -20}, {400, 560});
@@ -206,7 +231,7 @@ LoteryItem* BuildChest(host::GameObject& panel, host::GameObject& flights, host:
     }));
 
     host::Ref<host::GameObject> layer(&flights);
-    host::GameObject* coinCounter = FindPath(topBar, {"Coin", "Icon"});
+    host::GameObject* coinCounter = wallet.transform.Find("Icon");
     host::GameObject* heartCounter = FindPath(topBar, {"Heart", "Icon"});
     host::Ref<host::GameObject> coinTarget(coinCounter), heartTarget(heartCounter);
     auto* buzz = chest->AddComponent<Vibratable>();
@@ -243,14 +268,16 @@ host::GameObject* BuildChestsPopup(host::GameObject& canvas, host::GameObject& t
     layer->sortingOrder = Scenery::kEffectsSortingOrder;
     layer->overrideSorting = true;
 
+    host::Text* wallet = Wallet(*panel);
     auto* lottery = popup->AddComponent<UILotery>();
     for (int i = 0; i < kChests; ++i)
-        lottery->loteryItems.emplace_back(BuildChest(*panel, *flights, topBar, assets, i));
+        lottery->loteryItems.emplace_back(BuildChest(
+            *panel, *flights, topBar, *wallet->gameObject()->transform.parent(), assets, i));
     host::Ref<UILotery> self(lottery);
     AddButton(*panel, "BtnBack", "green", "Continue", {0, -kPanelSize.y / 2 + 80}, [self] {
         if (self) self->Back();
     });
 
-    popup->AddComponent<ChestsStage>();
+    popup->AddComponent<ChestsStage>()->wallet = wallet;
     return popup;
 }

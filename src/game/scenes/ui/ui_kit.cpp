@@ -75,6 +75,16 @@ host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, 
     return header;
 }
 
+host::Text* CoinCounter(host::GameObject& plate, host::Color ink) {
+    SlicedPicture(&plate, "UI/wardrobe/price_tag");
+    host::GameObject* icon = Child(plate, "Icon");
+    Place(icon, {0, 0.5f}, {14, 0}, {64, 64}, {0, 0.5f});
+    Picture(icon, "UI/icons/coin");
+    host::Text* label = Label(plate, "TxtCoin", "", 44, {34, 2}, {200, 70});
+    label->color = ink;
+    return label;
+}
+
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, host::Vector2 position, host::Vector2 size) {
     host::GameObject* go = Child(parent, name);

@@ -49,6 +49,9 @@ void SpanAcross(host::GameObject* go, float margin);
 /// clear of the top bar (a panel that FitInside shrinks keeps it clear too).
 host::GameObject* TitlePlate(host::GameObject& panel, const std::string& title, host::Color ink,
                              float drop = 24);
+/// Dresses a placed 300×84 object as a counter of the player's coins: the price-tag plate,
+/// the coin and its "TxtCoin" label in ink, which it returns (the caller keeps it current).
+host::Text* CoinCounter(host::GameObject& plate, host::Color ink);
 /// A centred text child.
 host::Text* Label(host::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, host::Vector2 position, host::Vector2 size);

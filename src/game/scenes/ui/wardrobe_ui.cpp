@@ -667,13 +667,7 @@ WardrobeUi BuildWardrobeUi(
         auto* rect = coins->GetComponent<host::RectTransform>();
         rect->anchorMin = rect->anchorMax = kCentre;
         rect->anchoredPosition = {kPanelSize.x / 2 - 370, kPanelSize.y / 2 - 70};
-        SlicedPicture(coins, "UI/wardrobe/price_tag");
-        host::GameObject* icon = Child(*coins, "Icon");
-        Place(icon, {0, 0.5f}, {14, 0}, {64, 64}, {0, 0.5f});
-        Picture(icon, "UI/icons/coin");
-        host::Text* label = Label(*coins, "TxtCoin", "", 44, {34, 2}, {200, 70});
-        label->color = kGold;
-        coins->AddComponent<CoinMirror>()->label = label;
+        coins->AddComponent<CoinMirror>()->label = UiKit::CoinCounter(*coins, kGold);
     }
 
     host::GameObject* infoObject = Child(*panel, "Info");
