@@ -101,9 +101,10 @@ void DrawCanvases(DrawContext& context);
 /// Asks for the art and text of every interface object that is hidden now (inactive, or
 /// below an inactive one: a popup not opened yet) as it would first be drawn once shown,
 /// drawing nothing: with SpriteTextures::SetPreparing and Renderer::PrepareText, what a
-/// first opening needs is made ahead. Large art (over a megabyte) is left to be made when
-/// shown, and at most `mostTexts` labels are made (those made already are kept held); true
-/// when any was.
+/// first opening needs is made ahead. Large art (a backdrop; art over 2 MB of pixels, or
+/// whose texture would hold more than SpriteTextures::kMostHeldBytes) is left to be made
+/// when shown, and at most `mostTexts` labels are made (those made already are kept held);
+/// true when any was.
 bool PrepareHiddenInterface(DrawContext& context, int mostTexts);
 
 /// A scale rounded to steps of a quarter octave, so that art rasterized for a scaled

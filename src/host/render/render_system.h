@@ -40,9 +40,9 @@ public:
     static constexpr long long kPreparedBytesPerFrame = 256ll << 10;
     /// Labels made at most in a frame for hidden interface objects.
     static constexpr int kPreparedTextsPerFrame = 2;
-    /// Art and text held for hidden interface objects at most: popups not opened must not
-    /// cost a level more than a few megabytes.
-    static constexpr long long kMostPreparedTextureBytes = 6ll << 20;
+    /// Art and text held for hidden interface objects at most (the bytes the renderer holds
+    /// for them): popups not opened must not cost a level more than a few megabytes.
+    static constexpr long long kMostPreparedTextureBytes = 3ll << 20;
     static constexpr long long kMostPreparedTextBytes = 2ll << 20;
     /// Art is made ahead only after a frame whose drawing took less than this.
     static constexpr double kPrepareAfterFrameUnderMs = 4;

@@ -95,6 +95,9 @@ public:
     /// text, for reports.
     virtual long long textureBytes() const { return 0; }
     virtual long long textBytes() const { return 0; }
+    /// Bytes it holds now for one texture, counted as textureBytes() counts them (0 for an
+    /// unknown id): art of few colours can hold a small part of its pixels' bytes.
+    virtual long long textureBytes(TextureId) const { return 0; }
     /// Bytes of the copy of the scene kept under a popup's dim (see SdlRenderer), for reports.
     virtual long long sceneCopyBytes() const { return 0; }
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.

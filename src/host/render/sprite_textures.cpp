@@ -47,19 +47,25 @@ SpriteTexture SpriteTextures::GetSliced(const Sprite& sprite, const SliceLayout&
 SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
     if (!renderer_.drawsPixels()) return {};
     if (auto it = textures_.find(key); it != textures_.end()) {
-        if (preparing_)
+        if (preparing_) {
             it->second.heldUntilFrame = frame_ + kHeldFrames;
-        else
+            // Drawn scaled meanwhile, it may hold its pixels whole now.
+            it->second.texture.heldBytes = renderer_.textureBytes(it->second.texture.id);
+        } else {
             it->second.lastUsedFrame = frame_;
+        }
         return it->second.texture;
     }
+    // Made ahead once already and let go: it waits until it is shown.
+    if (preparing_ && tooLargeToHold_.contains(key)) return {};
     if (deferring_) {
         // Kept by copy: the pass that noted it may let go of the sprite before Resolve.
         pending_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));
         return {};
     }
     Make(key, sprite);
-    return textures_.at(key).texture;
+    const auto made = textures_.find(key);
+    return made != textures_.end() ? made->second.texture : SpriteTexture{};
 }
 
 void SpriteTextures::Make(const Key& key, const Sprite& sprite) {
@@ -75,6 +81,13 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
     } else if (art) {
         texture = {renderer_.CreateTexture(*art), art->width, art->height};
     }
+    texture.heldBytes = renderer_.textureBytes(texture.id);
+    if (preparing_ && texture.heldBytes > kMostHeldBytes) {
+        // Held for a popup not open, it would cost more memory than its first frame is worth.
+        renderer_.DestroyTexture(texture.id);
+        tooLargeToHold_.insert(key);
+        return;
+    }
     if (auto old = textures_.find(key); old != textures_.end()) Free(old->second);
     bytes_ += Bytes(texture);
     // Art made ahead is not drawn this frame: it must not free its other sizes that are.
@@ -85,7 +98,7 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
 long long SpriteTextures::heldBytes() const {
     long long bytes = 0;
     for (const auto& [key, entry] : textures_)
-        if (Held(entry)) bytes += Bytes(entry.texture);
+        if (Held(entry)) bytes += entry.texture.heldBytes;
     return bytes;
 }
 
@@ -229,6 +242,7 @@ void SpriteTextures::FreeOtherSizes(const std::set<std::pair<std::string, std::s
 }
 
 void SpriteTextures::FreeUnusedThisFrame() {
+    tooLargeToHold_.clear();  // a new scene: its art is other art
     std::erase_if(textures_, [this](auto& item) {
         if (item.second.lastUsedFrame == frame_) return false;
         Free(item.second);

@@ -23,6 +23,9 @@ struct SpriteTexture {
     TextureId id = 0;  ///< 0 when the art is missing or the renderer draws nothing
     int width = 0;     ///< texture pixels
     int height = 0;
+    /// What the renderer holds for it (Renderer::textureBytes): art of few colours (a
+    /// panel's flat middle, a gradient) holds a small part of its pixels' bytes.
+    long long heldBytes = 0;
 };
 
 /// The textures one renderer draws sprites with, made on first use at the size they are
@@ -71,10 +74,12 @@ public:
     /// popup not opened): asking does not count as drawing, and each texture found or made
     /// meanwhile is held for kHeldFrames, kept though unused and over the budget and though
     /// its art is drawn at another size too, so that it is there when first shown. Asked
-    /// for again within that time, it stays held.
+    /// for again within that time, it stays held. A texture made that way that holds more
+    /// than kMostHeldBytes is let go at once and not made ahead again (it is made when shown).
     void SetPreparing(bool preparing) { preparing_ = preparing; }
     static constexpr long long kHeldFrames = 150;
-    /// Bytes of the textures held that way now.
+    static constexpr long long kMostHeldBytes = 1ll << 20;
+    /// Bytes the renderer holds for the textures held that way now.
     long long heldBytes() const;
     /// Makes about `mostBytes` (at least one) of the art that the last frame drew stand-ins
     /// for; the rest is forgotten, and noted again by the next frame that still wants it.
@@ -139,6 +144,7 @@ private:
     Noted pending_;
     Noted soon_;
     std::unordered_map<int, Drawn> drawn_;
+    std::set<Key> tooLargeToHold_;  ///< art made ahead once and found to hold too much
     bool deferring_ = false;
     bool preparing_ = false;
     long long frame_ = 0;

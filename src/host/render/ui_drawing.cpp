@@ -77,10 +77,17 @@ Affine2 AboutPivot(const GameObject& object) {
            Affine2::Place({-point.x, -point.y}, 0, {1, 1});
 }
 
+/// How large art may be to be made now: its pixels (a sliced picture's source art) and, when
+/// sliced, the picture composed from them, in bytes; -1 for no limit.
+struct AheadLimits {
+    long long artBytes = -1;
+    long long composedBytes = -1;
+};
+
 /// The texture of an image with a sprite seen at quad, its art made at `raster` times the
 /// layout's own size.
 TextureId ImageTexture(DrawContext& context, const Image& image, const ScreenQuad& quad,
-                       Vector2 raster, long long mostBytes = -1) {
+                       Vector2 raster, AheadLimits limits = {}) {
     const int w =
         std::max(1, static_cast<int>(std::lround(quad.size.x / quad.stretch.x * raster.x)));
     const int h =
@@ -92,9 +99,14 @@ TextureId ImageTexture(DrawContext& context, const Image& image, const ScreenQua
         image.type == Image::Type::Sliced
             ? PlanSlices(*image.sprite, w, h, {canvasScale * raster.x, canvasScale * raster.y})
             : std::nullopt;
-    const long long pixels = slices ? static_cast<long long>(slices->width) * slices->height
-                                    : static_cast<long long>(w) * h;
-    if (mostBytes >= 0 && pixels * 4 > mostBytes) return 0;
+    const long long artBytes =
+        4 * (slices ? static_cast<long long>(slices->sourceWidth) * slices->sourceHeight
+                    : static_cast<long long>(w) * h);
+    const long long composedBytes =
+        slices ? 4 * static_cast<long long>(slices->width) * slices->height : 0;
+    if ((limits.artBytes >= 0 && artBytes > limits.artBytes) ||
+        (limits.composedBytes >= 0 && composedBytes > limits.composedBytes))
+        return 0;
     return slices ? context.textures.GetSliced(*image.sprite, *slices).id
                   : context.textures.Get(*image.sprite, w, h).id;
 }
@@ -240,9 +252,11 @@ void DrawCanvases(DrawContext& context) {
 
 namespace {
 
-/// Art made ahead is small: a screenful of large art (backdrops, panels composed whole)
-/// held for popups not open would cost more memory than their first frame is worth.
-constexpr long long kMostPreparedBytes = 1ll << 20;
+/// Art made ahead costs a quiet frame a few milliseconds at most: a picture of up to 2 MB
+/// of pixels, a sliced one composed up to a wide screen's worth from such art (its middle
+/// rows repeat). What it holds once made is bounded apart (SpriteTextures::kMostHeldBytes):
+/// a panel of few colours holds a small part of its pixels' bytes, a backdrop is never made.
+constexpr AheadLimits kAheadLimits{2ll << 20, 10ll << 20};
 
 /// The art of a hidden object as it shows at rest once shown: its layout unscaled, as a
 /// popup zooming in first draws it (see RasterScales). `texts` counts down the labels this
@@ -258,7 +272,7 @@ void PrepareObject(DrawContext& context, const GameObject& object, int& texts) {
     ScreenQuad quad;
     quad.centre = {pixels.x + pixels.width / 2, pixels.y + pixels.height / 2};
     quad.size = {pixels.width, pixels.height};
-    if (hasArt) ImageTexture(context, *image, quad, {1, 1}, kMostPreparedBytes);
+    if (hasArt) ImageTexture(context, *image, quad, {1, 1}, kAheadLimits);
     if (hasText && text->fontSize * UiLayout::ScaleFactor() >= 1) {
         TextDraw draw = LabelDraw(*text, quad, {1, 1});
         draw.color.a = 1;  // a label faded out while hidden is shown at its colour

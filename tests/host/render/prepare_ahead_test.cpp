@@ -35,16 +35,24 @@ protected:
     }
 
     /// A picture of that colour, size reference pixels, centred at x (reference pixels
-    /// from the centre) in the popup.
-    void AddPicture(const std::string& fill, Vector2 size, float x) {
+    /// from the centre) in the popup. Shaded, it fades diagonally to white, so that every
+    /// pixel differs from its neighbours and its texture holds all of its pixels' bytes.
+    Image* AddPicture(const std::string& fill, Vector2 size, float x, bool shaded = false) {
         GameObject* o = CreateGameObject("Picture" + fill, popup);
         auto* rect = o->AddComponent<RectTransform>();
         rect->sizeDelta = size;
         rect->anchoredPosition = {x, 0};
-        o->AddComponent<Image>()->sprite = SvgSprite(
+        const std::string paint = shaded ? "url(#shade)" : "#" + fill;
+        auto* image = o->AddComponent<Image>();
+        image->sprite = SvgSprite(
             "art" + fill,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#)" +
-                fill + R"("/></svg>)");
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" data-slice="2">)"
+            R"(<linearGradient id="shade" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#)" +
+                fill +
+                R"("/><stop offset="1" stop-color="#fff"/></linearGradient>)"
+                R"(<rect width="10" height="10" fill=")" +
+                paint + R"("/></svg>)");
+        return image;
     }
 
     void AddLabel(const std::string& words) {
@@ -113,25 +121,55 @@ TEST_F(PrepareAheadTest, ArtMadeAheadIsHeldWhileItsPopupStaysHidden) {
 }
 
 TEST_F(PrepareAheadTest, LargeArtIsMadeOnlyWhenShown) {
-    // 1000×600 reference pixels: 2.4 MB at 1920×1080, more than is held for a hidden popup.
+    // 1000×600 reference pixels: 2.4 MB at 1920×1080, more than a quiet frame makes.
     AddPicture("ff0000", {1000, 600}, 0);
     EXPECT_TRUE(PrepareWhileHidden().empty());
     popup->SetActive(true);
     EXPECT_TRUE(Near(Draw().At(960, 540), kRed));
 }
 
+TEST_F(PrepareAheadTest, APanelOfFewColoursIsMadeAheadThoughItSpansTheScreen) {
+    // Sliced to 1800×900: 6.5 MB of pixels, but its rows repeat and its colour is flat, so
+    // its texture holds a small part of that.
+    AddPicture("00ff00", {1800, 900}, 0)->type = Image::Type::Sliced;
+    EXPECT_EQ(PrepareWhileHidden(), (std::vector<int>{1}));
+    EXPECT_LT(system->textures().heldBytes(), 256 << 10);
+
+    const int madeBefore = SvgRasterizer::Shared().rasterizedCount();
+    popup->SetActive(true);
+    const PixelImage opened = Draw();
+    EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), madeBefore);
+    EXPECT_TRUE(Near(opened.At(100, 540), kGreen));
+    EXPECT_TRUE(Near(opened.At(1800, 900), kGreen));
+}
+
+TEST_F(PrepareAheadTest, ArtWhoseTextureHoldsTooMuchIsLetGoAndNotMadeAheadAgain) {
+    // 800×500 shaded: 1.6 MB of pixels that all differ, over what one texture may hold ahead.
+    AddPicture("0000ff", {800, 500}, 0, true);
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int madeAtStart = art.rasterizedCount();
+    PrepareWhileHidden();
+    EXPECT_EQ(system->textures().heldBytes(), 0);
+    for (int frame = 0; frame < 200; ++frame) system->DrawFrame();
+    const int madeBefore = art.rasterizedCount();
+    EXPECT_EQ(madeBefore, madeAtStart + 1) << "made once, then left alone";
+    popup->SetActive(true);
+    EXPECT_TRUE(Near(Draw().At(960 - 390, 540 - 240), kBlue, 0.05f));
+    EXPECT_EQ(art.rasterizedCount(), madeBefore + 1) << "made when shown";
+}
+
 TEST_F(PrepareAheadTest, WhatIsHeldForHiddenPopupsStaysWithinItsShare) {
-    // Forty pictures of 240 kB: more than is held for popups not open.
+    // Forty shaded pictures of 240 kB: more than is held for popups not open.
     for (int i = 0; i < 40; ++i) {
         char fill[8];
         std::snprintf(fill, sizeof fill, "%02x0000", i * 6);
-        AddPicture(fill, {300, 200}, static_cast<float>(i));
+        AddPicture(fill, {300, 200}, static_cast<float>(i), true);
     }
-    PrepareWhileHidden();
+    for (int frame = 0; frame < 60; ++frame) system->DrawFrame();
     const long long held = system->textures().heldBytes();
     EXPECT_GT(held, RenderSystem::kMostPreparedTextureBytes / 2);
     EXPECT_LE(held, RenderSystem::kMostPreparedTextureBytes + 300 * 200 * 4);
-    // Shown, the rest is made as usual.
+    // Shown, the rest is made as usual: the last picture lies on top, its corner darkest.
     popup->SetActive(true);
-    EXPECT_TRUE(Near(Draw().At(960 + 39, 540), {39 * 6 / 255.0f, 0, 0, 1}));
+    EXPECT_TRUE(Near(Draw().At(960 + 39 - 148, 540 - 98), {39 * 6 / 255.0f, 0, 0, 1}, 0.05f));
 }

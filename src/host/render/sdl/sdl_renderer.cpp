@@ -150,20 +150,27 @@ long long SdlRenderer::sceneCopyBytes() const {
     return under_ ? static_cast<long long>(under_->pitch) * under_->h : 0;
 }
 
+long long SdlRenderer::Bytes(const Texture& texture) {
+    const SoftwareImage& cpu = texture.cpu;
+    long long bytes = static_cast<long long>(
+        cpu.argb.size() * sizeof(std::uint32_t) + cpu.rowStart.size() * sizeof(std::uint32_t) +
+        cpu.runs.size() * sizeof(cpu.runs[0]) + cpu.runsBegin.size() * 2 * sizeof(std::uint32_t) +
+        cpu.solidStart.size() * 2 * sizeof(std::uint16_t) +
+        cpu.spans.size() * sizeof(cpu.spans[0]) +
+        cpu.spansBegin.size() * 2 * sizeof(std::uint32_t));
+    if (texture.sdl) bytes += 4ll * texture.width * texture.height;
+    return bytes;
+}
+
 long long SdlRenderer::textureBytes() const {
     long long bytes = 0;
-    for (const auto& [id, texture] : textures_) {
-        const SoftwareImage& cpu = texture.cpu;
-        bytes += static_cast<long long>(cpu.argb.size() * sizeof(std::uint32_t) +
-                                        cpu.rowStart.size() * sizeof(std::uint32_t) +
-                                        cpu.runs.size() * sizeof(cpu.runs[0]) +
-                                        cpu.runsBegin.size() * 2 * sizeof(std::uint32_t) +
-                                        cpu.solidStart.size() * 2 * sizeof(std::uint16_t) +
-                                        cpu.spans.size() * sizeof(cpu.spans[0]) +
-                                        cpu.spansBegin.size() * 2 * sizeof(std::uint32_t));
-        if (texture.sdl) bytes += 4ll * texture.width * texture.height;
-    }
+    for (const auto& [id, texture] : textures_) bytes += Bytes(texture);
     return bytes;
+}
+
+long long SdlRenderer::textureBytes(TextureId texture) const {
+    auto it = textures_.find(texture);
+    return it == textures_.end() ? 0 : Bytes(it->second);
 }
 
 bool SdlRenderer::SetFont(const std::filesystem::path& file) { return text_->SetFont(file); }

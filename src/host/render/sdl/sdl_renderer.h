@@ -51,6 +51,7 @@ public:
     /// How many images of text have been made so far (labels not already held at that size).
     long long textImagesMade() const;
     long long textureBytes() const override;
+    long long textureBytes(TextureId texture) const override;
     /// The text textures (see SdlText).
     long long textBytes() const override;
     long long sceneCopyBytes() const override;
@@ -82,6 +83,8 @@ private:
         int height = 0;
         bool opaque = false;
     };
+    /// What a texture holds, as textureBytes counts it.
+    static long long Bytes(const Texture& texture);
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window);
     SDL_Texture* SdlTexture(Texture& texture);
