@@ -58,10 +58,10 @@ std::string RenderSystem::MemoryReport() const {
            mb(static_cast<double>(SvgRasterizer::Shared().cachedBytes()));
 }
 
-void RenderSystem::PrepareAhead(DrawContext& context) {
+bool RenderSystem::PrepareAhead(DrawContext& context) {
     if (prepareIn_ > 0) {
         --prepareIn_;
-        return;
+        return false;
     }
     textures_.SetDeferring(true);
     textures_.SetPreparing(true);
@@ -76,10 +76,12 @@ void RenderSystem::PrepareAhead(DrawContext& context) {
     textures_.ForgetPending();
     // All made: the next walk only keeps it held (and finds what is new by then).
     if (!made) prepareIn_ = kPreparedRefreshFrames;
+    return made;
 }
 
 void RenderSystem::DrawFrame() {
     const auto started = std::chrono::steady_clock::now();
+    const long long textBytesBefore = renderer_.textBytes();
     DrawContext context{renderer_, textures_, scales_, white_};
     // New art is rasterized all at once, on several threads, then the frame is drawn with
     // it: the first pass only learns what the frame needs. Frames with no new art (nearly
@@ -119,12 +121,24 @@ void RenderSystem::DrawFrame() {
     // Nor while a popup's copy of the scene is held: the art made ahead would lie beside it.
     if (!madeArt && !paced && !sceneChanged_ && drawnMs < prepareUnderMs_ &&
         renderer_.sceneCopyBytes() == 0) {
-        PrepareAhead(context);
+        madeArt = PrepareAhead(context);
     }
     textures_.EndFrame();
     scales_.EndFrame();
-    if (sceneChanged_ || artDone) {
+    madeArt = madeArt || renderer_.textBytes() != textBytesBefore;  // labels made or let go
+    if (madeArt) {
+        framesWithoutArt_ = 0;
+        artSinceGiveBack_ = true;
+    } else {
+        ++framesWithoutArt_;
+    }
+    // Also once the art has stopped coming (a level's first seconds, a popup's first
+    // opening): what was kept for reuse while it came, and the memory its making left free,
+    // are not kept while nothing new is drawn.
+    const bool artSettled = artSinceGiveBack_ && framesWithoutArt_ >= kGiveBackAfterFrames;
+    if (sceneChanged_ || artDone || artSettled) {
         sceneChanged_ = false;
+        artSinceGiveBack_ = false;
         SvgRasterizer::Shared().ForgetImages();
         Heap::GiveBackFreePages();
     }

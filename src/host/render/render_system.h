@@ -24,7 +24,8 @@ public:
     /// Draws a frame from the engine's render hooks every frame until this is destroyed. On
     /// the first frame of a new active scene, the textures it does not draw are freed before
     /// its new art is made, the rasterizer's images are forgotten and the freed memory is
-    /// given back to the system; the same once the art made beneath a cover is all made.
+    /// given back to the system; the same once the art made beneath a cover is all made,
+    /// and kGiveBackAfterFrames after the last new art or label was made.
     void Attach(Engine& engine);
     /// Draws one frame now: clears to the main camera's background (black without a
     /// camera), the world, then the canvases. Presenting is the display's job.
@@ -50,6 +51,8 @@ public:
     void SetPrepareAfterFrameUnderMs(double ms) { prepareUnderMs_ = ms; }
     /// Frames between the walks that keep the art made ahead held once it is all made.
     static constexpr int kPreparedRefreshFrames = 60;
+    /// Frames without new art after which what its making kept and left free goes.
+    static constexpr int kGiveBackAfterFrames = 60;
 
     Renderer& renderer() { return renderer_; }
     /// Threads that rasterize the new art of a frame together (1: the main thread alone).
@@ -63,8 +66,8 @@ private:
     static int DefaultRasterThreads();
     /// After a quiet frame: makes a slice of the art that hidden interface objects (popups
     /// not opened yet) will need, so that a first opening only draws; once all of it is made,
-    /// keeps it held with a walk now and then.
-    void PrepareAhead(DrawContext& context);
+    /// keeps it held with a walk now and then. True when it made anything.
+    bool PrepareAhead(DrawContext& context);
 
     Renderer& renderer_;
     SpriteTextures textures_;
@@ -73,6 +76,8 @@ private:
     int threads_ = DefaultRasterThreads();
     bool sceneChanged_ = false;
     bool artWaited_ = false;  // the last frame left art to make beneath a cover
+    int framesWithoutArt_ = 0;
+    bool artSinceGiveBack_ = false;  // art or labels made since memory was last given back
     double prepareUnderMs_ = kPrepareAfterFrameUnderMs;
     int prepareIn_ = 0;  ///< quiet frames until the next walk of the hidden interface
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // hooks check it before drawing

@@ -70,6 +70,33 @@ TEST_F(SceneChangeTest, ANewSceneFreesWhatOnlyTheOldOneDrewAndKeepsWhatBothDraw)
     EXPECT_EQ(SvgRasterizer::Shared().cachedBytes(), 0u) << "the rasterizer's images are let go";
 }
 
+// What the rasterizer kept for reuse while art was coming goes once none has come for a
+// while, and comes back only while new art is made: a level played on holds no images its
+// first seconds made.
+TEST_F(SceneChangeTest, TheRasterizersImagesGoOnceNoNewArtHasComeForAWhile) {
+    const auto shownLater = SvgSprite("later", Box("#3A86FF"));
+    AddScene("One", {SvgSprite("first", Box("#3CB371")), SvgSprite("blank", Box("none"))});
+    SceneManager::LoadScene("One");
+    Frames(1);
+    Image* later =
+        SceneManager::GetActiveScene()->GetRoot(0)->transform.GetChild(1)->GetComponent<Image>();
+    later->sprite = nullptr;
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the scene's first art" : "art shown later");
+        Draw();
+        ASSERT_GT(art.cachedBytes(), 0u) << "kept while art is coming";
+        for (int frame = 1; frame < RenderSystem::kGiveBackAfterFrames; ++frame) Draw();
+        EXPECT_GT(art.cachedBytes(), 0u) << "not before that many frames without art";
+        Draw();
+        EXPECT_EQ(art.cachedBytes(), 0u);
+        later->sprite = shownLater;
+    }
+    const int drawn = art.rasterizedCount();
+    for (int frame = 0; frame < 3 * RenderSystem::kGiveBackAfterFrames; ++frame) Draw();
+    EXPECT_EQ(art.rasterizedCount(), drawn) << "nothing is drawn again for it";
+}
+
 /// An opaque image whose rows are the colours of `rows`, one letter a row.
 PixelImage Rows(const std::string& rows, int width) {
     PixelImage image;
