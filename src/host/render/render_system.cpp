@@ -99,8 +99,11 @@ void RenderSystem::DrawFrame() {
         // The old scene is gone: what it alone drew goes before the new scene's art is made,
         // so that the two are never held together.
         if (pass == 0 && sceneChanged_) textures_.FreeUnusedThisFrame();
-        if (pass == 1 || !textures_.ResolvePending(
-                             threads_, paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt))
+        // Beneath a cover a new scene's first frame has spent its time on measuring the art
+        // (documents read the first time) and freeing the old scene's: the making starts next.
+        if (pass == 1 || (paced && sceneChanged_) ||
+            !textures_.ResolvePending(threads_,
+                                      paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt))
             break;
         madeArt = true;
     }

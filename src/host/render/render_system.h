@@ -32,8 +32,9 @@ public:
     void DrawFrame();
 
     /// New art a frame makes at most while the screen is covered (see ArtPacing): a few
-    /// milliseconds of drawing on the art threads.
-    static constexpr long long kCoveredBytesPerFrame = 2ll << 20;
+    /// milliseconds of drawing on the art threads, even on a busy machine. The first frame
+    /// of a new scene makes none: it measures the scene's art and frees the old scene's.
+    static constexpr long long kCoveredBytesPerFrame = 1ll << 20;
     /// Art a frame makes at most in the place of stand-ins (see SpriteTextures::GetFor).
     static constexpr long long kSoonBytesPerFrame = 1ll << 20;
 

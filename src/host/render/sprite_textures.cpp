@@ -123,12 +123,15 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
     std::stable_sort(waiting.begin(), waiting.end(), [&](const auto& a, const auto& b) {
         return bytesOf(a->first) > bytesOf(b->first);
     });
+    // Each image counts its fixed cost too (its document walked, a surface set up, a file
+    // written): twenty small images take as long to make as one large one.
     std::vector<Noted::iterator> chosen;
-    long long chosenBytes = 0;
+    long long chosenCost = 0;
     for (const auto& it : waiting) {
-        if (mostBytes && !chosen.empty() && chosenBytes + bytesOf(it->first) > *mostBytes) break;
+        const long long cost = bytesOf(it->first) + kImageCostBytes;
+        if (mostBytes && !chosen.empty() && chosenCost + cost > *mostBytes) break;
         chosen.push_back(it);
-        chosenBytes += bytesOf(it->first);
+        chosenCost += cost;
     }
     // Large art about to be made at a new size: its old sizes go first, not after the new
     // one is made, so that both are not held at once.

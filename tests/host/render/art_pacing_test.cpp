@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/object.h"
+#include "host/engine/scene_manager.h"
 #include "host/render/art_pacing.h"
 #include "host/render/render_fixture.h"
 #include "host/render/svg_rasterizer.h"
@@ -17,8 +18,9 @@ namespace {
 
 class ArtPacingTest : public RenderTest {
 protected:
-    /// Six pictures of 800×300 reference pixels (0.96 MB each at 1920×1080) in a grid, each
-    /// its own colour; returns where their centres are drawn.
+    /// Six pictures of 350×300 reference pixels (0.42 MB each at 1920×1080: two fit a
+    /// covered frame's share) in a grid, each its own colour; returns where their centres
+    /// are drawn.
     std::vector<std::pair<Vector2, Color>> MakePictures() {
         const std::vector<std::string> fills = {"#ff0000", "#00ff00", "#0000ff",
                                                 "#ffff00", "#00ffff", "#ff00ff"};
@@ -27,7 +29,7 @@ protected:
             const Vector2 anchor{0.25f + 0.5f * static_cast<float>(i % 2),
                                  0.2f + 0.3f * static_cast<float>(i / 2)};
             centres.push_back(
-                AddPicture("picture" + std::to_string(i), fills[i], anchor, {800, 300}));
+                AddPicture("picture" + std::to_string(i), fills[i], anchor, {350, 300}));
         }
         return centres;
     }
@@ -100,8 +102,33 @@ TEST_F(ArtPacingTest, UnderACoverTheArtIsMadeAFewMegabytesAFrameUntilTheScreenIs
     EXPECT_EQ(art.rasterizedCount() - before, 6);
 }
 
+// Small art costs more than its bytes (each image is set up and written on its own): a
+// screenful of icons is spread over frames like one large picture.
+TEST_F(ArtPacingTest, UnderACoverManySmallPicturesAreSpreadOverFrames) {
+    std::vector<std::pair<Vector2, Color>> icons;
+    for (int i = 0; i < 40; ++i)  // 2.5 KB each: all of them hold a tenth of a frame's share
+        icons.push_back(AddPicture("icon" + std::to_string(i), i % 2 ? "#ff0000" : "#00ff00",
+                                   {0.05f + 0.022f * static_cast<float>(i), 0.5f}, {25, 25}));
+    ArtPacing::SetScreenCovered(true);
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int before = art.rasterizedCount();
+    PixelImage frame = Draw();
+    const int most = static_cast<int>(RenderSystem::kCoveredBytesPerFrame /
+                                      (25 * 25 * 4 + SpriteTextures::kImageCostBytes));
+    EXPECT_EQ(art.rasterizedCount() - before, most) << "as many as the share pays for";
+    EXPECT_EQ(Shown(frame, icons), most);
+    int frames = 1;
+    while (ArtPacing::artWaiting() && frames < 20) {
+        frame = Draw();
+        ++frames;
+    }
+    EXPECT_EQ(frames, (40 + most - 1) / most);
+    EXPECT_EQ(Shown(frame, icons), 40);
+    EXPECT_EQ(art.rasterizedCount() - before, 40) << "each made once";
+}
+
 TEST_F(ArtPacingTest, UnderACoverArtLargerThanAFramesShareIsDrawnABandOfRowsAFrame) {
-    // 1920×1080 pixels, 8.3 MB: a band of 256 rows fits the 2 MB of a frame.
+    // 1920×1080 pixels, 8.3 MB: a band of 256 rows (2 MB) a frame, the least that is drawn.
     const auto backdrop = AddPicture("backdrop", "#00ffff", {0.5f, 0.5f}, {1920, 1080});
     ArtPacing::SetScreenCovered(true);
     SvgRasterizer& art = SvgRasterizer::Shared();
@@ -144,4 +171,38 @@ TEST_F(ArtPacingTest, UnderACoverTheLargestArtComesFirstAndTheImagesKeptGoOnceAl
     }
     EXPECT_EQ(Shown(frame, small), 8);
     EXPECT_EQ(art.cachedBytes(), 0u);
+}
+
+// The first frame of a scene reads its documents the first time (to measure its art) and
+// frees the old scene's textures; beneath a cover that is the frame's work, and the making
+// starts with the next one.
+TEST_F(ArtPacingTest, UnderACoverANewScenesFirstFrameMakesNoArt) {
+    system->Attach(*engine);
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "covered" : "uncovered");
+        const std::string name = covered ? "Covered" : "Uncovered";
+        const auto picture = SvgSprite(
+            name,
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="30"><rect width="80" height="30" fill="#0000ff"/></svg>)");
+        SceneManager::AddToBuild(name, [picture](Scene& scene) {
+            GameObject* canvas = scene.CreateGameObject("Canvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<RectTransform>()->Stretch();
+            GameObject* o = scene.CreateGameObject("Picture", canvas);
+            o->AddComponent<RectTransform>()->sizeDelta = {80, 30};
+            o->AddComponent<Image>()->sprite = picture;
+        });
+        ArtPacing::SetScreenCovered(covered);
+        SceneManager::LoadSceneAsync(name);
+        for (int frame = 0; frame < 10 && !SceneManager::IsLoaded(name); ++frame) Frames(1);
+        ASSERT_TRUE(SceneManager::IsLoaded(name));
+        const int before = art.rasterizedCount();
+        Frames(1);
+        EXPECT_EQ(art.rasterizedCount() - before, covered ? 0 : 1);
+        EXPECT_EQ(ArtPacing::artWaiting(), covered);
+        Frames(1);
+        EXPECT_EQ(art.rasterizedCount() - before, 1);
+        EXPECT_FALSE(ArtPacing::artWaiting());
+    }
 }
