@@ -985,10 +985,18 @@ def pickups():
     write(P + "heart.svg", document(48, 48, outlined([
         path(heart, HEART), path("M-15 -8Q-15 -13 -10 -13", "none", stroke=HEART_LIGHT, stroke_width=4)],
         width=2), title="heart"))
-    write(P + "key.svg", document(56, 32, outlined([
-        circle(-14, 0, 10, KEY), circle(-14, 0, 4, "#FFF3C4"),
-        path("M-4 -3H22V3H18V9H13V3H9V8H4V3H-4Z", KEY),
-        path("M-20 -5Q-18 -8 -14 -8", "none", stroke=WHITE, stroke_width=2)], width=2), title="key"))
+    # The level's way out: drawn larger than a coin, turned, on a warm halo with two sparkles,
+    # so that it reads at a glance against sky and soil alike.
+    write(P + "key.svg", document(112, 112, [
+        circle(0, 0, 50, KEY, stroke="none", opacity=0.3),
+        circle(0, 0, 38, "#FFF3C4", stroke="none", opacity=0.5),
+        outlined([
+            circle(-14, 0, 10, KEY), circle(-14, 0, 4, "#FFF3C4"),
+            path("M-4 -3H22V3H18V9H13V3H9V8H4V3H-4Z", KEY),
+            path("M-20 -5Q-18 -8 -14 -8", "none", stroke=WHITE, stroke_width=2)], width=2,
+            transform="scale(1.8) rotate(-30)"),
+        outlined([star(30, -32, 9, WHITE, points=4, inner=0.35),
+                  star(-34, 30, 6, WHITE, points=4, inner=0.35)], width=1.5)], title="key"))
     write(P + "magnet.svg", document(48, 48, outlined([
         path("M-16 8V-4Q-16 -18 0 -18Q16 -18 16 -4V8H6V-4Q6 -8 0 -8Q-6 -8 -6 -4V8Z", DANGER),
         rect(-16, 8, 10, 8, "#E9EEF5"), rect(6, 8, 10, 8, "#E9EEF5")], width=2), title="magnet"))
@@ -1242,6 +1250,12 @@ def ui_icons():
                   path("M-16 -6V-16Q-16 -32 0 -32Q16 -32 16 -16V-6", "none", stroke="#ADB5BD", stroke_width=6),
                   rect(-26, -8, 52, 40, GOLD, rx=8), circle(0, 8, 6, OUT, stroke="none"),
                   rect(-2.5, 8, 5, 12, OUT, stroke="none")])
+    # The top bar's key: the pickup's key alone, flat, as wide as the icon allows.
+    icon("key", [group([
+        circle(-14, 0, 10, KEY), circle(-14, 0, 4, "#FFF3C4"),
+        path("M-4 -3H22V3H18V9H13V3H9V8H4V3H-4Z", KEY),
+        path("M-20 -5Q-18 -8 -14 -8", "none", stroke=WHITE, stroke_width=2)],
+        transform="translate(2,0) scale(1.8)", stroke_width=2)])
     icon("check", [path("M-32 2L-20 -10L-8 2L20 -26L32 -14L-8 26Z", "#3CB371")])
 
 

@@ -117,13 +117,22 @@ TEST_F(ArtTest, TheWorldArtTheAnimationsAndLevelsUseExists) {
                              "signs/touch"})
         ExpectDrawable(WorldSprite(name), name);
     for (const char* name :
-         {"icons/coin",         "icons/heart",      "icons/level_flag",    "icons/pause",
-          "icons/play",         "icons/settings",   "icons/music",         "icons/sound",
-          "icons/vibration",    "icons/close",      "icons/video_badge",   "icons/arrow_left",
-          "icons/arrow_right",  "icons/jump",       "icons/attack",        "icons/lock",
-          "icons/check",        "panels/panel",     "panels/button_green", "panels/button_purple",
-          "panels/button_blue", "panels/button_red"})
+         {"icons/coin",           "icons/heart",        "icons/level_flag",  "icons/pause",
+          "icons/play",           "icons/settings",     "icons/music",       "icons/sound",
+          "icons/vibration",      "icons/close",        "icons/video_badge", "icons/arrow_left",
+          "icons/arrow_right",    "icons/jump",         "icons/attack",      "icons/lock",
+          "icons/check",          "icons/key",          "panels/panel",      "panels/button_green",
+          "panels/button_purple", "panels/button_blue", "panels/button_red"})
         ExpectDrawable(host::Resources::Load<host::Sprite>(std::string("UI/") + name), name);
+}
+
+// The key is the level's way out: in the world it is drawn well larger than a coin, so it
+// reads at a glance among them.
+TEST_F(ArtTest, TheKeyPickupStandsOutAmongTheCoins) {
+    const host::Vector2 key = host::SpriteNativeSize(*WorldSprite("pickups/key"));
+    const host::Vector2 coin = host::SpriteNativeSize(*WorldSprite("pickups/coin"));
+    EXPECT_GE(key.x, 2 * coin.x);
+    EXPECT_GE(key.y, 2 * coin.y);
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ void BuildHud(host::GameObject& canvas, host::GameObject& topBar, LevelPopups& o
     out.objKey = Child(topBar, "ObjKey");
     Place(out.objKey, {0, 0.5f}, {1110, 0}, {80, 80}, {0, 0.5f});
     UiKit::Upright(out.objKey, {120, -124});
-    Picture(out.objKey, "World/pickups/key");
+    // Its own flat picture: the pickup's halo and sparkles are for finding it in the level.
+    Picture(out.objKey, "UI/icons/key");
     out.objKey->SetActive(false);
 }
 
