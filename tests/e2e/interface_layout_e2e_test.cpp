@@ -260,6 +260,51 @@ TEST_P(InterfaceLayoutTest, ButtonsFitTheWindowAndKeepClearOfEachOther) {
     }
 }
 
+// A popup hides only the menu's buttons its panel cuts, with their column: those wholly
+// beside it stay in sight under the dim, each on its own, however large the group it is in.
+TEST(InterfaceLayout, MenuButtonsWhollyBesideAPopupStayInSight) {
+    struct Case {
+        const char* screen;
+        std::string replay;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"daily reward",
+         "wait scene Main Menu\n",
+         {"MainMenuCanvas/BtnSkin", "MainMenuCanvas/BtnGift", "MainMenuCanvas/BtnSetting"}},
+        {"settings",
+         kMenuUp + "1.50 click MainMenuCanvas/BtnSetting\n",
+         {"MainMenuCanvas/Preview/BtnPrevious", "MainMenuCanvas/BtnPlayNow",
+          "MainMenuCanvas/BtnSpin"}},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const auto replay = folder.Path() / "r.replay";
+        const auto dump = folder.Path() / "ui.json";
+        std::ofstream(replay) << c.replay;
+        std::filesystem::remove_all(folder.Path() / "data");
+        const ProgramRun run = RunVonk(
+            "--headless --now 2026-12-23T10:00:00 --seed 7 --resolution 1920x1080 --seconds 4 "
+            "--replay '" +
+                replay.string() + "' --dump-ui '" + dump.string() + "' --data-dir '" +
+                (folder.Path() / "data").string() + "'",
+            folder.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(dump);
+        const Json ui = Json::parse(in, nullptr, false);
+        ASSERT_TRUE(ui.is_object());
+        for (const std::string& path : c.shown) {
+            const auto& covered = ui.at("covered");
+            const auto found = std::find_if(covered.begin(), covered.end(), [&](const Json& e) {
+                return e.value("path", "") == path;
+            });
+            ASSERT_NE(found, covered.end()) << path << " is not in sight";
+            EXPECT_EQ(found->at("seen").get<double>(), 1) << path;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWindowShape, InterfaceLayoutTest, testing::ValuesIn(ShapesToCheck()),
                          [](const testing::TestParamInfo<WindowShape>& shape) {
                              return std::string(shape.param.name);

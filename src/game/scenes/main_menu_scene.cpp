@@ -33,7 +33,10 @@ void BuildMainMenuScene(host::Scene& scene, const std::shared_ptr<GameAssets>& a
     const WardrobeUi wardrobe = BuildWardrobeUi(*canvas, *hero, assets, ui.coinChannel);
     {
         std::vector<host::GameObject*> widgets = ui.ownWidgets;
-        if (wardrobe.previewControls) widgets.push_back(wardrobe.previewControls);
+        // The preview's arrows one by one: its frame is as wide as the hero's stage.
+        if (host::GameObject* preview = wardrobe.previewControls)
+            for (int i = 0; i < preview->transform.childCount(); ++i)
+                widgets.push_back(preview->transform.GetChild(i));
         KeepMenuClearOfPanels(*canvas, widgets);
     }
     {
