@@ -414,13 +414,30 @@ PixelImage SoftwareImage::ToStraight() const {
 
 namespace {
 
+/// The span of a spanned row that holds source column s (the row's end when none does).
+[[gnu::always_inline]] inline const SoftwareImage::Span* SpanAt(const SoftwareImage& image,
+                                                                int sourceRow, int s) {
+    const SoftwareImage::Span* first = image.spans.data() + image.spansBegin[sourceRow];
+    const SoftwareImage::Span* last = image.spans.data() + image.spansEnd[sourceRow];
+    // Halved down to a few, then looked along: most rows hold only a few spans.
+    for (std::ptrdiff_t count = last - first; count > 8;) {
+        const std::ptrdiff_t half = count / 2;
+        if (first[half].end <= s) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    while (first != last && first->end <= s) ++first;
+    return first;
+}
+
 /// The source columns [s0, s1) of a spanned row written into `words` at their own columns.
 [[gnu::always_inline]] inline void ReadSpans(const SoftwareImage& image, int sourceRow, int s0,
                                              int s1, std::uint32_t* words) {
     const SoftwareImage::Span* last = image.spans.data() + image.spansEnd[sourceRow];
-    const SoftwareImage::Span* span =
-        std::upper_bound(image.spans.data() + image.spansBegin[sourceRow], last, s0,
-                         [](int column, const SoftwareImage::Span& s) { return column < s.end; });
+    const SoftwareImage::Span* span = SpanAt(image, sourceRow, s0);
     for (int s = s0; span != last && s < s1; s = span->end, ++span)
         std::fill(words + s, words + std::min<int>(span->end, s1), span->word);
 }
@@ -446,9 +463,7 @@ namespace {
         return;
     }
     const SoftwareImage::Span* last = image.spans.data() + image.spansEnd[sourceRow];
-    const SoftwareImage::Span* span =
-        std::upper_bound(image.spans.data() + image.spansBegin[sourceRow], last, s0,
-                         [](int column, const SoftwareImage::Span& s) { return column < s.end; });
+    const SoftwareImage::Span* span = SpanAt(image, sourceRow, s0);
     for (int s = s0; span != last && s < s1; s = span->end, ++span) {
         const int pieceEnd = std::min<int>(span->end, s1);
         // The piece in target columns.
