@@ -732,6 +732,45 @@ TEST_F(IncrementalFramesTest, ATurningPictureRedrawsAroundWhatIsPainted) {
     }
 }
 
+// A disc turning about its centre (the fortune wheel spinning) paints nothing beyond its own
+// circle: each step draws again only the square around it, not the square around the
+// circle its corners would sweep, and still shows exactly what a whole redraw does.
+TEST_F(IncrementalFramesTest, ATurningDiscRedrawsOnlyTheSquareAroundIt) {
+    PixelImage disc = Transparent(60, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 30,
+                        dy = static_cast<float>(y) + 0.5f - 30;
+            if (dx * dx + dy * dy > 30 * 30) continue;
+            std::uint8_t* p = &disc.rgba[(y * 60 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 4);  // a pattern, so that turning shows
+            p[1] = static_cast<std::uint8_t>(y * 4);
+            p[2] = static_cast<std::uint8_t>(x < 30 ? 200 : 40);
+            p[3] = 255;
+        }
+    images.push_back(disc);
+    const int wheel = static_cast<int>(images.size()) - 1;
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    for (const float size : {60.0f, 90.0f}) {  // drawn at its own size and enlarged
+        SCOPED_TRACE(testing::Message() << size << " px");
+        Frame frame;
+        frame.pieces = std::vector<Piece>{{0, {0, 0, 200, 150}},
+                                          {wheel, {100 - size / 2, 75 - size / 2, size, size}}};
+        DrawOn(*renderer, kept, frame);
+        for (const float degrees : {10.0f, 45.0f, 100.0f, 222.5f, 315.0f}) {
+            SCOPED_TRACE(testing::Message() << degrees << "°");
+            frame.pieces[1].degrees = degrees;
+            DrawOn(*renderer, kept, frame);
+            const float side = size + 8 * size / 60 + 4;  // the taps' reach, whole pixels
+            EXPECT_GT(renderer->redrawnPixels(), size * size * 3 / 4);
+            EXPECT_LE(renderer->redrawnPixels(), side * side);
+            auto fresh = host::SdlRenderer::Offscreen(200, 150);
+            DrawOn(*fresh, Textures(*fresh), frame);
+            ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        }
+    }
+}
+
 // A slow sway (an idle hero's weapon) is drawn again only once it has moved far enough to
 // see; until then the screen keeps exactly the frame it shows, and the moves add up.
 TEST_F(IncrementalFramesTest, MovesTooSmallToSeeAddUpUntilTheyAreDrawn) {

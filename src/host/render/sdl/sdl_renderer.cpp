@@ -17,6 +17,24 @@ namespace {
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 
+/// The farthest corner of a painted texel from the image's centre, in texels.
+float PaintedRadius(const SoftwareImage& image) {
+    const float cx = static_cast<float>(image.width) / 2, cy = static_cast<float>(image.height) / 2;
+    if (image.runsBegin.size() < static_cast<std::size_t>(image.height)) return std::hypot(cx, cy);
+    float farthest = 0;
+    for (int y = image.paintedTop; y < image.paintedBottom; ++y) {
+        const std::uint32_t first = image.runsBegin[y], end = image.runsEnd[y];
+        if (first == end) continue;
+        // A row's farthest painted points are its first run's start and its last run's end.
+        const float dx = std::max(std::abs(image.runs[first].start - cx),
+                                  std::abs(image.runs[end - 1].end - cx));
+        const float dy = std::max(std::abs(static_cast<float>(y) - cy),
+                                  std::abs(static_cast<float>(y + 1) - cy));
+        farthest = std::max(farthest, std::hypot(dx, dy));
+    }
+    return farthest;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window)
@@ -97,6 +115,7 @@ TextureId SdlRenderer::CreateTexture(const PixelImage& image) {
     if (software_) {
         texture.cpu = SoftwareImage::From(image);
         texture.opaque = texture.cpu.opaque;
+        texture.paintedRadius = PaintedRadius(texture.cpu);
     } else {
         texture.opaque = true;
         for (std::size_t i = 3; i < image.rgba.size() && texture.opaque; i += 4)
@@ -335,12 +354,22 @@ Clip SdlRenderer::ClipNow(SDL_Surface* target) const {
 }
 
 Clip SdlRenderer::PaintedReach(const TextureDraw& draw) const {
-    const Clip whole = Reach(draw.destination, draw.rotationDegrees);
+    Clip whole = Reach(draw.destination, draw.rotationDegrees);
     auto it = textures_.find(draw.texture);
     if (it == textures_.end() || it->second.cpu.empty()) return whole;
     const Texture& texture = it->second;
     const SoftwareImage& image = texture.cpu;
     if (image.paintedRight <= image.paintedLeft) return {};  // nothing painted
+    if (draw.rotationDegrees != 0) {
+        // Turned about its centre, what it paints stays within its painted radius, widened by
+        // the bilinear taps (a pixel reads texels up to one and a half away on each axis).
+        const Rect& d = draw.destination;
+        const float perTexel = std::max(d.width / static_cast<float>(texture.width),
+                                        d.height / static_cast<float>(texture.height));
+        const float reach = (texture.paintedRadius + 3) * perTexel + 1;
+        const float cx = d.x + d.width / 2, cy = d.y + d.height / 2;
+        whole = Intersection(whole, Reach({cx - reach, cy - reach, 2 * reach, 2 * reach}, 0));
+    }
     if (image.paintedLeft == 0 && image.paintedTop == 0 && image.paintedRight == texture.width &&
         image.paintedBottom == texture.height)
         return whole;

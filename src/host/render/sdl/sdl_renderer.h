@@ -82,6 +82,9 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
+        /// How far from the texture's centre its painted pixels reach, in texels: a disc
+        /// (a wheel) turning about its centre changes no pixel beyond it, whatever the angle.
+        float paintedRadius = 0;
     };
     /// What a texture holds, as textureBytes counts it.
     static long long Bytes(const Texture& texture);
