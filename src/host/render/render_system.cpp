@@ -65,12 +65,17 @@ bool RenderSystem::PrepareAhead(DrawContext& context) {
     }
     textures_.SetDeferring(true);
     textures_.SetPreparing(true);
+    // Only from the disk cache on a start that has not opened the drawing libraries: how far
+    // preparing gets depends on the frames' times, and a start that gets further than the
+    // last one must not load the libraries for it.
+    SvgRasterizer::Shared().SetAhead(true);
     const bool moreText = renderer_.preparedTextBytes() < kMostPreparedTextBytes;
     const bool madeText = PrepareHiddenInterface(context, moreText ? kPreparedTextsPerFrame : 0);
     // Beyond its share, what is made already stays held and nothing more is made.
     const bool moreArt = textures_.heldBytes() < kMostPreparedTextureBytes;
     const bool made =
         (moreArt && textures_.ResolvePending(threads_, kPreparedBytesPerFrame)) || madeText;
+    SvgRasterizer::Shared().SetAhead(false);
     textures_.SetPreparing(false);
     textures_.SetDeferring(false);
     textures_.ForgetPending();

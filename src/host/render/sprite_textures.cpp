@@ -56,8 +56,9 @@ SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
         }
         return it->second.texture;
     }
-    // Made ahead once already and let go: it waits until it is shown.
-    if (preparing_ && tooLargeToHold_.contains(key)) return {};
+    // Made ahead once already and let go, or left for the drawing libraries: it waits until
+    // it is shown.
+    if (preparing_ && (tooLargeToHold_.contains(key) || needsLibraries_.contains(key))) return {};
     if (deferring_) {
         // Kept by copy: the pass that noted it may let go of the sprite before Resolve.
         pending_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));
@@ -73,6 +74,12 @@ void SpriteTextures::Make(const Key& key, const Sprite& sprite) {
 }
 
 void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage>& art) {
+    // Not missing: the disk lacks it and the drawing libraries are not open (see
+    // SvgRasterizer::SetAhead).
+    if (!art && preparing_ && SvgRasterizer::Shared().leftForLater()) {
+        needsLibraries_.insert(key);
+        return;
+    }
     SpriteTexture texture;
     // A missing art is remembered as id 0 too, so it is looked for once, not every frame.
     if (art && key.slices) {

@@ -148,6 +148,7 @@ private:
     Noted soon_;
     std::unordered_map<int, Drawn> drawn_;
     std::set<Key> tooLargeToHold_;  ///< art made ahead once and found to hold too much
+    std::set<Key> needsLibraries_;  ///< art not made ahead: it would open the drawing libraries
     bool deferring_ = false;
     bool preparing_ = false;
     long long frame_ = 0;

@@ -121,7 +121,14 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::filesystem::path& file) 
         }
         if (!problem.empty()) Log::Warning("art: " + problem);
     }
-    if (readable && !document->readable) Parse(*document, text);
+    if (readable && !document->readable) {
+        // Kept for none: asked again when it may be parsed, it is read and parsed then.
+        if (!MayParse()) {
+            if (!unknown_) unknown_ = std::make_unique<Document>();
+            return unknown_.get();
+        }
+        Parse(*document, text);
+    }
     if (document->readable) {
         std::string problem;
         document->slice = ReadSliceBorder(text, problem);
@@ -174,8 +181,17 @@ void SvgRasterizer::Parse(Document& document, const std::string& text) {
     document.measuresChanged = true;
 }
 
+bool SvgRasterizer::MayParse() {
+    if (ahead_ && disk_ && parsed_ == 0) {
+        leftForLater_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool SvgRasterizer::EnsureParsed(Document& document) {
     if (!document.parsed) {
+        if (!MayParse()) return false;
         bool readable = false;
         const std::string text = ReadFile(document.file, readable);
         if (readable) {

@@ -97,6 +97,18 @@ public:
     /// runs instead of drawing them (see ArtCache); an empty path keeps none.
     void SetDiskCache(const std::filesystem::path& folder);
 
+    /// Set while art is made ahead of need (a popup not opened yet): with a disk cache, as
+    /// long as librsvg has parsed nothing in this run, a document that would have to be
+    /// parsed is not, its art
+    /// comes back missing and nothing of it is remembered, so that a start whose art is all on
+    /// disk does not open the drawing libraries for art nobody has asked to see.
+    void SetAhead(bool ahead) {
+        ahead_ = ahead;
+        leftForLater_ = false;
+    }
+    /// Whether art was left unmade that way since SetAhead.
+    bool leftForLater() const { return leftForLater_; }
+
     /// Images actually drawn so far (misses of both caches), for tests and benchmarks.
     int rasterizedCount() const { return rasterized_; }
     /// Documents librsvg has parsed so far: those whose measures or images the disk cache
@@ -136,6 +148,8 @@ private:
     void Parse(Document& document, const std::string& text);
     /// Parses the document unless done; whether librsvg holds it now.
     bool EnsureParsed(Document& document);
+    /// Whether a document may be parsed now (see SetAhead).
+    bool MayParse();
     /// Keeps what was measured anew in the disk cache; problems logged when report is set.
     void SaveMeasures(bool report);
     /// Safe on any thread under Paint's rule; an image it cannot make without parsing comes
@@ -169,6 +183,10 @@ private:
     std::size_t budgetBytes_ = 2u << 20;
     int rasterized_ = 0;
     int parsed_ = 0;
+    bool ahead_ = false;
+    bool leftForLater_ = false;
+    /// What Open gives for a document that may not be parsed now: nothing known of it.
+    std::unique_ptr<Document> unknown_;
     std::unique_ptr<ArtCache> disk_;
     /// The image RasterizeRows is drawing.
     struct Banded {

@@ -173,3 +173,40 @@ TEST_F(PrepareAheadTest, WhatIsHeldForHiddenPopupsStaysWithinItsShare) {
     popup->SetActive(true);
     EXPECT_TRUE(Near(Draw().At(960 + 39 - 148, 540 - 98), {39 * 6 / 255.0f, 0, 0, 1}, 0.05f));
 }
+
+// How far making ahead gets depends on the frames' times: a start whose art is all on disk
+// makes ahead only what the disk holds, so that getting further than the last start did never
+// opens the drawing libraries; what it lacks is made when shown.
+TEST_F(PrepareAheadTest, AStartWhoseArtIsOnDiskMakesAheadOnlyWhatTheDiskHolds) {
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    struct NoDiskAfter {
+        ~NoDiskAfter() { SvgRasterizer::Shared().SetDiskCache({}); }
+    } noDiskAfter;
+    art.SetDiskCache(folder / "art-cache");
+    GameObject* shown = CreateGameObject("Shown", popup->transform.parent());
+    shown->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    shown->GetComponent<RectTransform>()->anchoredPosition = {0, 400};
+    shown->AddComponent<Image>()->sprite =
+        SvgSprite("shown", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                           R"(<rect width="10" height="10" fill="#ffff00"/></svg>)");
+    AddPicture("ff0000", {300, 200}, -400);
+    // The first start draws its scene (opening the libraries) and makes the picture ahead.
+    ASSERT_FALSE(PrepareWhileHidden().empty());
+    ASSERT_GT(art.parsedCount(), 0);
+
+    art.Clear();  // a later start on the same disk cache
+    Open(1920, 1080);
+    system->SetPrepareAfterFrameUnderMs(1e9);
+    AddPicture("0000ff", {300, 200}, 400);  // new art, not on disk
+    PrepareWhileHidden();
+    EXPECT_EQ(art.parsedCount(), 0) << "the drawing libraries stay closed";
+    EXPECT_EQ(art.rasterizedCount(), 0);
+    EXPECT_GT(system->textures().heldBytes(), 0) << "what the disk holds is made ahead";
+
+    popup->SetActive(true);
+    const PixelImage opened = Draw();
+    EXPECT_EQ(art.rasterizedCount(), 1) << "only the new picture is drawn, as it shows";
+    EXPECT_TRUE(Near(opened.At(960 - 400, 540), kRed));
+    EXPECT_TRUE(Near(opened.At(960 + 400, 540), kBlue));
+    EXPECT_TRUE(Near(opened.At(960, 540 - 400), {1, 1, 0, 1}));
+}
