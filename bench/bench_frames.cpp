@@ -210,7 +210,8 @@ BENCHMARK(BM_TourFrameTimesWindowed)
     ->Iterations(2);
 
 /// The share of one core the main menu takes while nothing on it moves: the CPU of a run
-/// that idles 10 s longer than another, over those 10 s (the start-up cancels out).
+/// that idles 10 s longer than another, over those 10 s (the start-up cancels out). After
+/// the replay's click the frames follow real time, as a player's do.
 void BM_IdleMenuCpuWindowed(benchmark::State& state) {
     if (!HasDisplay(state)) return;
     const std::string resolution = Resolution(static_cast<int>(state.range(0)));
@@ -220,10 +221,10 @@ void BM_IdleMenuCpuWindowed(benchmark::State& state) {
                              "1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
     constexpr double kShort = 5, kLong = 15;
     auto run = [&](double seconds) {
-        return Play(
-            {"--replay", replay, "--seconds", std::to_string(seconds), "--resolution", resolution});
+        return Play({"--replay", replay, "--live-after-replay", "--seconds",
+                     std::to_string(seconds), "--resolution", resolution});
     };
-    std::vector<double> shares, frameCpu;
+    std::vector<double> shares, frameCpu, frameRates;
     for (auto _ : state) {
         const Run brief = run(kShort), idle = run(kLong);
         if (!brief.succeeded || !idle.succeeded) {
@@ -231,12 +232,15 @@ void BM_IdleMenuCpuWindowed(benchmark::State& state) {
             break;
         }
         shares.push_back(100 * (idle.cpuSeconds - brief.cpuSeconds) / (kLong - kShort));
+        frameRates.push_back(static_cast<double>(idle.frames.size() - brief.frames.size()) /
+                             (kLong - kShort));
         for (std::size_t i = brief.frames.size(); i < idle.frames.size(); ++i)
             frameCpu.push_back(idle.frames[i].cpuMs);
     }
     fs::remove_all(scratch);
     state.counters["idle_core_percent"] = Mean(shares);
     state.counters["idle_frame_cpu_ms"] = Mean(frameCpu);
+    state.counters["idle_frames_per_s"] = Mean(frameRates);
 }
 BENCHMARK(BM_IdleMenuCpuWindowed)
     ->Arg(1280)

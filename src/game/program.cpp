@@ -39,6 +39,7 @@
 #include "host/engine/log.h"
 #include "host/engine/number_text.h"
 #include "host/engine/scene_manager.h"
+#include "host/engine/time.h"
 #include "host/input/input_manager.h"
 #include "host/platform/clock.h"
 #include "host/platform/data_folder.h"
@@ -54,9 +55,11 @@
 #include "host/platformer/level_event.h"
 #include "host/render/display.h"
 #include "host/render/frame_pacer.h"
+#include "host/render/idle_frames.h"
 #include "host/render/render_system.h"
 #include "host/render/sprite_art.h"
 #include "host/render/svg_rasterizer.h"
+#include "host/render/window_system.h"
 #include "host/services/vibrator_device.h"
 #include "host/ui/event_system.h"
 #include "host/ui/layout.h"
@@ -86,6 +89,7 @@ struct Options {
     bool noRewardedVideo = false;
     bool trace = false;
     bool traceFrames = false;
+    bool liveAfterReplay = false;
     bool verbose = false;
     std::optional<int> level;
     std::optional<Replay> replay;
@@ -326,7 +330,7 @@ void GoToLevelAfterStartUp(int level, bool headless, int& exitCode) {
 /// `--replay`: its scene names checked against the build list, then played from the first
 /// frame. Without --seconds (or --kill-at) it ends a short while after its last line, so a replay
 /// that leaves the game on a popup still ends. An error message, or empty.
-std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
+std::string StartReplay(const Replay& replay, bool endsOnItsOwn, host::Ref<ReplayPlayer>& started) {
     std::vector<std::string> scenes;
     scenes.reserve(host::SceneManager::sceneCountInBuildSettings());
     for (int i = 0; i < host::SceneManager::sceneCountInBuildSettings(); ++i)
@@ -335,6 +339,7 @@ std::string StartReplay(const Replay& replay, bool endsOnItsOwn) {
     // Before the first scene, so a wait on the splash scene sees it become active.
     ReplayPlayer* player = ReplayPlayer::Create(replay);
     if (endsOnItsOwn) player->endGraceSeconds = kReplayEndGraceSeconds;
+    started = host::Ref<ReplayPlayer>(player);
     return {};
 }
 
@@ -405,18 +410,22 @@ private:
 
 /// The frame loop until the run's seconds are played, the window closes or a stop is asked.
 /// Headless runs step a fixed 1/60 s as fast as they can; a window's frames follow real
-/// time, held to 60 a second by vsync or the pacer. A replay steps the fixed 1/60 s in a
+/// time, held to 60 a second by vsync or the pacer, and while nothing moves they wait for
+/// input until the next change is due (IdleFrames). A replay steps the fixed 1/60 s in a
 /// window too (still paced), so that it plays there exactly as headless: input timed in
-/// seconds lands on the same frames whatever the real frame times are.
-void RunFrames(const Options& options, host::Engine& engine, host::Display& display) {
+/// seconds lands on the same frames whatever the real frame times are; with
+/// --live-after-replay the frames follow real time again once its last line has run.
+void RunFrames(const Options& options, host::Engine& engine, host::Display& display,
+               const host::Ref<ReplayPlayer>& replay) {
     const bool windowed = display.kind() == host::DisplayKind::Window;
-    const bool fixedSteps = !windowed || options.replay.has_value();
+    bool fixedSteps = !windowed || options.replay.has_value();
     constexpr double kFrameSeconds = 1.0 / 60.0;
     constexpr double kLongestFrameSeconds = 0.1;  // after a stall the game slows instead of jumping
     const long long frames = options.seconds ? std::llround(*options.seconds / kFrameSeconds) : -1;
     const long long killFrame = options.killAt ? std::llround(*options.killAt / kFrameSeconds) : -1;
     host::FramePacer pacer;
     pacer.SetFixedSteps(fixedSteps);
+    host::IdleFrames idle;
     StartUpMeasure measure;
     FrameTracer tracer;
     double frameSeconds = kFrameSeconds;
@@ -440,10 +449,20 @@ void RunFrames(const Options& options, host::Engine& engine, host::Display& disp
         display.Present();
         if (options.traceFrames) tracer.End(i);
         measure.AfterFrame(i, windowed);
-        if (windowed) {
-            const double real = pacer.EndFrame();
-            if (!fixedSteps) frameSeconds = std::min(real, kLongestFrameSeconds);
+        if (!windowed) continue;
+        if (fixedSteps && options.liveAfterReplay && (!replay || replay->finished())) {
+            fixedSteps = false;
+            pacer.SetFixedSteps(false);
         }
+        if (!fixedSteps) {
+            // Input ends the wait at once; the pacer still holds the frame rate after it.
+            const double next = idle.SecondsToNextFrame(
+                host::Time::unscaledTime, host::InputManager::Main().secondsSinceInput(),
+                display.renderer().presentedChange());
+            host::WaitForWindowEvent(next - pacer.SecondsSinceFrameStart());
+        }
+        const double real = pacer.EndFrame();
+        if (!fixedSteps) frameSeconds = std::min(real, kLongestFrameSeconds);
     }
 }
 
@@ -502,8 +521,10 @@ int Play(const Options& options, const std::shared_ptr<GameAssets>& assets, host
     int levelExitCode = 0;
     if (options.level) GoToLevelAfterStartUp(*options.level, !windowed, levelExitCode);
     AddScenesToBuild(assets);
+    host::Ref<ReplayPlayer> replay;
     if (options.replay) {
-        if (std::string error = StartReplay(*options.replay, !options.seconds && !options.killAt);
+        if (std::string error =
+                StartReplay(*options.replay, !options.seconds && !options.killAt, replay);
             !error.empty())
             return UsageError(error);
     }
@@ -511,7 +532,7 @@ int Play(const Options& options, const std::shared_ptr<GameAssets>& assets, host
     host::SceneManager::LoadScene(GameConstant::SplashScene);
     // After the other SDL subsystems have started: the device opens while the first frames draw.
     host::AudioBackend::OpenInBackground(!windowed);
-    RunFrames(options, engine, *display);
+    RunFrames(options, engine, *display, replay);
     const int code = FinishRun(options, engine, *display, render, stores);
     return levelExitCode != 0 ? levelExitCode : code;
 }
@@ -619,6 +640,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, boo
         "with --trace, print the hero's position every this many seconds (tuning replays)");
     app.add_flag("--trace-frames", options.traceFrames,
                  "print each frame's wall and CPU milliseconds and scene on stdout");
+    app.add_flag("--live-after-replay", options.liveAfterReplay,
+                 "in a window, once the replay's last line has run, follow real time as a "
+                 "player's game does (benchmarks of what follows)");
     app.add_flag("--verbose", options.verbose, "print debug log lines too");
     app.add_option("--level", options.level, "start this level after the normal start-up");
     app.add_option("--replay", raw.replay,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "host/engine/frame_schedule.h"
 #include "host/engine/log.h"
 #include "host/engine/math.h"
 #include "host/engine/time.h"
@@ -447,16 +448,21 @@ void Animator::Tick(float seconds) {
 }
 
 bool Animator::PoseDue(bool stateChanged) {
+    // A pose that cannot change (paused) asks for no frames.
+    const bool moving = speed != 0 && (unscaledTime || Time::timeScale > 0);
     if (poseStepSeconds <= 0 || stateChanged) {
         poseStep_ = -1;
+        if (moving) FrameSchedule::EveryFrame();
         return true;
     }
     // Steps counted on the shared real clock, so that every stepped animator moves in the
     // same frames and the frames between them draw nothing new.
-    const auto step = static_cast<long long>(
-        std::floor(Time::unscaledTime / static_cast<double>(poseStepSeconds) + 1e-6));
+    const auto stepSeconds = static_cast<double>(poseStepSeconds);
+    const auto step = static_cast<long long>(std::floor(Time::unscaledTime / stepSeconds + 1e-6));
+    if (moving) FrameSchedule::DueAt(static_cast<double>(step + 1) * stepSeconds);
     if (step == poseStep_) return false;
     poseStep_ = step;
+    FrameSchedule::ShowedDueChange();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "host/engine/frame_schedule.h"
 #include "host/engine/log.h"
 #include "host/engine/object.h"
 #include "host/engine/time.h"
@@ -100,6 +101,8 @@ void Engine::Frame(double unscaledSeconds) {
     Time::unscaledTime += unscaledSeconds;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
+    FrameSchedule::BeginFrame();
+    const std::uint64_t hierarchyBefore = HierarchyVersion();
     Guarded("a frame-start hook", [&] { frameStart_.Invoke(unscaledSeconds); });
 
     fixedAccumulator_ += Time::deltaTime;
@@ -122,6 +125,12 @@ void Engine::Frame(double unscaledSeconds) {
     sequences_.ResumeEndOfFrame();
     DestroyMarked();
     Guarded("scene loading", [&] { scenes_.ProcessOperations(); });
+    // What the next frame has to do, of the engine's own: objects made, moved or turned on
+    // (they start, or are drawn anew), tweens, sequences and scene loads.
+    if (HierarchyVersion() != hierarchyBefore || scenes_.hasPendingOperations() ||
+        tweens_.Moving(Time::timeScale))
+        FrameSchedule::EveryFrame();
+    sequences_.TellSchedule();
 }
 
 void Engine::RunFrames(int frames, double frameSeconds) {

@@ -54,6 +54,7 @@ public:
     SceneManager();
     ~SceneManager();
     void ProcessOperations();  // once per frame, after destruction
+    bool hasPendingOperations() const { return !pending_.empty(); }
     void UnloadAll();
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/engine/frame_schedule.h"
 #include "host/engine/log.h"
 #include "host/engine/object.h"
 #include "host/engine/time.h"
@@ -97,6 +98,26 @@ void SequenceScheduler::Stop(SequenceId id) {
 void SequenceScheduler::StopAll(const Component* owner) {
     for (auto& r : running_)
         if (r.owner.get() == owner) r.owner.reset();
+}
+
+void SequenceScheduler::TellSchedule() const {
+    for (const Running& r : running_) {
+        if (!Alive(r)) continue;
+        const WaitCondition& w = r.handle.promise().wait;
+        switch (w.kind) {
+            case WaitCondition::Kind::Scaled:
+                if (Time::timeScale > 0)
+                    FrameSchedule::DueAt(Time::unscaledTime +
+                                         (w.until - Time::time) / Time::timeScale);
+                break;
+            case WaitCondition::Kind::Realtime:
+                FrameSchedule::DueAt(w.until);
+                break;
+            default:
+                FrameSchedule::EveryFrame();
+                return;
+        }
+    }
 }
 
 void SequenceScheduler::ResumeDue() { Resume(false); }

@@ -88,6 +88,9 @@ public:
     void ResumeDue();
     void ResumeEndOfFrame();
     int RunningCount() const { return static_cast<int>(running_.size()); }
+    /// Tells FrameSchedule when the running sequences are next due: a timed wait at its end
+    /// (a scaled one never while the time scale is 0), any other wait in the next frame.
+    void TellSchedule() const;
 
 private:
     struct Running {

@@ -188,6 +188,12 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     std::erase_if(tweens_, [](const auto& t) { return !t->IsActive(); });
 }
 
+bool TweenManager::Moving(float timeScale) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [timeScale](const auto& t) {
+        return t->IsActive() && (t->unscaled_ || timeScale > 0);
+    });
+}
+
 Tween& Tween::Float(Ref<Object> target, float from, float to, float durationSeconds,
                     std::function<void(float)> setter) {
     auto tween = std::make_unique<Tween>();

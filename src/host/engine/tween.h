@@ -119,6 +119,8 @@ public:
     Tween& Add(std::unique_ptr<Tween> tween);
     void Update(float scaledDt, float unscaledDt);
     int ActiveCount() const { return static_cast<int>(tweens_.size()); }
+    /// Whether a tween moves in the next frame at this time scale (at 0 only the unscaled).
+    bool Moving(float timeScale) const;
     void Clear() { tweens_.clear(); }
 
 private:

@@ -18,6 +18,10 @@ public:
     /// Call once a frame, after presenting. Sleeps until the frame's share is used up and
     /// returns the real seconds since the previous call (the frame that just ended).
     double EndFrame();
+    /// Real seconds since the last EndFrame returned: the frame's start on the game's clock.
+    double SecondsSinceFrameStart() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - last_).count();
+    }
 
 private:
     std::chrono::steady_clock::duration period_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/engine/engine.h"
+#include "host/engine/frame_schedule.h"
 #include "host/engine/scene_manager.h"
 #include "host/platform/heap.h"
 #include "host/platform/threads.h"
@@ -134,6 +135,8 @@ void RenderSystem::DrawFrame() {
     textures_.EndFrame();
     scales_.EndFrame();
     madeArt = madeArt || renderer_.textBytes() != textBytesBefore;  // labels made or let go
+    // Art still to make, or made for the next frame to draw: the frames go on meanwhile.
+    if (madeArt || paced || sceneChanged_ || artDone || artWaited_) FrameSchedule::EveryFrame();
     if (madeArt) {
         framesWithoutArt_ = 0;
         artSinceGiveBack_ = true;

@@ -102,6 +102,8 @@ public:
     virtual long long sceneCopyBytes() const { return 0; }
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.
     virtual void Present() = 0;
+    /// Whether the last Present showed anything new (true where that is not known).
+    virtual bool presentedChange() const { return true; }
     /// The next frame is drawn whole and shown even where nothing changed (a window
     /// uncovered, whose pixels the system may have lost).
     virtual void RedrawWhole() {}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/animation/animator.h"
 #include "host/animation/animator_controller.h"
 #include "host/data/resources.h"
+#include "host/engine/frame_schedule.h"
 #include "host/engine/scene_manager.h"
 #include "host/engine/time.h"
 #include "host/render/sprite_renderer.h"
@@ -441,6 +443,49 @@ TEST_F(AnimatorTest, SteppedPoseShowsTheClipsOwnMomentsInSharedSteps) {
     animator->SetTrigger("Go");
     Frames(1);  // between steps
     EXPECT_FLOAT_EQ(ArmRotation(), -45) << "a new state is shown at once";
+}
+
+// Stepped, an animator tells the frame loop when its next step is due: a loop that waits
+// until then, in frames of uneven length, shows every step, each the clip's own pose of that
+// moment, and a frame that comes early (an input) shows none. Unstepped it asks for every
+// frame; paused, for none.
+TEST_F(AnimatorTest, TellsTheFrameLoopWhenItsNextStepIsDue) {
+    controller->AddState("Sway", Turn(60, 1, true));
+    Start();
+    animator->poseStepSeconds = 1.0f / 20;
+    Frames(1);
+    // The clip's time then, from its pose, and the clock's.
+    const double clipAt = ArmRotation() / 60.0, clockAt = Time::unscaledTime;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        const double wait = FrameSchedule::nextDue() - Time::unscaledTime;
+        ASSERT_GT(wait, 0);
+        ASSERT_LE(wait, 1.0 / 20 + 1e-9);
+        const float before = ArmRotation();
+        if (step % 3 == 1) {
+            engine->Frame(wait / 2);
+            EXPECT_FALSE(FrameSchedule::showedDueChange());
+            EXPECT_FLOAT_EQ(ArmRotation(), before);
+            EXPECT_NEAR(FrameSchedule::nextDue() - Time::unscaledTime, wait / 2, 1e-6);
+            engine->Frame(wait / 2);
+        } else {
+            engine->Frame(wait);
+        }
+        EXPECT_FALSE(FrameSchedule::everyFrame());
+        EXPECT_TRUE(FrameSchedule::showedDueChange());
+        const double clip = std::fmod(clipAt + (Time::unscaledTime - clockAt), 1.0);
+        EXPECT_NEAR(ArmRotation(), 60 * clip, 0.01);
+    }
+
+    animator->poseStepSeconds = 0;
+    Frames(1);
+    EXPECT_TRUE(FrameSchedule::everyFrame());
+    animator->speed = 0;
+    Frames(1);
+    EXPECT_FALSE(FrameSchedule::everyFrame());
+    animator->poseStepSeconds = 1.0f / 20;
+    Frames(1);
+    EXPECT_EQ(FrameSchedule::nextDue(), FrameSchedule::kNever);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ public:
     /// The areas the last Present sent to the display (screen pixels; none when it sent
     /// nothing, the whole output when the frame was drawn whole).
     const std::vector<software_blend::Clip>& presentedAreas() const { return presented_; }
+    /// Drawn through the GPU, every frame is shown anew.
+    bool presentedChange() const override { return !presented_.empty(); }
     /// How many images of text have been made so far (labels not already held at that size).
     long long textImagesMade() const;
     long long textureBytes() const override;
