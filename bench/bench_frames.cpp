@@ -7,7 +7,8 @@
 //   frame of wall time, the frames over 16.7 ms, the CPU per frame (all of it, and in level
 //   play), the longest frame of a level's first two seconds and of a return to the menu,
 //   and the peak resident memory;
-// - the share of a core that the main menu takes while nothing moves.
+// - the share of a core that the game takes while nothing moves: the main menu, a popup open
+//   on it (daily reward, wheel, wardrobe) and a level's pause menu.
 // Needs a display: xvfb-run -a -s "-screen 0 2400x1080x24".
 #include <algorithm>
 #include <cmath>
@@ -209,20 +210,45 @@ BENCHMARK(BM_TourFrameTimesWindowed)
     ->Unit(benchmark::kSecond)
     ->Iterations(2);
 
-/// The share of one core the main menu takes while nothing on it moves: the CPU of a run
-/// that idles 10 s longer than another, over those 10 s (the start-up cancels out). After
-/// the replay's click the frames follow real time, as a player's do.
-void BM_IdleMenuCpuWindowed(benchmark::State& state) {
+/// Where an idle run is left alone: its replay (after which the frames follow real time, as a
+/// player's do) and extra options.
+struct IdlePlace {
+    const char* name;
+    const char* replay;
+    const char* level;  // "--level" or nothing
+};
+constexpr IdlePlace kIdlePlaces[] = {
+    {"menu", "wait scene Main Menu\n1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n",
+     nullptr},
+    {"daily reward", "wait scene Main Menu\n", nullptr},
+    {"wheel",
+     "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n"
+     "1.00 click MainMenuCanvas/BtnSpin\n",
+     nullptr},
+    {"wardrobe",
+     "wait scene Main Menu\n0.50 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n"
+     "1.00 click MainMenuCanvas/BtnSkin\n",
+     nullptr},
+    {"level pause", "wait scene Game Play\n1.00 click GamePlayCanvas/BtnPause\n", "1"},
+};
+
+/// The share of one core the game takes where nothing moves (the main menu, a popup open on
+/// it, a level's pause menu): the CPU of a run that idles 10 s longer than another, over those
+/// 10 s (the start-up cancels out).
+void BM_IdleCpuWindowed(benchmark::State& state) {
     if (!HasDisplay(state)) return;
     const std::string resolution = Resolution(static_cast<int>(state.range(0)));
+    const IdlePlace& place = kIdlePlaces[state.range(1)];
     const fs::path scratch = Scratch();
     const std::string replay = (scratch / "idle.replay").string();
-    std::ofstream(replay) << "wait scene Main Menu\n"
-                             "1.00 click MainMenuCanvas/PopupDailyReward/Panel/BtnClose\n";
+    std::ofstream(replay) << place.replay;
     constexpr double kShort = 5, kLong = 15;
     auto run = [&](double seconds) {
-        return Play({"--replay", replay, "--live-after-replay", "--seconds",
-                     std::to_string(seconds), "--resolution", resolution});
+        std::vector<std::string> args{
+            "--replay",     replay,    "--live-after-replay", "--seconds", std::to_string(seconds),
+            "--resolution", resolution};
+        if (place.level) args.insert(args.end(), {"--level", place.level});
+        return Play(args);
     };
     std::vector<double> shares, frameCpu, frameRates;
     for (auto _ : state) {
@@ -238,14 +264,21 @@ void BM_IdleMenuCpuWindowed(benchmark::State& state) {
             frameCpu.push_back(idle.frames[i].cpuMs);
     }
     fs::remove_all(scratch);
+    state.SetLabel(place.name);
     state.counters["idle_core_percent"] = Mean(shares);
     state.counters["idle_frame_cpu_ms"] = Mean(frameCpu);
     state.counters["idle_frames_per_s"] = Mean(frameRates);
 }
-BENCHMARK(BM_IdleMenuCpuWindowed)
-    ->Arg(1280)
-    ->Arg(1920)
-    ->Arg(2400)
+// The menu at every size; the popups and the pause menu at 1080p.
+BENCHMARK(BM_IdleCpuWindowed)
+    ->ArgNames({"width", "place"})
+    ->Args({1280, 0})
+    ->Args({1920, 0})
+    ->Args({2400, 0})
+    ->Args({1920, 1})
+    ->Args({1920, 2})
+    ->Args({1920, 3})
+    ->Args({1920, 4})
     ->Unit(benchmark::kSecond)
     ->Iterations(2);
 
