@@ -104,7 +104,10 @@ void RenderSystem::DrawFrame() {
         if (!paced) textures_.SetDeferring(false);
         // The old scene is gone: what it alone drew goes before the new scene's art is made,
         // so that the two are never held together.
-        if (pass == 0 && sceneChanged_) textures_.FreeUnusedThisFrame();
+        if (pass == 0 && sceneChanged_) {
+            textures_.FreeUnusedThisFrame();
+            renderer_.FreeTextUnusedThisFrame();
+        }
         // Beneath a cover a new scene's first frame has spent its time on measuring the art
         // (documents read the first time) and freeing the old scene's: the making starts next.
         if (pass == 1 || (paced && sceneChanged_) ||

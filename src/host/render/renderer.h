@@ -91,6 +91,9 @@ public:
     virtual void SetClip(std::optional<Rect> screenRect) = 0;
     /// Ends the frame: lets caches drop what has not been used for a while.
     virtual void EndFrame() {}
+    /// Frees the text not drawn since the last EndFrame, that kept for labels not shown yet
+    /// too (a scene change: what only the old scene drew or would have drawn).
+    virtual void FreeTextUnusedThisFrame() {}
     /// Bytes it holds now for textures (as stored: a row held once counts once) and for
     /// text, for reports.
     virtual long long textureBytes() const { return 0; }

@@ -14,6 +14,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/text.h"
 #include "render_fixture.h"
 
 using namespace host;
@@ -68,6 +69,43 @@ TEST_F(SceneChangeTest, ANewSceneFreesWhatOnlyTheOldOneDrewAndKeepsWhatBothDraw)
     EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), drawn + 1)
         << "the art both scenes draw is kept, not drawn again";
     EXPECT_EQ(SvgRasterizer::Shared().cachedBytes(), 0u) << "the rasterizer's images are let go";
+}
+
+// The labels made ahead for the old scene's hidden popups, and those it alone showed, go with
+// it: a level does not start holding the menu's text.
+TEST_F(SceneChangeTest, ANewSceneFreesTheOldScenesLabelsThoseMadeAheadToo) {
+    auto addScene = [](const std::string& name, const std::string& shown,
+                       const std::string& hidden) {
+        SceneManager::AddToBuild(name, [shown, hidden](Scene& scene) {
+            GameObject* canvas = scene.CreateGameObject("Canvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<RectTransform>()->Stretch();
+            for (const std::string& words : {shown, hidden}) {
+                if (words.empty()) continue;
+                GameObject* o = scene.CreateGameObject(words, canvas);
+                o->AddComponent<RectTransform>()->sizeDelta = {800, 120};
+                auto* text = o->AddComponent<Text>();
+                text->text = words;
+                text->fontSize = 80;
+                o->SetActive(words == shown);
+            }
+        });
+    };
+    addScene("Menu", "Play now", "Spin the wheel");
+    addScene("Level", "Level 1", "");
+    system->SetPrepareAfterFrameUnderMs(1e9);
+    system->Attach(*engine);
+    SceneManager::LoadScene("Menu");
+    Frames(10);
+    ASSERT_GT(renderer->preparedTextBytes(), 0) << "the hidden popup's label is made ahead";
+    const long long menuText = renderer->textBytes();
+
+    SceneManager::LoadSceneAsync("Level");
+    Frames(3);
+    ASSERT_TRUE(SceneManager::IsLoaded("Level"));
+    EXPECT_EQ(renderer->preparedTextBytes(), 0);
+    EXPECT_GT(renderer->textBytes(), 0) << "the level's own label is kept";
+    EXPECT_LT(renderer->textBytes(), menuText);
 }
 
 // What the rasterizer kept for reuse while art was coming goes once none has come for a

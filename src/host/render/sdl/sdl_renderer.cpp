@@ -935,6 +935,8 @@ void SdlRenderer::Flush() {
 
 long long SdlRenderer::textImagesMade() const { return text_->imagesMade(); }
 
+void SdlRenderer::FreeTextUnusedThisFrame() { text_->FreeUnusedThisFrame(); }
+
 void SdlRenderer::EndFrame() {
     Flush();
     text_->EndFrame();

@@ -70,6 +70,7 @@ public:
     void DrawText(const TextDraw& draw) override;
     bool PrepareText(const TextDraw& draw, bool mayMake) override;
     long long preparedTextBytes() const override;
+    void FreeTextUnusedThisFrame() override;
     void SetClip(std::optional<Rect> screenRect) override;
     void EndFrame() override;
     void Present() override;

@@ -237,6 +237,15 @@ void SdlText::Draw(const TextDraw& draw) {
                       SDL_FLIP_NONE);
 }
 
+void SdlText::FreeUnusedThisFrame() {
+    std::erase_if(cache_, [&](auto& item) {
+        if (item.second.lastUsedFrame == frame_) return false;
+        SDL_DestroyTexture(item.second.texture);
+        bytes_ -= 4ll * item.second.width * item.second.height;
+        return true;
+    });
+}
+
 void SdlText::EndFrame() {
     // Over the budget, texts are freed from the least recently used on, down to this frame's.
     long long keptFrom = frame_ + 1 - kUnusedFramesKept;

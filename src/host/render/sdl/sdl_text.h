@@ -44,6 +44,8 @@ public:
     /// it would draw nothing.
     std::optional<Rect> Measure(const TextDraw& draw);
     void EndFrame();
+    /// Frees every text not drawn since the last EndFrame, held ones too.
+    void FreeUnusedThisFrame();
     /// Images of text made so far (cache misses).
     long long imagesMade() const { return imagesMade_; }
     /// Bytes of the text textures held (4 a pixel).
