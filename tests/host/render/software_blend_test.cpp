@@ -712,6 +712,65 @@ TEST_F(IncrementalFramesTest, RowsUnderSolidArtAreDrawnFromItUpExactly) {
     }
 }
 
+// Backdrops leave out what later solid art paints over (the sky behind hills and ground):
+// every frame, as the art moves, is exactly what painting every piece in order gives.
+TEST_F(IncrementalFramesTest, BackdropsBehindSolidArtShowExactlyWhatPaintingAllGives) {
+    images.push_back(FewColours(200, 100, false));  // 5: hills, solid below a jagged ridge
+    images.push_back(Solid(50, 40, 200, 120, 40));  // 6: a ground tile
+    images.push_back(Solid(20, 90, 30, 30, 30));    // 7: a post too narrow to leave out
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame;
+    frame.pieces = std::vector<Piece>{
+        {0, {0, 0, 200, 150}},
+        {5, {-30, 50, 200, 100}},
+        {5, {170, 50, 200, 100}, 0, 1, true},
+        {6, {0, 110, 50, 40}},
+        {6, {50, 110, 50, 40}},
+        {6, {120, 97, 50, 40}},
+        {7, {100, 20, 20, 90}},
+        {1, {60, 80, 24, 24}},
+        {2, {130, 60, 40, 30}, 0, 0.7f},
+        {6, {10, 5, 50, 40}, 0, 0.5f},
+    };
+    // The plain way: every pixel of every piece laid down in order.
+    auto painted = [this](const Frame& f) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_FillRect(s, nullptr, 0x1A1A1A);
+        for (const Piece& p : f.pieces) {
+            const SoftwareImage image = SoftwareImage::From(images[p.image]);
+            host::software_blend::DrawImage(s, host::software_blend::Clip::All(s),
+                                            static_cast<int>(p.at.x), static_cast<int>(p.at.y),
+                                            image, image.width, p.flipX, false, p.alpha);
+        }
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                for (int shift : {16, 8, 0})
+                    rgb.push_back(
+                        static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] >>
+                            shift &
+                        0xFF);
+        SDL_FreeSurface(s);
+        return rgb;
+    };
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        DrawOn(*renderer, kept, frame);
+        const PixelImage shown = renderer->ReadPixels();
+        std::vector<std::uint8_t> rgb;
+        for (std::size_t i = 0; i < shown.rgba.size(); i += 4)
+            rgb.insert(rgb.end(), shown.rgba.begin() + i, shown.rgba.begin() + i + 3);
+        const std::vector<std::uint8_t> expected = painted(frame);
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            ASSERT_EQ(rgb[i], expected[i]) << "pixel " << i / 3 % 200 << "," << i / 3 / 200;
+        // The hills scroll, a tile sinks, the post walks: what each hides moves.
+        frame.pieces[1].at.x -= 13;
+        frame.pieces[2].at.x -= 13;
+        frame.pieces[5].at.y += 5;
+        frame.pieces[6].at.x += 11;
+    }
+}
+
 // A picture painted in one corner of its texture (a blade in its box), turning: only around
 // what is painted is drawn again, and nothing it leaves or reaches is missed.
 TEST_F(IncrementalFramesTest, ATurningPictureRedrawsAroundWhatIsPainted) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -620,17 +621,37 @@ bool SdlRenderer::SolidColumns(const Command& command, int top, int bottom, int&
     return left < right;
 }
 
-std::size_t SdlRenderer::FirstSeen(const Clip& band) const {
+bool SdlRenderer::WideCopy(const Command& command, int bandWidth) const {
+    if (command.kind != Command::Kind::Texture || command.reach.width * 2 < bandWidth) return false;
+    auto it = textures_.find(command.texture.texture);
+    return it != textures_.end() &&
+           CopiedUnscaled(command.texture, WholePixels(command.texture.destination),
+                          it->second.width, it->second.height);
+}
+
+std::size_t SdlRenderer::FirstSeen(const Clip& band, std::vector<Hidden>* hidden) const {
     // From the last draw back, the columns painted solid so far; once they span the band,
     // nothing drawn before can show there.
     std::vector<std::pair<int, int>> solid;  // sorted, apart
     const int bandRight = band.x + band.width;
+    // Hidden stretches narrower than this are drawn anyway: a piece costs more.
+    constexpr int kNarrowestHidden = 32;
     for (std::size_t i = frame_.size(); i-- > 0;) {
         const Command& command = frame_[i];
+        if (!Overlap(command.reach, band)) continue;
+        // A backdrop (wide, copied as it is) skips the stretches later draws paint solid:
+        // the sky behind the hills and the ground, the hills behind the ground.
+        if (hidden && !solid.empty() && WideCopy(command, band.width)) {
+            const int reachRight = command.reach.x + command.reach.width;
+            for (const auto& [solidLeft, solidRight] : solid) {
+                const int left = std::max(solidLeft, command.reach.x);
+                const int right = std::min(solidRight, reachRight);
+                if (right - left >= kNarrowestHidden)
+                    hidden->push_back({i, band.y, band.y + band.height, left, right});
+            }
+        }
         int left = 0, right = 0;
-        if (!Overlap(command.reach, band) ||
-            !SolidColumns(command, band.y, band.y + band.height, left, right))
-            continue;
+        if (!SolidColumns(command, band.y, band.y + band.height, left, right)) continue;
         left = std::max(left, band.x);
         right = std::min(right, bandRight);
         if (left >= right) continue;
@@ -652,16 +673,24 @@ void SdlRenderer::Redraw(SDL_Surface* target, const Clip& clip) {
     // part of hills, a panel) start drawing there: what lies beneath would be painted over.
     constexpr int kBandRows = 32;
     const int bottom = clip.y + clip.height;
+    hidden_.clear();
+    std::vector<std::size_t> firsts;
+    for (int top = clip.y; top < bottom; top += kBandRows)
+        firsts.push_back(
+            FirstSeen({clip.x, top, clip.width, std::min(kBandRows, bottom - top)}, &hidden_));
+    // Each backdrop's hidden stretches together, band under band, left to right.
+    std::sort(hidden_.begin(), hidden_.end(), [](const Hidden& a, const Hidden& b) {
+        return std::tie(a.draw, a.top, a.left) < std::tie(b.draw, b.top, b.left);
+    });
     std::size_t regionFirst = 0;
     int regionTop = clip.y;
-    for (int top = clip.y; top < bottom; top += kBandRows) {
-        const Clip band{clip.x, top, clip.width, std::min(kBandRows, bottom - top)};
-        const std::size_t first = FirstSeen(band);
-        if (top != clip.y && first != regionFirst) {
+    for (std::size_t band = 0; band < firsts.size(); ++band) {
+        const int top = clip.y + static_cast<int>(band) * kBandRows;
+        if (band > 0 && firsts[band] != regionFirst) {
             RedrawRegion(target, {clip.x, regionTop, clip.width, top - regionTop}, regionFirst);
             regionTop = top;
         }
-        regionFirst = first;
+        regionFirst = firsts[band];
     }
     RedrawRegion(target, {clip.x, regionTop, clip.width, bottom - regionTop}, regionFirst);
     SDL_RenderFlush(renderer_);
@@ -673,7 +702,7 @@ void SdlRenderer::RedrawRegion(SDL_Surface* target, const Clip& clip, std::size_
     // turning is drawn over a copy of it instead of over the whole scene again.
     const bool sceneSeen = hidden >= frame_.size() || hidden < veil_;
     if (!useUnder_ || !sceneSeen) {
-        RedrawFrom(target, clip, hidden);
+        RedrawFrom(target, clip, hidden, static_cast<std::size_t>(-1), true);
         return;
     }
     // Where the copy is stale, the scene is drawn again there first (on the target, its
@@ -699,7 +728,7 @@ void SdlRenderer::RedrawRegion(SDL_Surface* target, const Clip& clip, std::size_
 }
 
 void SdlRenderer::RedrawFrom(SDL_Surface* target, const Clip& clip, std::size_t hidden,
-                             std::size_t end) {
+                             std::size_t end, bool skipHidden) {
     const auto stop = frame_.begin() + static_cast<std::ptrdiff_t>(std::min(end, frame_.size()));
     auto first = hidden < frame_.size() ? frame_.begin() + static_cast<std::ptrdiff_t>(hidden)
                                         : std::find_if(frame_.begin(), stop, [&](const Command& c) {
@@ -712,9 +741,40 @@ void SdlRenderer::RedrawFrom(SDL_Surface* target, const Clip& clip, std::size_t 
                     {clearColor_.r, clearColor_.g, clearColor_.b, 1}, target, clip);
     for (auto it = first; it < stop; ++it)
         if (Overlap(it->reach, clip)) {
-            DrawNow(*it, target, clip);
+            const auto i = static_cast<std::size_t>(it - frame_.begin());
+            if (skipHidden)
+                DrawAroundHidden(*it, i, target, clip);
+            else
+                DrawNow(*it, target, clip);
             ++redrawnDraws_;
         }
+}
+
+void SdlRenderer::DrawAroundHidden(const Command& command, std::size_t draw, SDL_Surface* target,
+                                   const Clip& clip) {
+    auto at = std::lower_bound(hidden_.begin(), hidden_.end(), draw,
+                               [](const Hidden& h, std::size_t d) { return h.draw < d; });
+    const int bottom = clip.y + clip.height, right = clip.x + clip.width;
+    int y = clip.y;  // rows above y are drawn
+    for (; at != hidden_.end() && at->draw == draw && at->top < bottom;) {
+        if (at->bottom <= clip.y) {
+            ++at;
+            continue;
+        }
+        // The rows down to the band drawn whole, then the band around its hidden stretches.
+        const int top = std::max(at->top, clip.y), bandBottom = std::min(at->bottom, bottom);
+        if (top > y) DrawNow(command, target, {clip.x, y, right - clip.x, top - y});
+        int x = clip.x;
+        for (const int band = at->top; at != hidden_.end() && at->draw == draw && at->top == band;
+             ++at) {
+            const int left = std::max(at->left, clip.x);
+            if (left > x) DrawNow(command, target, {x, top, left - x, bandBottom - top});
+            x = std::max(x, std::min(at->right, right));
+        }
+        if (x < right) DrawNow(command, target, {x, top, right - x, bandBottom - top});
+        y = bandBottom;
+    }
+    if (y < bottom) DrawNow(command, target, {clip.x, y, right - clip.x, bottom - y});
 }
 
 std::size_t SdlRenderer::VeilEnd(const SDL_Surface* target) const {

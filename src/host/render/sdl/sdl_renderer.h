@@ -125,9 +125,14 @@ private:
     /// of the clip solid (frame_.size(): from the first, on the cleared background); the
     /// scene under a dim comes from its kept copy.
     void RedrawRegion(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden);
-    /// The same without the copy, and only the draws before `end`.
+    /// The same without the copy, and only the draws before `end`; with `skipHidden` (the
+    /// clip a whole region of Redraw's bands, every draw after `end` drawn after it), each
+    /// backdrop leaves out its stretches in hidden_.
     void RedrawFrom(SDL_Surface* target, const software_blend::Clip& clip, std::size_t hidden,
-                    std::size_t end = static_cast<std::size_t>(-1));
+                    std::size_t end = static_cast<std::size_t>(-1), bool skipHidden = false);
+    /// Draws the command (frame_[draw]) inside the clip except its stretches in hidden_.
+    void DrawAroundHidden(const Command& command, std::size_t draw, SDL_Surface* target,
+                          const software_blend::Clip& clip);
     /// One past the last draw that dims the whole target (a translucent fill over all of it:
     /// a popup's backdrop), or 0 when none does.
     std::size_t VeilEnd(const SDL_Surface* target) const;
@@ -145,7 +150,17 @@ private:
     static void CopyPixels(SDL_Surface* from, SDL_Surface* to, const software_blend::Clip& clip);
     /// The first draw that shows anywhere in the band: the last one from which the draws
     /// paint it solid from side to side, or frame_.size() when none do.
-    std::size_t FirstSeen(const software_blend::Clip& band) const;
+    /// A band's columns [left, right) of rows [top, bottom) where later draws paint a
+    /// backdrop (frame_[draw]) over solid.
+    struct Hidden {
+        std::size_t draw = 0;
+        int top = 0, bottom = 0, left = 0, right = 0;
+    };
+    /// With `hidden`, also adds the band's hidden stretches of the backdrops seen there.
+    std::size_t FirstSeen(const software_blend::Clip& band,
+                          std::vector<Hidden>* hidden = nullptr) const;
+    /// Whether the draw is a backdrop: an unscaled copy at least half the band's width.
+    bool WideCopy(const Command& command, int bandWidth) const;
     /// The columns [left, right) that the draw paints fully opaque in every row of
     /// [top, bottom); false when none.
     bool SolidColumns(const Command& command, int top, int bottom, int& left, int& right) const;
@@ -189,6 +204,7 @@ private:
     bool shownValid_ = false;  // false: the target's pixels are not known to be shown_
     long long redrawnPixels_ = 0;
     long long redrawnDraws_ = 0;
+    std::vector<Hidden> hidden_;  // the backdrops' hidden stretches in the area Redraw draws
     // What the draws up to a dim make, kept while a popup is up: the first veil_ draws of
     // the shown frame, except in the stale areas.
     SDL_Surface* under_ = nullptr;
