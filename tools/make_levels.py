@@ -79,14 +79,15 @@ class Level:
             self.sign(3, sign)
         return self
 
-    def ground(self, n, coins=0, coin_height=1):
-        """n columns of ground at the current height, with a row of coins over the middle."""
+    def ground(self, n, coins=0, coin_height=1, coin_shift=0.0):
+        """n columns of ground at the current height, with a row of coins over the middle
+        (moved coin_shift to the right: clear of the key's halo just before them)."""
         first = self.x
         for i in range(n):
             self.columns[self.x + i] = self.top
         self.x += n
         if coins:
-            self.coin_row(first + (n - coins) / 2.0, self.top + coin_height, coins)
+            self.coin_row(first + (n - coins) / 2.0 + coin_shift, self.top + coin_height, coins)
         return self
 
     def gap(self, n, coins=0):
@@ -559,7 +560,7 @@ def level03():
     lv = Level(3, "The Key", "cage")
     lv.start(8).ground(6, coins=4).plate_door(10).ground(6, coins=5)
     lv.gap(2, coins=3).ground(8, coins=5).walker(10, coins=3).checkpoint()
-    lv.up(2).ground(8, coins=5).plate_door(10).ground(4).key().ground(6, coins=4)
+    lv.up(2).ground(8, coins=5).plate_door(10).ground(4).key().ground(6, coins=4, coin_shift=0.5)
     lv.checkpoint().gap(3, coins=3).ground(8, coins=5).walker(10, coins=3).down(2).ground(8, coins=5)
     return lv.finish()
 
@@ -591,7 +592,7 @@ def level06():
     lv = Level(6, "Crumble", "cage")
     lv.start(8).ground(6, coins=4).crumble_pit(platforms=1, width=4, coins_each=3).ground(8, coins=5)
     lv.crumble_pit(platforms=3, width=3, coins_each=2).ground(6).checkpoint()
-    lv.bat(14, coins=6).gap(2, coins=3).ground(6).key().ground(6, coins=4)
+    lv.bat(14, coins=6).gap(2, coins=3).ground(6).key().ground(6, coins=4, coin_shift=0.5)
     lv.checkpoint().crumble_pit(platforms=3, width=3, coins_each=2).ground(6)
     lv.walker(10, coins=3).bat(12, coins=4).ground(4)
     return lv.finish()
@@ -635,7 +636,7 @@ def level09():
     lv.checkpoint().down(4).ground(4)
     # Stop: the hero halts until the player jumps into the zone above.
     lv.stop_and_go(8)
-    lv.gap(2, coins=3).ground(6, coins=4).key().ground(6, coins=4)
+    lv.gap(2, coins=3).ground(6, coins=4).key().ground(6, coins=4, coin_shift=0.5)
     return lv.finish()
 
 

@@ -892,6 +892,41 @@ TEST_F(LevelBuilderTest, EveryShippedLevelBuildsWithoutErrors) {
     }
 }
 
+// Each pickup reads as its own thing: no two pickups' pictures (the key's halo included)
+// overlap in any shipped level, or a coin seems part of the key beside it.
+TEST_F(LevelBuilderTest, ShippedPickupsStandClearOfEachOther) {
+    for (int n = 1; n <= ShippedLevelCount(); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        host::GameObject* root = Build(Shipped(n));
+        Frames(1);
+        struct Art {
+            std::string name;
+            host::Vector2 centre, half;
+        };
+        std::vector<Art> pickups;
+        for (host::SpriteRenderer* sprite : AllOf<host::SpriteRenderer>(*root)) {
+            host::GameObject& go = *sprite->gameObject();
+            if (go.layer != host::PlatformerLayers::Pickups || !sprite->sprite) continue;
+            const host::Vector3 at = go.transform.position();
+            const host::Vector2 size = host::SpriteNativeSize(*sprite->sprite);
+            pickups.push_back({sprite->sprite->name + " at x " + std::to_string(at.x),
+                               {at.x, at.y},
+                               {size.x / host::kReferencePixelsPerUnit / 2,
+                                size.y / host::kReferencePixelsPerUnit / 2}});
+        }
+        ASSERT_FALSE(pickups.empty());
+        for (size_t i = 0; i < pickups.size(); ++i)
+            for (size_t j = i + 1; j < pickups.size(); ++j) {
+                const Art& a = pickups[i];
+                const Art& b = pickups[j];
+                EXPECT_FALSE(std::fabs(a.centre.x - b.centre.x) < a.half.x + b.half.x &&
+                             std::fabs(a.centre.y - b.centre.y) < a.half.y + b.half.y)
+                    << a.name << " overlaps " << b.name;
+            }
+        host::DestroyNow(root);
+    }
+}
+
 namespace {
 
 SDL_Event KeyDown(SDL_Scancode key) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "host/render/drawing.h"
 #include "host/ui/event_system.h"
 #include "host/ui/image.h"
+#include "host/ui/screen.h"
 #include "host/ui/selectable.h"
 #include "host/ui/text.h"
 #include "menus/ui_congratulation.h"
@@ -135,6 +137,58 @@ TEST_F(WheelLayoutTest, TheDoublingButtonShowsWhatItDoubles) {
     prize->SetSpinReward(0, nullptr, false, false);
     Frames(2);
     EXPECT_FALSE(host::FindObjectByPath(button)->activeSelf());
+}
+
+// The prize a spin lands on shows on its own: nothing of the wheel's panel (its edges, title
+// plate, close button) shows dimmed around the prize's panel, landscape or upright, and the
+// wheel is back once the prize is taken.
+TEST_F(WheelLayoutTest, ThePrizeShowsWithNothingOfTheWheelAroundIt) {
+    struct Restore {
+        ~Restore() { host::Screen::Set(1920, 1080); }
+    } restore;
+    const std::string wheelPanel = "MainMenuCanvas/PopupSpinWheel/Panel";
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        host::Screen::Set(width, height);
+        host::GameObject* popup = host::FindObjectByPath("MainMenuCanvas/PopupSpinWheel");
+        host::GameObject* prize = host::FindObjectByPath("MainMenuCanvas/PopupCongratulation");
+        ASSERT_TRUE(popup && prize);
+        host::PlayerPrefs::DeleteKey(FortuneWheelManager::kLastDateSpunKey);  // a free spin
+        popup->SetActive(true);
+        Frames(40);
+        popup->GetComponent<FortuneWheelManager>()->TurnWheel();
+        for (int i = 0; i < 60 * 15 && !prize->activeSelf(); ++i) Frames(1);
+        ASSERT_TRUE(prize->activeSelf()) << "the spin gave no prize";
+        Frames(40);  // the prize has zoomed in
+        const host::ScreenQuad frame = host::InterfaceQuad(
+            *host::FindObjectByPath("MainMenuCanvas/PopupCongratulation/Panel"));
+        auto inside = [&](const host::ScreenQuad& q) {
+            return std::fabs(q.centre.x - frame.centre.x) + q.size.x / 2 <= frame.size.x / 2 + 1 &&
+                   std::fabs(q.centre.y - frame.centre.y) + q.size.y / 2 <= frame.size.y / 2 + 1;
+        };
+        std::function<void(host::GameObject&, const std::string&)> walk =
+            [&](host::GameObject& go, const std::string& path) {
+                if (!go.activeInHierarchy()) return;
+                auto* image = go.GetComponent<host::Image>();
+                auto* text = go.GetComponent<host::Text>();
+                if ((image && image->isActiveAndEnabled() && image->sprite) ||
+                    (text && text->isActiveAndEnabled() && !text->text.empty())) {
+                    EXPECT_TRUE(inside(host::InterfaceQuad(go)))
+                        << path << " shows beside the prize";
+                }
+                for (int c = 0; c < go.transform.childCount(); ++c) {
+                    host::GameObject& child = *go.transform.GetChild(c);
+                    walk(child, path + "/" + child.name);
+                }
+            };
+        walk(*host::FindObjectByPath(wheelPanel), wheelPanel);
+        prize->GetComponent<UICongratulation>()->NoThanksSpin();
+        Frames(40);
+        EXPECT_FALSE(prize->activeSelf());
+        EXPECT_TRUE(host::FindObjectByPath(wheelPanel)->activeInHierarchy());
+        popup->SetActive(false);
+        Frames(2);
+    }
 }
 
 }  // namespace

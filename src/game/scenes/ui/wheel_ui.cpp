@@ -37,8 +37,7 @@ using UiKit::Label;
 using UiKit::Picture;
 using UiKit::Place;
 
-// Both panels keep their title plates under the top bar and share its place, so the prize's
-// title covers the wheel's.
+// Both panels keep their title plates under the top bar and share its place.
 constexpr host::Vector2 kWheelPanel{1500, 710};
 constexpr float kWheelSize = 600;
 constexpr host::Vector2 kWheelCentre{-380, -36};  // the pointer stays left of the title plate
@@ -51,8 +50,6 @@ constexpr host::Vector2 kUprightPanel{1000, 1240};
 constexpr host::Vector2 kUprightWheel{0, 150};
 const host::Color kGold{1, 0.84f, 0.25f, 1};
 
-/// The hint under the wheel's title: while a spin costs a video, how long until the next free
-/// one, and the free marker comes back by itself when that time is up.
 /// Shows the prize's own picture on the doubling button beside the doubled amount, so that
 /// the button reads as twice the prize ("2" and a heart) rather than a bare number.
 class PrizeIcon : public host::Behaviour {
@@ -66,6 +63,27 @@ public:
     }
 };
 
+/// While the prize shows, the wheel's panel under it is put away: the prize then reads as
+/// its own moment, not framed by the wheel's edges, title and close button showing dimmed
+/// around it. The panel comes back (zooming in again) when the prize closes.
+class HideWhileShown : public host::Behaviour {
+public:
+    host::Ref<host::GameObject> target;
+    void OnEnable() override {
+        hid_ = target && target->activeSelf();
+        if (hid_) target->SetActive(false);
+    }
+    void OnDisable() override {
+        if (hid_ && target) target->SetActive(true);
+        hid_ = false;
+    }
+
+private:
+    bool hid_ = false;
+};
+
+/// The hint under the wheel's title: while a spin costs a video, how long until the next free
+/// one, and the free marker comes back by itself when that time is up.
 class FreeSpinCountdown : public host::Behaviour {
 public:
     host::Ref<FortuneWheelManager> wheel;
@@ -324,5 +342,6 @@ WheelUi BuildWheelUi(host::GameObject& canvas, const std::shared_ptr<GameAssets>
 
     out.congratulation = BuildCongratulationPopup(canvas);
     out.popupCongratulation = out.congratulation->gameObject();
+    out.popupCongratulation->AddComponent<HideWhileShown>()->target = panel;
     return out;
 }
