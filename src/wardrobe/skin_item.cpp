@@ -17,10 +17,6 @@ void PlaceLock(const host::Ref<host::GameObject>& lock, float y) {
     if (lock) lock->transform.localPosition = {0, y, 0};
 }
 
-void ShowLabel(const host::Ref<host::Text>& label, bool shown) {
-    if (label) label->gameObject()->SetActive(shown);
-}
-
 }  // namespace
 
 void SkinItem::SetItemData(int i, std::shared_ptr<EquipmentModelRealTime> skin,
@@ -31,7 +27,7 @@ void SkinItem::SetItemData(int i, std::shared_ptr<EquipmentModelRealTime> skin,
     weaponModel = std::move(weapon);
     if (weaponModel) {
         DrawWeapon(*weaponModel);
-        ShowLabel(txtLevelUnlock, false);
+        ShowLevelLabel(false);
     }
     // The highlight shows once, on the redraw right after the tap.
     if (popupSkin && popupSkin->IdSelect() == i + 1) {
@@ -42,22 +38,27 @@ void SkinItem::SetItemData(int i, std::shared_ptr<EquipmentModelRealTime> skin,
     }
 }
 
+void SkinItem::ShowLevelLabel(bool shown) {
+    if (txtLevelUnlock) txtLevelUnlock->gameObject()->SetActive(shown);
+    Wardrobe::SetShown(levelTag, shown);
+}
+
 void SkinItem::DrawSkin(const EquipmentModelRealTime& skin) {
     if (iconCharacter) iconCharacter->sprite = skin.iconCharacter();
     Wardrobe::SetShown(iconLock, !skin.isUnlock);
-    if (skin.isUnlock) ShowLabel(txtLevelUnlock, false);
+    if (skin.isUnlock) ShowLevelLabel(false);
     Wardrobe::SetShown(iconCheck, skin.isUse);
     const bool forSale = skin.isCoin && !skin.isUnlock;
     Wardrobe::SetShown(priceTag, forSale);
     if (forSale && txtPrice) txtPrice->text = std::to_string(skin.price);
     if (!skin.isRescue || skin.Get) {
-        ShowLabel(txtLevelUnlock, false);
+        ShowLevelLabel(false);
         PlaceLock(iconLock, 0);
         return;
     }
     if (skin.isUnlock) return;
     // Not yet freed: the level whose cage holds it, under a raised lock.
-    ShowLabel(txtLevelUnlock, true);
+    ShowLevelLabel(true);
     if (txtLevelUnlock) txtLevelUnlock->text = "Level " + std::to_string(skin.levelUnlock);
     PlaceLock(iconLock, kLockRaised);
 }

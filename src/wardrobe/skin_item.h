@@ -27,6 +27,8 @@ public:
     host::Ref<host::GameObject> iconLock;   ///< not owned
     host::Ref<host::GameObject> blurChose;  ///< the cell the player picked last
     host::Ref<host::Text> txtLevelUnlock;   ///< "Level N" under a rescue skin's lock
+    /// The plate the level label stands on, shown and hidden with it; optional.
+    host::Ref<host::GameObject> levelTag;
     /// A coin skin's price, shown while it is not owned; optional.
     host::Ref<host::GameObject> priceTag;
     host::Ref<host::Text> txtPrice;
@@ -45,6 +47,7 @@ public:
     static constexpr float kLockRaised = 10;
 
 private:
+    void ShowLevelLabel(bool shown);
     void DrawSkin(const EquipmentModelRealTime& skin);
     void DrawWeapon(const WeaponModel& weapon);
 };

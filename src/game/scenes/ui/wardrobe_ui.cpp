@@ -374,7 +374,14 @@ SkinItem* BuildCell(host::GameObject& row, int column, PopupSkin* popup, SkinInf
     cell->txtPrice = Label(*price, "TxtPrice", "", 34, {22, 2}, {120, 48});
     cell->txtPrice->color = kGold;
 
-    cell->txtLevelUnlock = Label(*go, "TxtLevelUnlock", "", 34, {0, -80}, {200, 48});
+    // The level a rescue skin waits in, on a plate over the picture's lower edge as the price
+    // stands on a coin skin: bare letters there ran along the frame's edge.
+    host::GameObject* levelTag = Child(*go, "LevelTag");
+    Place(levelTag, kCentre, {0, -80}, {176, 52});
+    SlicedPicture(levelTag, "UI/wardrobe/price_tag");
+    cell->levelTag = levelTag;
+    cell->txtLevelUnlock = Label(*levelTag, "TxtLevelUnlock", "", 34, {0, 2}, {164, 48});
+    cell->txtLevelUnlock->shrinkToFit = true;
     // The lock sits in the corner, leaving the skin in view.
     host::GameObject* lockSlot = Child(*go, "LockSlot");
     Place(lockSlot, {0, 1}, {46, -50}, {72, 72});
