@@ -112,7 +112,8 @@ void RenderSystem::DrawFrame() {
         // (documents read the first time) and freeing the old scene's: the making starts next.
         if (pass == 1 || (paced && sceneChanged_) ||
             !textures_.ResolvePending(threads_,
-                                      paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt))
+                                      paced ? std::optional{kCoveredBytesPerFrame} : std::nullopt,
+                                      kCoveredImageCostBytes))
             break;
         madeArt = true;
     }

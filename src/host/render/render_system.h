@@ -35,6 +35,10 @@ public:
     /// milliseconds of drawing on the art threads, even on a busy machine. The first frame
     /// of a new scene makes none: it measures the scene's art and frees the old scene's.
     static constexpr long long kCoveredBytesPerFrame = 1ll << 20;
+    /// What making an image costs there besides its pixels, in bytes of pixels that take as
+    /// long (its document walked, a surface set up, a file written): a frame makes a few
+    /// small images, not dozens.
+    static constexpr long long kCoveredImageCostBytes = 128ll << 10;
     /// Art a frame makes at most in the place of stand-ins (see SpriteTextures::GetFor).
     static constexpr long long kSoonBytesPerFrame = 1ll << 20;
 

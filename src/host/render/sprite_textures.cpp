@@ -114,7 +114,8 @@ void SpriteTextures::Free(const Entry& entry) {
     bytes_ -= Bytes(entry.texture);
 }
 
-bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBytes) {
+bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBytes,
+                                    long long imageCostBytes) {
     if (pending_.empty()) return false;
     auto bytesOf = [](const Key& key) {
         const long long pixels =
@@ -130,12 +131,12 @@ bool SpriteTextures::ResolvePending(int threads, std::optional<long long> mostBy
     std::stable_sort(waiting.begin(), waiting.end(), [&](const auto& a, const auto& b) {
         return bytesOf(a->first) > bytesOf(b->first);
     });
-    // Each image counts its fixed cost too (its document walked, a surface set up, a file
+    // Each image may count a fixed cost too (its document walked, a surface set up, a file
     // written): twenty small images take as long to make as one large one.
     std::vector<Noted::iterator> chosen;
     long long chosenCost = 0;
     for (const auto& it : waiting) {
-        const long long cost = bytesOf(it->first) + kImageCostBytes;
+        const long long cost = bytesOf(it->first) + imageCostBytes;
         if (mostBytes && !chosen.empty() && chosenCost + cost > *mostBytes) break;
         chosen.push_back(it);
         chosenCost += cost;

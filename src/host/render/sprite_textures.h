@@ -62,13 +62,12 @@ public:
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     bool deferring() const { return deferring_; }
     /// Makes the noted textures, SVG art on up to `threads` threads: all of them, or when
-    /// `mostBytes` is given about that many bytes of them, each image counted kImageCostBytes
-    /// more than its pixels (at least one; a single SVG image larger than that is drawn that
-    /// many bytes of rows a call, noted until whole), the rest staying noted. True when there
-    /// was anything to make.
-    bool ResolvePending(int threads, std::optional<long long> mostBytes = std::nullopt);
-    /// What making an image costs besides its pixels, in bytes of pixels that take as long.
-    static constexpr long long kImageCostBytes = 64ll << 10;
+    /// `mostBytes` is given about that many bytes of them, each image counted
+    /// `imageCostBytes` more than its pixels (at least one; a single SVG image larger than
+    /// that is drawn that many bytes of rows a call, noted until whole), the rest staying
+    /// noted. True when there was anything to make.
+    bool ResolvePending(int threads, std::optional<long long> mostBytes = std::nullopt,
+                        long long imageCostBytes = 0);
     /// Whether noted textures are still waiting to be made.
     bool hasPending() const { return !pending_.empty(); }
     /// Forgets the noted textures not made (a later frame that draws them notes them again).

@@ -18,7 +18,7 @@ namespace {
 
 class ArtPacingTest : public RenderTest {
 protected:
-    /// Six pictures of 350×300 reference pixels (0.42 MB each at 1920×1080: two fit a
+    /// Six pictures of 300×300 reference pixels (0.36 MB each at 1920×1080: two fit a
     /// covered frame's share) in a grid, each its own colour; returns where their centres
     /// are drawn.
     std::vector<std::pair<Vector2, Color>> MakePictures() {
@@ -29,7 +29,7 @@ protected:
             const Vector2 anchor{0.25f + 0.5f * static_cast<float>(i % 2),
                                  0.2f + 0.3f * static_cast<float>(i / 2)};
             centres.push_back(
-                AddPicture("picture" + std::to_string(i), fills[i], anchor, {350, 300}));
+                AddPicture("picture" + std::to_string(i), fills[i], anchor, {300, 300}));
         }
         return centres;
     }
@@ -114,7 +114,7 @@ TEST_F(ArtPacingTest, UnderACoverManySmallPicturesAreSpreadOverFrames) {
     const int before = art.rasterizedCount();
     PixelImage frame = Draw();
     const int most = static_cast<int>(RenderSystem::kCoveredBytesPerFrame /
-                                      (25 * 25 * 4 + SpriteTextures::kImageCostBytes));
+                                      (25 * 25 * 4 + RenderSystem::kCoveredImageCostBytes));
     EXPECT_EQ(art.rasterizedCount() - before, most) << "as many as the share pays for";
     EXPECT_EQ(Shown(frame, icons), most);
     int frames = 1;
