@@ -305,6 +305,42 @@ TEST(InterfaceLayout, MenuButtonsWhollyBesideAPopupStayInSight) {
     }
 }
 
+// The pause popup's buttons come in one order however the phone is held: left to right as a
+// row, top down as a column.
+TEST(InterfaceLayout, PauseButtonsKeepTheirOrderWhenTurned) {
+    test::TempFolder folder;
+    const auto replay = folder.Path() / "r.replay";
+    std::ofstream(replay) << "wait scene Game Play\n0.50 press right on touch\n"
+                             "0.60 release right on touch\n1.00 click GamePlayCanvas/BtnPause\n";
+    std::vector<std::string> orders[2];
+    const char* resolutions[2] = {"1920x1080", "1080x1920"};
+    for (int turned = 0; turned < 2; ++turned) {
+        SCOPED_TRACE(resolutions[turned]);
+        const auto dump = folder.Path() / ("ui" + std::to_string(turned) + ".json");
+        const ProgramRun run =
+            RunVonk(std::string("--headless --seed 7 --seconds 3 --level 1 --resolution ") +
+                        resolutions[turned] + " --replay '" + replay.string() + "' --dump-ui '" +
+                        dump.string() + "' --data-dir '" + (folder.Path() / "data").string() + "'",
+                    folder.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(dump);
+        const Json ui = Json::parse(in, nullptr, false);
+        ASSERT_TRUE(ui.is_object());
+        std::vector<Box> buttons;
+        for (const Json& entry : ui.at("widgets")) {
+            const Box b = ReadBox(entry);
+            if (b.path.rfind("GamePlayCanvas/PopupPause/Panel/Btn", 0) == 0 &&
+                b.path.find("BtnClose") == std::string::npos)
+                buttons.push_back(b);
+        }
+        ASSERT_EQ(buttons.size(), 3u);
+        std::sort(buttons.begin(), buttons.end(),
+                  [&](const Box& a, const Box& b) { return turned ? a.y < b.y : a.x < b.x; });
+        for (const Box& b : buttons) orders[turned].push_back(b.path);
+    }
+    EXPECT_EQ(orders[0], orders[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWindowShape, InterfaceLayoutTest, testing::ValuesIn(ShapesToCheck()),
                          [](const testing::TestParamInfo<WindowShape>& shape) {
                              return std::string(shape.param.name);

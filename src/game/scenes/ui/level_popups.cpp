@@ -235,9 +235,10 @@ void BuildPause(host::GameObject& canvas, const std::shared_ptr<GameAssets>& ass
     host::Button* skip = TextButton(*panel, "BtnSkip", "purple", "Skip", {370, -220}, [pause] {
         if (pause) pause->SkipLevel();
     });
-    UiKit::Upright(replay->gameObject(), {0, -80});
-    UiKit::Upright(skip->gameObject(), {0, -220});
-    UiKit::Upright(home->gameObject(), {0, -360});
+    // Upright the column reads in the row's order, top down.
+    UiKit::Upright(home->gameObject(), {0, -80});
+    UiKit::Upright(replay->gameObject(), {0, -220});
+    UiKit::Upright(skip->gameObject(), {0, -360});
     CloseButton(*panel, [] { WithHub([](UIManager& hub) { hub.PopupPause(false); }); });
 }
 
