@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "host/engine/object.h"
 #include "host/engine/scene.h"
 #include "host/engine/scene_manager.h"
+#include "host/render/drawing.h"
 #include "host/ui/canvas.h"
 #include "host/ui/event_system.h"
+#include "host/ui/screen.h"
 #include "host/ui/text.h"
 #include "services/ads_controller.h"
 #include "services/services_fixture.h"
@@ -96,4 +99,32 @@ TEST_F(GiftsBoardTest, KeysMoveBetweenTheCardsAndPressTheirButtons) {
     events.Navigate(host::MoveDirection::Right);
     EXPECT_EQ(events.selected()->gameObject()->name, "BtnWatchAds");
     EXPECT_EQ(events.selected()->gameObject()->transform.parent()->name, "GiftItem4");
+}
+
+// Upright the hint line spans the board between the title plate and the first row of cards:
+// it keeps clear room from the premium ribbon on the first card and from the plate.
+TEST_F(GiftsBoardTest, UprightTheHintKeepsRoomFromTheRibbonAndTheTitle) {
+    struct Restore {
+        ~Restore() { host::Screen::Set(1920, 1080); }
+    } restore;
+    for (const auto& [width, height] : {std::pair{1080, 1920}, {600, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        host::Screen::Set(width, height);
+        popup->SetActive(false);
+        popup->SetActive(true);
+        Frames(40);  // zoomed in, cards laid out
+        auto quad = [&](const std::string& path) {
+            host::GameObject* go = host::FindObjectByPath("MainMenuCanvas/PopupGift/Panel/" + path);
+            EXPECT_TRUE(go) << path;
+            return go ? host::InterfaceQuad(*go) : host::ScreenQuad{};
+        };
+        const host::ScreenQuad hint = quad("TxtHint");
+        const host::ScreenQuad ribbon = quad("Cards/GiftItem1/Premium");
+        const host::ScreenQuad title = quad("Header");
+        const float room = 0.018f * static_cast<float>(std::min(width, height));
+        auto top = [](const host::ScreenQuad& q) { return q.centre.y - q.size.y / 2; };
+        auto bottom = [](const host::ScreenQuad& q) { return q.centre.y + q.size.y / 2; };
+        EXPECT_GE(top(ribbon) - bottom(hint), room) << "the hint runs into the ribbon";
+        EXPECT_GE(top(hint) - bottom(title), room) << "the hint runs into the title plate";
+    }
 }

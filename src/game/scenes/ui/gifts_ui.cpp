@@ -159,11 +159,13 @@ host::GameObject* BuildGiftsPopup(host::GameObject& canvas,
     host::Text* hint = Label(*panel, "TxtHint", "Watch videos to fill a bar, then take that skin",
                              36, {0, 296}, {1400, 56});
     hint->color = kSoft;
-    UiKit::Upright(hint->gameObject(), {0, 548}, host::Vector2{960, 56});
+    // Upright the hint spans the board: it keeps as much room above the first row's premium
+    // ribbon as below the title plate, and the rows keep as much above the board's edge.
+    UiKit::Upright(hint->gameObject(), {0, 558}, host::Vector2{960, 56});
 
     host::GameObject* cards = Child(*panel, "Cards");
     Place(cards, kCentre, {0, -30}, {kPanelSize.x - 80, kCardSize.y});
-    UiKit::Upright(cards, {0, -50}, host::Vector2{kUprightPanel.x - 20, 2 * kCardRowStep});
+    UiKit::Upright(cards, {0, -80}, host::Vector2{kUprightPanel.x - 20, 2 * kCardRowStep});
     UiKit::SpanAcross(cards, 40);
     auto* row = cards->AddComponent<CardRow>();
     host::Text* empty =
