@@ -26,10 +26,11 @@ class SpriteTextures;
 class RasterScales {
 public:
     /// For the object with that instance id, seen stretched by `stretch` this frame.
-    /// An interface object first seen within reach of its unscaled art (a popup's first frame
-    /// of zooming in) is drawn from that art; a world sprite first seen scaled (a backdrop
-    /// stretched over the view) is rasterized at the size seen.
-    Vector2 For(int instanceId, Vector2 stretch, bool interface = false);
+    /// An interface object first seen within reach of the art it will rest at (`rest`: its
+    /// layout's own fit, see ScreenQuad::rest; a popup's first frame of zooming in) is drawn
+    /// from that art; a world sprite first seen scaled (a backdrop stretched over the view)
+    /// is rasterized at the size seen.
+    Vector2 For(int instanceId, Vector2 stretch, bool interface = false, Vector2 rest = {1, 1});
     /// For the world as a whole, seen by the camera with that instance id at `artScale`
     /// screen pixels per reference pixel. Another camera (a new scene's) is a cut, not a
     /// zoom: its first frame is rasterized at its exact size, as a first frame is.
@@ -80,6 +81,9 @@ struct ScreenQuad {
     bool flipY = false;
     /// The scale the layout was stretched by (1 when unscaled), per axis.
     Vector2 stretch{1, 1};
+    /// The part of it that stays once every animation has ended: the fits that panels
+    /// shrunk to fit the screen apply (see FitInside). Art first drawn is made at this scale.
+    Vector2 rest{1, 1};
 
     Rect Bounds() const { return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
 };
@@ -101,10 +105,10 @@ void DrawCanvases(DrawContext& context);
 /// Asks for the art and text of every interface object that is hidden now (inactive, or
 /// below an inactive one: a popup not opened yet) as it would first be drawn once shown,
 /// drawing nothing: with SpriteTextures::SetPreparing and Renderer::PrepareText, what a
-/// first opening needs is made ahead. Large art (a backdrop; art over 2 MB of pixels, or
-/// whose texture would hold more than SpriteTextures::kMostHeldBytes) is left to be made
-/// when shown, and at most `mostTexts` labels are made (those made already are kept held);
-/// true when any was.
+/// first opening needs is made ahead. Large art (a megabyte of pixels or more, or whose
+/// texture would hold more than SpriteTextures::kMostHeldBytes) is left to be made when
+/// shown, and at most `mostTexts` labels are made (those made already are kept held); true
+/// when any was.
 bool PrepareHiddenInterface(DrawContext& context, int mostTexts);
 
 /// A scale rounded to steps of a quarter octave, so that art rasterized for a scaled

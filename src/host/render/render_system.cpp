@@ -70,6 +70,7 @@ bool RenderSystem::PrepareAhead(DrawContext& context) {
     // preparing gets depends on the frames' times, and a start that gets further than the
     // last one must not load the libraries for it.
     SvgRasterizer::Shared().SetAhead(true);
+    renderer_.BeginPreparingText();
     const bool moreText = renderer_.preparedTextBytes() < kMostPreparedTextBytes;
     const bool madeText = PrepareHiddenInterface(context, moreText ? kPreparedTextsPerFrame : 0);
     // Beyond its share, what is made already stays held and nothing more is made.

@@ -80,9 +80,10 @@ public:
     /// Nothing is drawn without a font or for empty text.
     virtual void DrawText(const TextDraw& draw) = 0;
     /// Draws nothing: makes what DrawText would need to draw this (text not shown yet), when
-    /// it may, and keeps it for a few seconds though unused; asked again meanwhile, it stays
-    /// kept. True when it was made now.
+    /// it may, and keeps it though unused until a walk over the text not shown (begun with
+    /// BeginPreparingText) has not asked for it again. True when it was made now.
     virtual bool PrepareText(const TextDraw&, bool) { return false; }
+    virtual void BeginPreparingText() {}
     /// Bytes of the text kept that way now.
     virtual long long preparedTextBytes() const { return 0; }
     /// Keeps the draws that follow inside a rectangle in screen pixels (origin top-left,

@@ -48,7 +48,7 @@ SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
     if (!renderer_.drawsPixels()) return {};
     if (auto it = textures_.find(key); it != textures_.end()) {
         if (preparing_) {
-            it->second.heldUntilFrame = frame_ + kHeldFrames;
+            it->second.heldWalk = walk_;
             // Drawn scaled meanwhile, it may hold its pixels whole now.
             it->second.texture.heldBytes = renderer_.textureBytes(it->second.texture.id);
         } else {
@@ -98,8 +98,13 @@ void SpriteTextures::Keep(const Key& key, const std::shared_ptr<const PixelImage
     if (auto old = textures_.find(key); old != textures_.end()) Free(old->second);
     bytes_ += Bytes(texture);
     // Art made ahead is not drawn this frame: it must not free its other sizes that are.
-    textures_.insert_or_assign(key, preparing_ ? Entry{texture, frame_ - 1, frame_ + kHeldFrames}
-                                               : Entry{texture, frame_});
+    textures_.insert_or_assign(
+        key, preparing_ ? Entry{texture, frame_ - 1, walk_} : Entry{texture, frame_});
+}
+
+void SpriteTextures::SetPreparing(bool preparing) {
+    if (preparing && !preparing_) ++walk_;
+    preparing_ = preparing;
 }
 
 long long SpriteTextures::heldBytes() const {

@@ -72,14 +72,15 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     /// Forgets the noted textures not made (a later frame that draws them notes them again).
     void ForgetPending() { pending_.clear(); }
-    /// While preparing, the textures asked for are the art of something not shown yet (a
-    /// popup not opened): asking does not count as drawing, and each texture found or made
-    /// meanwhile is held for kHeldFrames, kept though unused and over the budget and though
-    /// its art is drawn at another size too, so that it is there when first shown. Asked
-    /// for again within that time, it stays held. A texture made that way that holds more
-    /// than kMostHeldBytes is let go at once and not made ahead again (it is made when shown).
-    void SetPreparing(bool preparing) { preparing_ = preparing; }
-    static constexpr long long kHeldFrames = 150;
+    /// While preparing (a walk over what is not shown yet: popups not opened), the textures
+    /// asked for are the art of something hidden: asking does not count as drawing, and each
+    /// texture found or made meanwhile is held, kept though unused and over the budget and
+    /// though its art is drawn at another size too, so that it is there when first shown.
+    /// However many frames pass between walks, it stays held until a walk has not asked for it
+    /// (its popup was opened, or is gone), and is let go as the walk after that begins. A
+    /// texture made that way that holds more than kMostHeldBytes is let go at once and not
+    /// made ahead again (it is made when shown).
+    void SetPreparing(bool preparing);
     static constexpr long long kMostHeldBytes = 1ll << 20;
     /// Bytes the renderer holds for the textures held that way now.
     long long heldBytes() const;
@@ -116,9 +117,9 @@ private:
     struct Entry {
         SpriteTexture texture;
         long long lastUsedFrame = 0;
-        long long heldUntilFrame = -1;  ///< see SetPreparing
+        long long heldWalk = -2;  ///< the last walk that asked for it (see SetPreparing)
     };
-    bool Held(const Entry& entry) const { return entry.heldUntilFrame >= frame_; }
+    bool Held(const Entry& entry) const { return entry.heldWalk >= walk_ - 1; }
 
     SpriteTexture Find(Key key, const Sprite& sprite);
     void Make(const Key& key, const Sprite& sprite);
@@ -150,6 +151,7 @@ private:
     std::set<Key> needsLibraries_;  ///< art not made ahead: it would open the drawing libraries
     bool deferring_ = false;
     bool preparing_ = false;
+    long long walk_ = 0;  ///< walks begun
     long long frame_ = 0;
     long long bytes_ = 0;
     long long budgetBytes_ = kDefaultBudgetBytes;

@@ -9,7 +9,9 @@
 #include "host/render/drawing.h"
 #include "host/render/sprite_art.h"
 #include "host/render/sprite_textures.h"
+#include "host/render/svg_rasterizer.h"
 #include "host/ui/canvas.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
 #include "host/ui/layout.h"
 #include "host/ui/rect_mask.h"
@@ -133,8 +135,9 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
         draw.texture = context.white;
     } else {
         // Rasterized at the layout's own size times the scale (see RasterScales).
-        draw.texture = ImageTexture(context, image, quad,
-                                    context.scales.For(image.GetInstanceID(), quad.stretch, true));
+        draw.texture =
+            ImageTexture(context, image, quad,
+                         context.scales.For(image.GetInstanceID(), quad.stretch, true, quad.rest));
     }
     if (draw.texture != 0) context.renderer.DrawTexture(draw);
 }
@@ -161,7 +164,7 @@ void DrawLabel(DrawContext& context, const Text& text, const ScreenQuad& quad) {
     if (text.text.empty() || text.color.a <= 0) return;
     if (text.fontSize * UiLayout::ScaleFactor() * quad.stretch.y < 1) return;  // zooming in
     // Like art, a label whose scale moves is made once at the scale it rests at and resampled.
-    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch, true);
+    const Vector2 raster = context.scales.For(text.GetInstanceID(), quad.stretch, true, quad.rest);
     context.renderer.DrawText(LabelDraw(text, quad, raster));
 }
 
@@ -192,8 +195,11 @@ ScreenQuad InterfaceQuad(const GameObject& object) {
         transformed = transformed || !Untransformed(o->transform);
     if (transformed) {
         Affine2 placement;
-        for (const GameObject* o = &object; o && !IsLayoutRoot(*o); o = o->transform.parent())
+        for (const GameObject* o = &object; o && !IsLayoutRoot(*o); o = o->transform.parent()) {
             if (!Untransformed(o->transform)) placement = AboutPivot(*o) * placement;
+            if (const FitInside* fit = o->GetComponent<FitInside>(); fit && fit->enabled())
+                quad.rest = {quad.rest.x * fit->fit(), quad.rest.y * fit->fit()};
+        }
         centre = placement.Apply(centre);
         quad.stretch = placement.Stretch();
         size = {size.x * quad.stretch.x, size.y * quad.stretch.y};
@@ -252,16 +258,17 @@ void DrawCanvases(DrawContext& context) {
 
 namespace {
 
-/// Art made ahead costs a quiet frame a few milliseconds at most: a picture of up to 2 MB
-/// of pixels, a sliced one composed up to a wide screen's worth from such art (its middle
-/// rows repeat). What it holds once made is bounded apart (SpriteTextures::kMostHeldBytes):
-/// a panel of few colours holds a small part of its pixels' bytes, a backdrop is never made.
-constexpr AheadLimits kAheadLimits{2ll << 20, 10ll << 20};
+/// Art made ahead costs a quiet frame a few milliseconds at most and is drawn whole, never in
+/// bands over frames (SvgRasterizer::kBandedBytes): a picture of up to a megabyte of pixels,
+/// a sliced one composed up to a wide screen's worth from such art (its middle rows repeat).
+/// What it holds once made is bounded apart (SpriteTextures::kMostHeldBytes): a panel of few
+/// colours holds a small part of its pixels' bytes.
+constexpr AheadLimits kAheadLimits{SvgRasterizer::kBandedBytes - 1, 10ll << 20};
 
-/// The art of a hidden object as it shows at rest once shown: its layout unscaled, as a
-/// popup zooming in first draws it (see RasterScales). `texts` counts down the labels this
-/// walk may still make.
-void PrepareObject(DrawContext& context, const GameObject& object, int& texts) {
+/// The art of a hidden object as it shows at rest once shown: its layout scaled by the fits
+/// above it (`rest`), as a popup zooming in first draws it (see RasterScales). `texts` counts
+/// down the labels this walk may still make.
+void PrepareObject(DrawContext& context, const GameObject& object, Vector2 rest, int& texts) {
     const Image* image = object.GetComponent<Image>();
     const Text* text = object.GetComponent<Text>();
     const bool hasArt = image && image->enabled() && image->sprite;
@@ -271,22 +278,29 @@ void PrepareObject(DrawContext& context, const GameObject& object, int& texts) {
     if (pixels.width <= 0 || pixels.height <= 0) return;
     ScreenQuad quad;
     quad.centre = {pixels.x + pixels.width / 2, pixels.y + pixels.height / 2};
-    quad.size = {pixels.width, pixels.height};
-    if (hasArt) ImageTexture(context, *image, quad, {1, 1}, kAheadLimits);
-    if (hasText && text->fontSize * UiLayout::ScaleFactor() >= 1) {
-        TextDraw draw = LabelDraw(*text, quad, {1, 1});
+    quad.size = {pixels.width * rest.x, pixels.height * rest.y};
+    quad.stretch = quad.rest = rest;
+    if (hasArt) ImageTexture(context, *image, quad, rest, kAheadLimits);
+    if (hasText && text->fontSize * UiLayout::ScaleFactor() * rest.y >= 1) {
+        TextDraw draw = LabelDraw(*text, quad, rest);
         draw.color.a = 1;  // a label faded out while hidden is shown at its colour
         if (context.renderer.PrepareText(draw, texts > 0)) --texts;
     }
 }
 
 void PrepareBelow(DrawContext& context, const GameObject& object, bool hidden, bool interface,
-                  int& texts) {
+                  Vector2 rest, int& texts) {
     hidden = hidden || !object.activeSelf();
     interface = interface || object.GetComponent<Canvas>();
-    if (hidden && interface) PrepareObject(context, object, texts);
+    // Not shown yet, a panel's fit has not been applied: it is measured as it will be.
+    if (const FitInside* fit = object.GetComponent<FitInside>();
+        hidden && interface && fit && fit->enabled()) {
+        const float measured = fit->Measured();
+        rest = {rest.x * measured, rest.y * measured};
+    }
+    if (hidden && interface) PrepareObject(context, object, rest, texts);
     for (int i = 0; i < object.transform.childCount(); ++i)
-        PrepareBelow(context, *object.transform.GetChild(i), hidden, interface, texts);
+        PrepareBelow(context, *object.transform.GetChild(i), hidden, interface, rest, texts);
 }
 
 }  // namespace
@@ -295,7 +309,7 @@ bool PrepareHiddenInterface(DrawContext& context, int mostTexts) {
     int texts = mostTexts;
     auto scene = [&](const Scene& s) {
         for (int i = 0; i < s.rootCount(); ++i)
-            PrepareBelow(context, *s.GetRoot(i), false, false, texts);
+            PrepareBelow(context, *s.GetRoot(i), false, false, {1, 1}, texts);
     };
     for (const Scene* s : SceneManager::LoadedScenes()) scene(*s);
     scene(SceneManager::PersistentScene());

@@ -212,16 +212,19 @@ bool RasterScales::Settled(Entry& entry, Vector2 stretch, bool isNew) {
     return entry.stillFrames >= kStillFrames;
 }
 
-Vector2 RasterScales::For(int instanceId, Vector2 stretch, bool interface) {
+Vector2 RasterScales::For(int instanceId, Vector2 stretch, bool interface, Vector2 rest) {
     // Most objects are not scaled at all: no bookkeeping for them.
     if (stretch.x == 1 && stretch.y == 1) return stretch;
     auto [it, isNew] = entries_.try_emplace(instanceId, Entry{stretch, 0, frame_});
     Entry& entry = it->second;
     if (isNew) {
-        // First seen within reach of its unscaled art (a popup's first frame of zooming in):
-        // drawn from that art, which it most likely ends at. Seen larger, it is rasterized
-        // at the size seen, crisp from its first frame.
-        if (interface && stretch.x <= kRestReach && stretch.y <= kRestReach) return entry.rest;
+        // First seen within reach of the art it rests at (a popup's first frame of zooming
+        // in): drawn from that art, which it most likely ends at. Seen larger, it is
+        // rasterized at the size seen, crisp from its first frame.
+        if (interface && stretch.x <= rest.x * kRestReach && stretch.y <= rest.y * kRestReach) {
+            entry.rest = rest;
+            return rest;
+        }
         entry.stillFrames = kStillFrames;
         entry.rest = stretch;
         return stretch;

@@ -62,23 +62,28 @@ void FitInside::LateUpdate() { Fit(); }
 void FitInside::Fit() {
     Vector3& scale = transform().localScale;
     if (scale != applied_) base_ = scale;  // a tween or a script set it since
+    fit_ = Measured();
+    scale = {base_.x * fit_, base_.y * fit_, base_.z};
+    applied_ = scale;
+}
+
+float FitInside::Measured() const {
     const GameObject* parent = transform().parent();
     std::optional<Rect> bounds;
     Measure(*gameObject(), std::nullopt, bounds);
-    fit_ = 1;
+    float fit = 1;
     if (parent && bounds) {
         const Rect outer = UiLayout::ResolveRect(*parent);
         const Rect own = UiLayout::ResolveRect(*gameObject());
         const RectTransform* layout = gameObject()->GetComponent<RectTransform>();
         const Vector2 pivot = layout ? layout->pivot : Vector2{0.5f, 0.5f};
         const Vector2 p{own.x + own.width * pivot.x, own.y + own.height * pivot.y};
-        fit_ = std::min(FitAxis(bounds->x, bounds->x + bounds->width, p.x, outer.x + margin,
-                                outer.x + outer.width - margin),
-                        FitAxis(bounds->y, bounds->y + bounds->height, p.y, outer.y + margin,
-                                outer.y + outer.height - (topMargin < 0 ? margin : topMargin)));
+        fit = std::min(FitAxis(bounds->x, bounds->x + bounds->width, p.x, outer.x + margin,
+                               outer.x + outer.width - margin),
+                       FitAxis(bounds->y, bounds->y + bounds->height, p.y, outer.y + margin,
+                               outer.y + outer.height - (topMargin < 0 ? margin : topMargin)));
     }
-    scale = {base_.x * fit_, base_.y * fit_, base_.z};
-    applied_ = scale;
+    return fit;
 }
 
 }  // namespace host

@@ -21,6 +21,8 @@ public:
 
     /// The scale it applies now (1 when the content fits as laid out).
     float fit() const { return fit_; }
+    /// The scale it would apply if it fitted now (a hidden popup's, as it will first show).
+    float Measured() const;
 
     void OnEnable() override;
     void LateUpdate() override;

@@ -8,6 +8,7 @@
 #include "host/render/render_fixture.h"
 #include "host/render/svg_rasterizer.h"
 #include "host/ui/canvas.h"
+#include "host/ui/fit_inside.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
@@ -112,12 +113,25 @@ TEST_F(PrepareAheadTest, ArtMadeAheadIsHeldWhileItsPopupStaysHidden) {
     SvgRasterizer::Shared().ForgetImages();  // art made again would have to be drawn again
     const int madeBefore = SvgRasterizer::Shared().rasterizedCount();
     const long long labelsBefore = renderer->textImagesMade();
-    // Longer than unused textures and texts are kept.
+    // Longer than unused textures and texts are kept: quiet frames, then frames too busy to
+    // look after hidden popups at all (a wheel spinning), with textures over their budget.
+    for (int frame = 0; frame < 800; ++frame) system->DrawFrame();
+    system->SetPrepareAfterFrameUnderMs(0);
+    system->textures().SetBudgetBytes(0);
     for (int frame = 0; frame < 800; ++frame) system->DrawFrame();
     popup->SetActive(true);
     EXPECT_TRUE(Near(Draw().At(960, 540), kRed));
     EXPECT_EQ(SvgRasterizer::Shared().rasterizedCount(), madeBefore);
     EXPECT_EQ(renderer->textImagesMade(), labelsBefore);
+}
+
+TEST_F(PrepareAheadTest, ArtMadeAheadIsLetGoOnceItsPopupHasBeenShown) {
+    AddPicture("ff0000", {300, 200}, 0);
+    ASSERT_EQ(PrepareWhileHidden().size(), 1u);
+    ASSERT_GT(system->textures().heldBytes(), 0);
+    popup->SetActive(true);
+    for (int frame = 0; frame < 130; ++frame) system->DrawFrame();  // two walks find it shown
+    EXPECT_EQ(system->textures().heldBytes(), 0);
 }
 
 TEST_F(PrepareAheadTest, LargeArtIsMadeOnlyWhenShown) {
@@ -144,8 +158,17 @@ TEST_F(PrepareAheadTest, APanelOfFewColoursIsMadeAheadThoughItSpansTheScreen) {
 }
 
 TEST_F(PrepareAheadTest, ArtWhoseTextureHoldsTooMuchIsLetGoAndNotMadeAheadAgain) {
-    // 800×500 shaded: 1.6 MB of pixels that all differ, over what one texture may hold ahead.
-    AddPicture("0000ff", {800, 500}, 0, true);
+    // A panel of 1800×900 sliced from a 500×500 chequer of 2-pixel squares whose middle (100
+    // pixels) is stretched: half its rows differ from the one above, nearly 2 MB held, over
+    // what one texture may hold ahead.
+    Image* panel = AddPicture("0000ff", {1800, 900}, 0);
+    panel->type = Image::Type::Sliced;
+    panel->sprite = SvgSprite(
+        "chequer",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="500" height="500" data-slice="200">)"
+        R"(<pattern id="c" width="4" height="4" patternUnits="userSpaceOnUse">)"
+        R"(<rect width="2" height="2" fill="#00f"/><rect x="2" y="2" width="2" height="2" fill="#00f"/>)"
+        R"svg(</pattern><rect width="500" height="500" fill="#fff"/><rect width="500" height="500" fill="url(#c)"/></svg>)svg");
     SvgRasterizer& art = SvgRasterizer::Shared();
     const int madeAtStart = art.rasterizedCount();
     PrepareWhileHidden();
@@ -154,7 +177,7 @@ TEST_F(PrepareAheadTest, ArtWhoseTextureHoldsTooMuchIsLetGoAndNotMadeAheadAgain)
     const int madeBefore = art.rasterizedCount();
     EXPECT_EQ(madeBefore, madeAtStart + 1) << "made once, then left alone";
     popup->SetActive(true);
-    EXPECT_TRUE(Near(Draw().At(960 - 390, 540 - 240), kBlue, 0.05f));
+    EXPECT_TRUE(Near(Draw().At(60 + 2, 90 + 2), kBlue, 0.05f));
     EXPECT_EQ(art.rasterizedCount(), madeBefore + 1) << "made when shown";
 }
 
@@ -209,4 +232,46 @@ TEST_F(PrepareAheadTest, AStartWhoseArtIsOnDiskMakesAheadOnlyWhatTheDiskHolds) {
     EXPECT_TRUE(Near(opened.At(960 - 400, 540), kRed));
     EXPECT_TRUE(Near(opened.At(960 + 400, 540), kBlue));
     EXPECT_TRUE(Near(opened.At(960, 540 - 400), {1, 1, 0, 1}));
+}
+
+TEST_F(PrepareAheadTest, APanelShrunkToFitIsMadeAtItsFitAheadAndNotAgainAsItZoomsInAndSettles) {
+    // Wider than the screen: the panel shows at a fit of (1920 - 2 × 24) / 2400 = 0.78.
+    GameObject* panel = CreateGameObject("Panel", popup);
+    panel->AddComponent<RectTransform>()->sizeDelta = {2400, 600};
+    panel->AddComponent<Image>()->color = kBlue;
+    panel->AddComponent<FitInside>();
+    GameObject* picture = CreateGameObject("Picture", panel);
+    picture->AddComponent<RectTransform>()->sizeDelta = {400, 200};
+    picture->AddComponent<Image>()->sprite = SvgSprite(
+        "plate",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f00"/></svg>)");
+    GameObject* label = CreateGameObject("Label", panel);
+    auto* labelRect = label->AddComponent<RectTransform>();
+    labelRect->sizeDelta = {600, 100};
+    labelRect->anchoredPosition = {0, -200};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Gifts";
+    text->fontSize = 60;
+    ASSERT_EQ(PrepareWhileHidden().size(), 1u);
+
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int madeBefore = art.rasterizedCount();
+    const long long labelsBefore = renderer->textImagesMade();
+    popup->SetActive(true);
+    for (int i = 1; i <= 30; ++i) {  // zooming in from nothing over half a second
+        panel->transform.localScale = {i / 30.0f, i / 30.0f, 1};
+        Frames(1);  // the fit is applied after the frame's updates
+        system->DrawFrame();
+    }
+    for (int i = 0; i < 20; ++i) {  // opened and held still: drawn crisp at its own size
+        Frames(1);
+        system->DrawFrame();
+    }
+    const PixelImage opened = renderer->ReadPixels();
+    EXPECT_EQ(art.rasterizedCount(), madeBefore) << "no art is made as it opens or settles";
+    EXPECT_EQ(renderer->textImagesMade(), labelsBefore) << "nor its label";
+    // 400 × 0.78 = 312 pixels wide about the centre.
+    EXPECT_TRUE(Near(opened.At(960 - 150, 540), kRed));
+    EXPECT_TRUE(Near(opened.At(960 + 150, 540), kRed));
+    EXPECT_TRUE(Near(opened.At(960 - 162, 540), kBlue));
 }

@@ -557,6 +557,8 @@ bool SdlRenderer::PrepareText(const TextDraw& draw, bool mayMake) {
     return text_->Prepare(draw, mayMake);
 }
 
+void SdlRenderer::BeginPreparingText() { text_->BeginPreparing(); }
+
 long long SdlRenderer::preparedTextBytes() const { return text_->heldBytes(); }
 
 void SdlRenderer::DrawNow(const Command& command, SDL_Surface* target, const Clip& area) {

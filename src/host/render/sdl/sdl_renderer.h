@@ -69,6 +69,7 @@ public:
     void FillRect(Rect screenRect, Color color) override;
     void DrawText(const TextDraw& draw) override;
     bool PrepareText(const TextDraw& draw, bool mayMake) override;
+    void BeginPreparingText() override;
     long long preparedTextBytes() const override;
     void FreeTextUnusedThisFrame() override;
     void SetClip(std::optional<Rect> screenRect) override;

@@ -142,7 +142,7 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     Key key{std::string(draw.text), pixelSize, wrapWidth, static_cast<int>(draw.alignment)};
     if (auto it = cache_.find(key); it != cache_.end()) {
         if (preparing_)
-            it->second.heldUntilFrame = frame_ + kHeldFrames;
+            it->second.heldWalk = walk_;
         else
             it->second.lastUsedFrame = frame_;
         return &it->second;
@@ -157,7 +157,7 @@ const SdlText::Entry* SdlText::Find(const TextDraw& draw, int pixelSize, int wra
     ++imagesMade_;
     // Text made ahead is not drawn this frame: it does not count as this frame's.
     Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                preparing_ ? frame_ - 1 : frame_, preparing_ ? frame_ + kHeldFrames : -1};
+                preparing_ ? frame_ - 1 : frame_, preparing_ ? walk_ : -2};
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -212,7 +212,7 @@ bool SdlText::Prepare(const TextDraw& draw, bool mayMake) {
 long long SdlText::heldBytes() const {
     long long bytes = 0;
     for (const auto& [key, entry] : cache_)
-        if (entry.heldUntilFrame >= frame_) bytes += 4ll * entry.width * entry.height;
+        if (Held(entry)) bytes += 4ll * entry.width * entry.height;
     return bytes;
 }
 
@@ -254,7 +254,7 @@ void SdlText::EndFrame() {
         std::vector<std::pair<long long, long long>> uses;  // (last used, bytes), oldest first
         long long left = 0;
         for (const auto& [key, entry] : cache_) {
-            if (entry.heldUntilFrame >= frame_) continue;
+            if (Held(entry)) continue;
             uses.emplace_back(entry.lastUsedFrame, 4ll * entry.width * entry.height);
             left += uses.back().second;
         }
@@ -266,8 +266,7 @@ void SdlText::EndFrame() {
         }
     }
     std::erase_if(cache_, [&](auto& item) {
-        if (item.second.lastUsedFrame >= keptFrom || item.second.heldUntilFrame >= frame_)
-            return false;
+        if (item.second.lastUsedFrame >= keptFrom || Held(item.second)) return false;
         SDL_DestroyTexture(item.second.texture);
         bytes_ -= 4ll * item.second.width * item.second.height;
         return true;

@@ -34,12 +34,13 @@ public:
     bool SetFont(const std::filesystem::path& file);
     void Draw(const TextDraw& draw);
     /// Makes the text's image as Draw would (when it may, else only one made already),
-    /// drawing nothing, and holds it for kHeldFrames though unused and over the budget (see
-    /// Renderer::PrepareText); true when it was made now.
+    /// drawing nothing, and holds it though unused and over the budget until a walk over the
+    /// labels not shown (see BeginPreparing) has not asked for it; true when it was made now.
     bool Prepare(const TextDraw& draw, bool mayMake);
+    /// A walk over the labels not shown yet begins: what the last one did not ask for goes.
+    void BeginPreparing() { ++walk_; }
     /// Bytes of the text held that way now.
     long long heldBytes() const;
-    static constexpr long long kHeldFrames = 150;
     /// Where Draw puts the text's pixels before any rotation (screen pixels); nothing when
     /// it would draw nothing.
     std::optional<Rect> Measure(const TextDraw& draw);
@@ -59,7 +60,7 @@ private:
         int width = 0;
         int height = 0;
         long long lastUsedFrame = 0;
-        long long heldUntilFrame = -1;  ///< see Prepare
+        long long heldWalk = -2;  ///< the last walk that asked for it (see Prepare)
     };
     using Key = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, alignment
 
@@ -72,6 +73,7 @@ private:
     /// The cached text and where it goes, or nullptr.
     const Entry* Place(const TextDraw& draw, Rect& destination);
     void Forget();
+    bool Held(const Entry& entry) const { return entry.heldWalk >= walk_ - 1; }
 
     SDL_Renderer* renderer_;
     std::filesystem::path file_;
@@ -87,6 +89,7 @@ private:
     long long imagesMade_ = 0;
     long long bytes_ = 0;
     long long budgetBytes_ = kDefaultBudgetBytes;
+    long long walk_ = 0;  ///< walks over the labels not shown begun
     bool preparing_ = false;
     bool mayMake_ = true;
     bool ttfStarted_ = false;
