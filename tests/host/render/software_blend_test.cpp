@@ -685,6 +685,8 @@ TEST_F(IncrementalFramesTest, AStillPopupLetsTheCopyOfTheSceneGoUntilItMoves) {
     ASSERT_NO_FATAL_FAILURE(drawAndCompare());
     frame.popup[0].at.x += 6;  // the popup moves: the copy is made again
     ASSERT_NO_FATAL_FAILURE(drawAndCompare());
+    // From what the screen shows beside the popup: only around the popup is drawn again.
+    EXPECT_LT(renderer->redrawnPixels(), 200 * 150 / 3);
     frame.popup[0].at.x += 6;
     ASSERT_NO_FATAL_FAILURE(drawAndCompare());
     EXPECT_GT(renderer->sceneCopyBytes(), 0);

@@ -881,6 +881,22 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
         under_ =
             SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
         underStale_ = {all};
+        underMadeAnew_ = true;
+        if (under_) {
+            // The target shows the last frame: beyond the reach of what it drew over the dim
+            // it holds the scene under the dim already. Only the popup's own area (and what
+            // changed beneath the dim since) is left to draw, not the whole scene again.
+            CopyPixels(target, under_, all);
+            underStale_.clear();
+            underMadeAnew_ = true;
+            for (std::size_t i = veil; i < shown_.size(); ++i)
+                MarkUnderStale(Intersection(shown_[i].reach, all));
+            for (std::size_t i = 0; i < veil; ++i) {
+                if (frame_[i] == shown_[i]) continue;
+                MarkUnderStale(Intersection(shown_[i].reach, all));
+                MarkUnderStale(Intersection(frame_[i].reach, all));
+            }
+        }
     }
     useUnder_ = under_ != nullptr;
 }
@@ -979,8 +995,9 @@ void SdlRenderer::Flush() {
     UpdateUnder(target);
     std::vector<Clip> damage = Damage(target);
     // A copy made anew is made whole, so that no stale piece of it is left to draw later.
-    if (useUnder_ && underStale_ == std::vector<Clip>{Clip::All(target)})
-        damage = {Clip::All(target)};
+    if (useUnder_ && underMadeAnew_)
+        for (const Clip& stale : underStale_) AddMerged(damage, stale);
+    underMadeAnew_ = false;
     for (const Clip& clip : damage) {
         Redraw(target, clip);
         redrawnPixels_ += Area(clip);

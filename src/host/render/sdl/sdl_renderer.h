@@ -210,7 +210,8 @@ private:
     // the shown frame, except in the stale areas.
     SDL_Surface* under_ = nullptr;
     std::size_t veil_ = 0;
-    bool useUnder_ = false;  // this frame draws the scene from the copy
+    bool useUnder_ = false;       // this frame draws the scene from the copy
+    bool underMadeAnew_ = false;  // the copy was made this frame: its stale areas are drawn now
     std::vector<software_blend::Clip> underStale_;
     int stillFrames_ = 0;  // frames in a row that drew the same over the dim
     static constexpr int kStillFramesKept = 20;
