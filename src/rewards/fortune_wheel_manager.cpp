@@ -10,6 +10,7 @@
 #include "game_state/equipment.h"
 #include "game_state/reward_tables.h"
 #include "game_state/weapon.h"
+#include "host/engine/frame_schedule.h"
 #include "host/engine/log.h"
 #include "host/engine/time.h"
 #include "host/platform/clock.h"
@@ -209,6 +210,7 @@ void FortuneWheelManager::Update() {
 
 void FortuneWheelManager::Step(float dt) {
     if (!_isStarted) return;
+    host::FrameSchedule::EveryFrame();  // turning: every frame shows it
     _currentLerpRotationTime += dt;
     if (_currentLerpRotationTime > kSpinSeconds) {
         _currentLerpRotationTime = kSpinSeconds;

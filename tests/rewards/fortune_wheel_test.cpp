@@ -12,6 +12,7 @@
 #include "game_state/reward_tables.h"
 #include "game_state/weapon.h"
 #include "host/data/resources.h"
+#include "host/engine/frame_schedule.h"
 #include "host/engine/object.h"
 #include "host/platform/clock.h"
 #include "host/platform/player_prefs.h"
@@ -286,6 +287,8 @@ TEST_F(FortuneWheelTest, ASpinTakesFourSecondsOnTheSmoothCurveWithTheButtonsOff)
     EXPECT_NEAR(wheel->Circle->transform.localRotationZ, target / 2, 8);
     Seconds(1.95);
     EXPECT_TRUE(wheel->_isStarted);
+    // Its last slow turns too show in every frame of a window left alone.
+    EXPECT_TRUE(host::FrameSchedule::everyFrame());
     EXPECT_FALSE(congratulation->gameObject()->activeSelf());
     Seconds(0.1);
     EXPECT_FALSE(wheel->_isStarted);

@@ -9,13 +9,16 @@ namespace host {
 /// or only the change that was due (a stepped pose); then until the next change told, at
 /// most kLongestWaitSeconds, so that what keeps its own time in Update (a label's clock of
 /// seconds, a poll for finished work) is at most that late. A picture that changes while
-/// nothing said it would (something moving on its own) brings every frame back; every
-/// kLookEvery due changes the frame after one is drawn at the frame rate anyway, to see
-/// whether something else moves meanwhile.
+/// nothing said it would brings the next frame at the frame rate; changing so in two frames
+/// in a row (something moving on its own), every frame for kHoldSeconds after the last such
+/// change, due changes or not. Every kLookEvery due changes
+/// the frame after one is drawn at the frame rate anyway, to see whether something else moves
+/// meanwhile.
 class IdleFrames {
 public:
     static constexpr double kQuietSeconds = 3;
     static constexpr double kLongestWaitSeconds = 0.05;
+    static constexpr double kHoldSeconds = 0.5;
     static constexpr int kLookEvery = 10;
 
     /// After a frame whose Time::unscaledTime is now: the seconds from the frame's start to
@@ -25,6 +28,8 @@ public:
 
 private:
     int dueChanges_ = 0;
+    bool untoldBefore_ = false;  // the last frame changed untold
+    double movingUntil_ = 0;
 };
 
 }  // namespace host

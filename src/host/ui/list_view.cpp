@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "host/engine/frame_schedule.h"
 #include "host/engine/log.h"
 #include "host/engine/object.h"
 #include "host/engine/scene_manager.h"
@@ -267,6 +268,7 @@ void ListView::Update() {
         if (std::fabs(snap - offset_) > kArrived) GlideTo(snap, settings.snapSpeed);
     }
     if (!dragging_ && !target_) offset_ = ClampOffset(offset_);
+    if (target_ || velocity_ != 0) FrameSchedule::EveryFrame();  // gliding
     Layout();
 }
 

@@ -14,13 +14,13 @@ struct Told {
     bool showedDue = false;
 };
 
-double After(IdleFrames& idle, const Told& told, double sinceInput, bool pictureChanged) {
-    constexpr double kNow = 100;
+double After(IdleFrames& idle, const Told& told, double sinceInput, bool pictureChanged,
+             double now = 100) {
     FrameSchedule::BeginFrame();
     if (told.everyFrame) FrameSchedule::EveryFrame();
-    if (told.dueIn != FrameSchedule::kNever) FrameSchedule::DueAt(kNow + told.dueIn);
+    if (told.dueIn != FrameSchedule::kNever) FrameSchedule::DueAt(now + told.dueIn);
     if (told.showedDue) FrameSchedule::ShowedDueChange();
-    return idle.SecondsToNextFrame(kNow, sinceInput, pictureChanged);
+    return idle.SecondsToNextFrame(now, sinceInput, pictureChanged);
 }
 
 }  // namespace
@@ -53,18 +53,29 @@ TEST(IdleFrames, WaitsOnlyWhileNothingMovesThatWasNotTold) {
 }
 
 // Every kLookEvery shown steps the frame after one is drawn at the frame rate anyway, so that
-// something moving between the steps (not told) is caught, and then every frame is drawn.
-TEST(IdleFrames, NowAndThenLooksBetweenSteps) {
+// something moving between the steps (not told) is caught: changing untold in two frames in a
+// row, every frame is drawn until it has been still for kHoldSeconds. A change untold in one
+// frame alone (a label's clock ticking) costs one frame at the frame rate.
+TEST(IdleFrames, LooksBetweenStepsAndDrawsEveryFrameWhileSomethingMovesUntold) {
     IdleFrames idle;
     const Told step{false, 0.05, true}, between{false, 0.034, false};
+    double now = 100;
     int looks = 0;
-    for (int i = 0; i < 3 * IdleFrames::kLookEvery; ++i) {
-        if (After(idle, step, 60, true) > 0) continue;
+    for (int i = 0; i < 3 * IdleFrames::kLookEvery; ++i, now += 0.05) {
+        if (After(idle, step, 60, true, now) > 0) continue;
         ++looks;
-        EXPECT_GT(After(idle, between, 60, false), 0) << "nothing moved between: the wait goes on";
+        EXPECT_GT(After(idle, between, 60, false, now + 0.016), 0) << "still between: wait on";
     }
     EXPECT_EQ(looks, 3);
-    for (int i = 0; i < IdleFrames::kLookEvery - 1; ++i) After(idle, step, 60, true);
-    EXPECT_EQ(After(idle, step, 60, true), 0);
-    EXPECT_EQ(After(idle, between, 60, true), 0) << "something moved between the steps";
+
+    EXPECT_EQ(After(idle, between, 60, true, now), 0) << "a label ticked";
+    EXPECT_GT(After(idle, between, 60, false, now + 0.016), 0);
+    EXPECT_GT(After(idle, step, 60, true, now + 0.034), 0);
+
+    now += 1;
+    EXPECT_EQ(After(idle, between, 60, true, now), 0);
+    EXPECT_EQ(After(idle, between, 60, true, now + 0.016), 0) << "moving";
+    EXPECT_EQ(After(idle, step, 60, true, now + 0.033), 0) << "moving beside the steps";
+    EXPECT_EQ(After(idle, between, 60, false, now + 0.4), 0) << "held";
+    EXPECT_GT(After(idle, step, 60, true, now + 0.016 + IdleFrames::kHoldSeconds), 0);
 }

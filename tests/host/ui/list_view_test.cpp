@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/engine/frame_schedule.h"
 #include "host/engine/prefab.h"
 #include "host/ui/list_view.h"
 #include "host/ui/text.h"
@@ -244,8 +245,11 @@ TEST_F(ListViewTest, WheelMovesTheListUnderTheMouse) {
     MakeList(1000, ListAxis::Vertical);
     events.Scroll(Pixel(300, 300), {0, -1});  // towards the user: further down the list
     events.Scroll(Pixel(300, 300), {0, -1});
+    Frames(2);
+    EXPECT_TRUE(FrameSchedule::everyFrame()) << "a glide shows in every frame";
     Seconds(1);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 240);
+    EXPECT_FALSE(FrameSchedule::everyFrame()) << "at rest";
     events.Scroll(Pixel(300, 300), {0, 5});
     Seconds(1);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
