@@ -59,6 +59,10 @@ SpriteTexture SpriteTextures::Find(Key key, const Sprite& sprite) {
     // Made ahead once already and let go, or left for the drawing libraries: it waits until
     // it is shown.
     if (preparing_ && (tooLargeToHold_.contains(key) || needsLibraries_.contains(key))) return {};
+    if (postponing_ && !preparing_) {
+        soon_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));
+        return {};
+    }
     if (deferring_) {
         // Kept by copy: the pass that noted it may let go of the sprite before Resolve.
         pending_.try_emplace(std::move(key), std::make_shared<const Sprite>(sprite));

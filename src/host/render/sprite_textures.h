@@ -61,6 +61,10 @@ public:
     /// drawing pass can learn all the art a frame needs before any of it is rasterized.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     bool deferring() const { return deferring_; }
+    /// While postponing, a texture not made yet is noted to be made soon (see ResolveSoon:
+    /// about a megabyte a frame, after drawing) and none is given: art seen too small to make
+    /// out (a popup's first frames of zooming in from nothing) shows a frame or two later.
+    void SetPostponing(bool postponing) { postponing_ = postponing; }
     /// Makes the noted textures, SVG art on up to `threads` threads: all of them, or when
     /// `mostBytes` is given about that many bytes of them, each image counted
     /// `imageCostBytes` more than its pixels (at least one; a single SVG image larger than
@@ -150,6 +154,7 @@ private:
     std::set<Key> tooLargeToHold_;  ///< art made ahead once and found to hold too much
     std::set<Key> needsLibraries_;  ///< art not made ahead: it would open the drawing libraries
     bool deferring_ = false;
+    bool postponing_ = false;
     bool preparing_ = false;
     long long walk_ = 0;  ///< walks begun
     long long frame_ = 0;

@@ -31,6 +31,10 @@ constexpr float kFocusGap = Selectable::kFocusGap;
 constexpr float kFocusAccentWidth = Selectable::kFocusAccentWidth;
 constexpr float kFocusEdgeWidth = Selectable::kFocusEdgeWidth;
 
+/// The share of its resting size under which a picture is barely seen: its art may show a
+/// frame or two late.
+constexpr float kBarelySeen = 0.25f;
+
 /// A frame of that width just inside the rectangle.
 void FillFrame(Renderer& renderer, Rect r, float width, Color color) {
     renderer.FillRect({r.x, r.y, r.width, width}, color);
@@ -134,10 +138,16 @@ void DrawImage(DrawContext& context, const Image& image, const ScreenQuad& quad)
         }
         draw.texture = context.white;
     } else {
+        // Seen at under a quarter of the size it rests at (a popup's first frames of zooming in
+        // from nothing), art not made yet waits to be made a slice a frame instead of stalling
+        // the opening frame on all of it at once.
+        context.textures.SetPostponing(quad.stretch.x < quad.rest.x * kBarelySeen &&
+                                       quad.stretch.y < quad.rest.y * kBarelySeen);
         // Rasterized at the layout's own size times the scale (see RasterScales).
         draw.texture =
             ImageTexture(context, image, quad,
                          context.scales.For(image.GetInstanceID(), quad.stretch, true, quad.rest));
+        context.textures.SetPostponing(false);
     }
     if (draw.texture != 0) context.renderer.DrawTexture(draw);
 }

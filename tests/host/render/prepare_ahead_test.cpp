@@ -275,3 +275,31 @@ TEST_F(PrepareAheadTest, APanelShrunkToFitIsMadeAtItsFitAheadAndNotAgainAsItZoom
     EXPECT_TRUE(Near(opened.At(960 + 150, 540), kRed));
     EXPECT_TRUE(Near(opened.At(960 - 162, 540), kBlue));
 }
+
+TEST_F(PrepareAheadTest, APopupZoomingInFromNothingMakesItsArtASliceAFrameWhileBarelySeen) {
+    system->SetPrepareAfterFrameUnderMs(0);  // nothing made ahead: all of it is new
+    // Eight shaded pictures of 240 kB: about two megabytes of new art.
+    for (int i = 0; i < 8; ++i) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%02x0000", 40 + i * 20);
+        AddPicture(fill, {300, 200}, -700.0f + 200.0f * static_cast<float>(i), true);
+    }
+    SvgRasterizer& art = SvgRasterizer::Shared();
+    const int before = art.rasterizedCount();
+    popup->SetActive(true);
+    std::vector<int> made;
+    for (int i = 1; i <= 30; ++i) {
+        popup->transform.localScale = {i / 30.0f, i / 30.0f, 1};
+        system->DrawFrame();
+        made.push_back(art.rasterizedCount() - before);
+    }
+    EXPECT_GT(made[0], 0);
+    EXPECT_LT(made[0], 8) << "the first frame makes a slice of it";
+    EXPECT_EQ(made[6], 8) << "all of it before the popup is a quarter of its size";
+    EXPECT_EQ(made.back(), 8) << "each picture made once";
+    for (int i = 0; i < 12; ++i) system->DrawFrame();
+    const PixelImage opened = renderer->ReadPixels();
+    EXPECT_EQ(art.rasterizedCount() - before, 8);
+    // The last picture's darkest corner, on top where the pictures overlap.
+    EXPECT_TRUE(Near(opened.At(960 + 700 - 148, 540 - 98), {180 / 255.0f, 0, 0, 1}, 0.05f));
+}
