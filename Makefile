@@ -14,7 +14,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 
 .PHONY: run test deps build build-asan bench clean format format-check lint fuzz fuzz-smoke fuzz-build \
-	web-deps web web-probe serve-web test-web bench-web
+	web-deps web web-probe serve-web test-web bench-web web-waits
 
 deps:
 	@bash scripts/install-deps
@@ -52,8 +52,8 @@ fuzz-smoke: fuzz-build
 
 # The browser build. Debian's emscripten under Node 20: its scripts need Node's fetch off, and
 # its -O2 links find their helper modules in Debian's node path.
-web-deps web web-probe test-web bench-web: export NODE_OPTIONS = --no-experimental-fetch
-web-deps web web-probe test-web bench-web: export NODE_PATH = /usr/share/nodejs
+web-deps web web-probe test-web bench-web web-waits: export NODE_OPTIONS = --no-experimental-fetch
+web-deps web web-probe test-web bench-web web-waits: export NODE_PATH = /usr/share/nodejs
 
 # After the desktop's packages: a fresh machine gets its compilers and tools from them first.
 web-deps: deps
@@ -80,8 +80,16 @@ test-web: web build
 bench-web: web
 	node tests/web/measure.js --site $(WEB_BUILD)/web
 
+# web/asyncify_waits.txt, the functions the browser build may be suspended in: read from the
+# stacks of a build that instruments every function, while it plays the menus and the levels
+# (the native program says where the buttons of the runs that tap lie).
+web-waits: web-deps build
+	emcmake cmake -S . -B $(WEB_BUILD)-waits -DCMAKE_BUILD_TYPE=Release -DVONK_WEB_WAITS_ALL=ON
+	cmake --build $(WEB_BUILD)-waits -j$(JOBS) --target vonk
+	node tests/web/asyncify_waits.js --site $(WEB_BUILD)-waits/web --native $(BUILD)/src/game/vonk
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-probe
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-probe $(WEB_BUILD)-waits
 
 format: deps
 	@bash scripts/format

@@ -63,3 +63,31 @@ function(vonk_web_program target)
     configure_file("${VONK_ROOT}/web/${page}" "${site}/${page}" COPYONLY)
   endforeach()
 endfunction()
+
+# The waits that suspend the program until the browser is done (ASYNCIFY): the next animation
+# frame and the decode of art about to be measured or drawn. Only the functions a wait has been
+# seen beneath are instrumented (web/asyncify_waits.txt): instrumenting every function that
+# might reach one, as emcc would, grows the code by half and slows every call through it.
+# VONK_WEB_WAITS_ALL instruments every function and keeps their names, the build
+# tests/web/asyncify_waits.js reads the stacks from to write that list (make web-waits).
+option(VONK_WEB_WAITS_ALL "Instrument every function for the waits, with names (make web-waits)" OFF)
+set(VONK_WEB_WAITS_LIST "${VONK_ROOT}/web/asyncify_waits.txt" CACHE FILEPATH
+    "The functions the waits may suspend, one a line (another list tries out the guard)")
+function(vonk_web_waits target)
+  set(imports "SHELL:-s ASYNCIFY_IMPORTS=['vonk_wait_frame','vonk_art_bounds','vonk_art_draw']")
+  target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY=1" "${imports}"
+                      "SHELL:-s ASYNCIFY_STACK_SIZE=65536")
+  if(VONK_WEB_WAITS_ALL)
+    target_link_options(${target} PRIVATE --profiling-funcs)
+    return()
+  endif()
+  # One name a line, nothing else (emcc reads every line as a name). A function left out
+  # that a wait unwinds through traps there (asyncify-asserts: a check of the state after each
+  # call of the functions not instrumented) rather than running on as if the call had
+  # returned; web/glue/vonk_platform.js names it from the symbol map beside vonk.js.
+  set(list "${VONK_WEB_WAITS_LIST}")
+  target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY_ONLY=@${list}"
+                      "SHELL:-s BINARYEN_EXTRA_PASSES=--pass-arg=asyncify-asserts"
+                      --emit-symbol-map)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${list}")
+endfunction()

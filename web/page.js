@@ -117,6 +117,8 @@
       loading.classList.add('done');
       canvas.focus();
     },
+    // tests/web/asyncify_waits.js: the call stacks the program may be suspended in.
+    vonkWaitStacks: window.vonkWaitStacks || null,
     // The program calls this once its first frame is on the canvas.
     vonkFirstFrame: function () {
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();

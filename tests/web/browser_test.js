@@ -59,8 +59,11 @@ function logOf(page) {
 async function waitForLine(page, pattern, timeoutMs) {
   const source = pattern.source.replace(/\\/g, '\\\\').replace(/'/g, "\\'");
   const expr = `window.vonkPage && window.vonkPage.log.find((l) => new RegExp('${source}').test(l))`;
-  return page.waitFor(`(window.vonkPage && window.vonkPage.failed) ? (() => { throw new Error(window.vonkPage.failed); })() : ${expr}`,
+  // A page that stopped (its program aborted) ends the wait at once with its reason.
+  const found = await page.waitFor(`(window.vonkPage && window.vonkPage.failed) ? { failed: window.vonkPage.failed } : ${expr}`,
     timeoutMs, `a line like ${pattern}`);
+  if (typeof found === 'object') throw new Error(found.failed);
+  return found;
 }
 
 /// The bytes of a file in the program's file system.

@@ -43,7 +43,8 @@ function percentile(values, p) {
 }
 
 /// Milliseconds from navigation to the first log line matching pattern, in a browser started
-/// for it (on the given profile, or a fresh one).
+/// for it (on the given profile, or a fresh one), and on the way there: the runtime ready (the
+/// data and the code in, main about to run) and the first frame on the canvas.
 async function loadTime(origin, query, pattern, profile = null) {
   const browser = await cdp.launch({ width: 1920, height: 1080, profile });
   try {
@@ -51,7 +52,8 @@ async function loadTime(origin, query, pattern, profile = null) {
     await page.navigate(`${origin}/index.html?${query}`);
     const source = JSON.stringify(pattern.source);
     return await page.waitFor(`(() => { const p = window.vonkPage; if (!p) return 0;
-      const i = p.log.findIndex((l) => new RegExp(${source}).test(l)); return i < 0 ? 0 : p.logTimes[i]; })()`,
+      const i = p.log.findIndex((l) => new RegExp(${source}).test(l));
+      return i < 0 ? 0 : { total: p.logTimes[i], runtime: p.loadedAt, firstFrame: p.firstFrameAt }; })()`,
     30000, `a line like ${pattern}`);
   } finally {
     await browser.close();
@@ -101,6 +103,8 @@ async function main() {
     const target = name === 'vonk.wasm' ? ` (target under ${mb(kWasmGzipTarget)}: ${gz < kWasmGzipTarget ? 'met' : 'MISSED'})` : '';
     console.log(`${name}: ${mb(body.length)}, gzipped ${mb(gz)}${target}`);
   }
+  // Timings move with the machine's load: they are read against it.
+  console.log(`machine load (1, 5, 15 min): ${os.loadavg().map((l) => l.toFixed(1)).join(', ')} on ${os.cpus().length} cores`);
   const { server, origin } = await cdp.serve(args.site);
   try {
     const query = args.probe ? 'arg=--greeting&arg=probe' : kFixed.map((a) => 'arg=' + encodeURIComponent(a)).join('&') + '&arg=--verbose';
@@ -116,10 +120,13 @@ async function main() {
     } finally {
       fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
-    const m = median(times);
+    const totals = times.map((t) => t.total);
+    const m = median(totals);
     console.log(`page load to ${args.probe ? "the probe's frames" : 'an interactive main menu'}: median ${m.toFixed(0)} ms ` +
-      `over ${times.length} runs (${times.map((t) => t.toFixed(0)).join(', ')}; target under ${kLoadTargetMs} ms: ` +
+      `over ${times.length} runs (${totals.map((t) => t.toFixed(0)).join(', ')}; target under ${kLoadTargetMs} ms: ` +
       `${m < kLoadTargetMs ? 'met' : 'MISSED'})`);
+    const part = (name) => median(times.map((t) => (t[name] === null ? NaN : t[name]))).toFixed(0);
+    console.log(`  of it (medians): runtime ready at ${part('runtime')} ms, first frame at ${part('firstFrame')} ms`);
     if (!args.probe) {
       const frames = await levelFrames(origin);
       if (frames.length === 0) throw new Error('no level frames traced');

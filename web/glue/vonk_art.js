@@ -6,6 +6,7 @@
 // screen opened later rarely waits. Measuring and drawing a decoded image is synchronous
 // canvas work.
 mergeInto(LibraryManager.library, {
+  $VonkArt__deps: ['$VonkWaits'],
   $VonkArt: {
     documents: {},  // path -> {dom, width, height} once parsed, or null when it is not SVG
     images: {},     // path or path + '#' + id -> {image (null until decoded, or when it failed), decoding}
@@ -129,7 +130,7 @@ mergeInto(LibraryManager.library, {
     // Calls work(image) with the decoded image (null when it cannot be), at once when it is
     // decoded already, else once it is: the program waits meanwhile.
     withImage: function (path, id, work) {
-      return Asyncify.handleSleep(function (wakeUp) {
+      return VonkWaits.sleep('the decode of ' + path + (id ? '#' + id : ''), function (wakeUp) {
         var entry = VonkArt.images[id ? path + '#' + id : path];
         if (entry && entry.image) {
           wakeUp(work(entry.image));

@@ -112,17 +112,115 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The runtime's own fsync suspends the program for a whole FS.syncfs of the mount (see
+  // above): the files are in memory already, and the pushes below take them to IndexedDB.
+  fd_sync: function (fd) {
+    return 0;
+  },
+
+  // Every wait that suspends the program (ASYNCIFY) goes through sleep. Only the functions
+  // named in web/asyncify_waits.txt can be suspended; any other function a wait unwinds
+  // through traps at once (the build's asyncify-asserts) instead of running on as if the
+  // call had returned. Such a trap is told apart from other faults by its stack, which is
+  // the bottom of the wait's own, and stops the game with the wait and the functions to add.
+  $VonkWaits__deps: ['$Asyncify'],
+  $VonkWaits__postset: 'VonkWaits.install();',
+  $VonkWaits: {
+    pending: null,  // {name, at: Error} from a suspension until its wake-up
+
+    sleep: function (name, startAsync) {
+      var limit = Error.stackTraceLimit;
+      if (!(limit >= 256)) Error.stackTraceLimit = 256;  // the whole stack, not its top ten
+      var at = new Error();  // its stack is formatted only when it is read
+      Error.stackTraceLimit = limit;
+      if (Module['vonkWaitStacks']) Module['vonkWaitStacks'].add(at.stack);
+      return Asyncify.handleSleep(function (wakeUp) {
+        var woken = false;
+        VonkWaits.pending = {name: name, at: at};
+        startAsync(function (value) {
+          woken = true;
+          VonkWaits.pending = null;
+          wakeUp(value);
+        });
+        if (woken) VonkWaits.pending = null;  // no suspension: it answered at once
+      });
+    },
+
+    // The wasm functions of a stack, innermost first, by index.
+    functions: function (stack) {
+      var out = [];
+      String(stack || '').replace(/wasm-function\[(\d+)\]/g, function (all, index) {
+        out.push(Number(index));
+        return all;
+      });
+      return out;
+    },
+
+    // Whether the error is the trap of a function the pending wait unwound through.
+    unwoundThrough: function (error) {
+      var wait = VonkWaits.pending;
+      if (!wait || !(error instanceof WebAssembly.RuntimeError)) return false;
+      var trapped = VonkWaits.functions(error.stack);
+      var waiting = VonkWaits.functions(wait.at.stack);
+      var from = waiting.indexOf(trapped[0]);
+      if (!trapped.length || from < 0) return false;
+      for (var i = 1; i < trapped.length && from + i < waiting.length; ++i)
+        if (waiting[from + i] !== trapped[i]) return false;
+      return true;
+    },
+
+    install: function () {
+      var check = function (error) {
+        if (!VonkWaits.unwoundThrough(error)) return;
+        var wait = VonkWaits.pending;
+        VonkWaits.pending = null;
+        var trapped = VonkWaits.functions(error.stack)[0];
+        var waiting = VonkWaits.functions(wait.at.stack);
+        var say = function (names) {
+          var name = function (index) { return names[index] || 'wasm-function[' + index + ']'; };
+          return wait.name + ' was reached through ' + name(trapped) +
+            ', which web/asyncify_waits.txt does not name, so the program cannot wait there: ' +
+            'run make web-waits (web/README.md). Stack of the wait: ' + waiting.map(name).join(' < ');
+        };
+        var message = say({});
+        err('asyncify: ' + message);
+        // The names, from the symbol map beside vonk.js, when it is served.
+        fetch(locateFile('vonk.js.symbols')).then(function (response) {
+          return response.ok ? response.text() : '';
+        }).then(function (text) {
+          var names = {};
+          text.split('\n').forEach(function (line) {
+            var colon = line.indexOf(':');
+            // The map escapes bytes as \XX: "f\28int\29" is "f(int)".
+            if (colon > 0) {
+              names[Number(line.substring(0, colon))] = line.substring(colon + 1).replace(
+                /\\([0-9a-f]{2})/g, function (all, hex) { return String.fromCharCode(parseInt(hex, 16)); });
+            }
+          });
+          if (Object.keys(names).length) err('asyncify: ' + say(names));
+        }, function () {});
+        try {
+          abort(message);
+        } catch (e) {
+          // abort throws to stop the caller; the error handler is the caller here.
+        }
+      };
+      window.addEventListener('error', function (event) { check(event.error); });
+      window.addEventListener('unhandledrejection', function (event) { check(event.reason); });
+    },
+  },
+
   $VonkFrames: {shown: false},
   // SDL's own browser code calls autoResumeAudioContext and dynCall, which nothing else
   // pulls into the runtime.
-  vonk_wait_frame__deps: ['$VonkFrames', '$autoResumeAudioContext', '$dynCall'],
+  vonk_wait_frame__deps: ['$VonkFrames', '$VonkWaits', '$autoResumeAudioContext', '$dynCall'],
   vonk_wait_frame: function (onlyYield) {
     // The frame just drawn is on the canvas when the browser next paints.
     if (!VonkFrames.shown) {
       VonkFrames.shown = true;
       if (Module['vonkFirstFrame']) Module['vonkFirstFrame']();
     }
-    return Asyncify.handleSleep(function (wakeUp) {
+    return VonkWaits.sleep('the next frame', function (wakeUp) {
       var woken = false;
       var wake = function () {
         if (woken) return;
