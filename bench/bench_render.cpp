@@ -1,7 +1,7 @@
 // Drawing through the software renderer at 1920×1080, on one core: a frame of the main
 // menu as the program builds it, a busy interface frame and a level-like world frame
-// made of the shipped art (that one at three window sizes), and the rasterizing of every
-// SVG under assets/ at start.
+// made of the shipped art (that one at three window sizes), the rasterizing of every
+// SVG under assets/ at start, a backdrop's copy and turned art's draw.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -411,5 +411,28 @@ void BM_BackdropCopy(benchmark::State& state) {
     state.counters["spanned"] = software.spanned();
 }
 BENCHMARK(BM_BackdropCopy)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+/// A swung weapon (the katana at a level's 1080p size, 101×203) drawn turned at 36 angles
+/// onto a 1920×1080 target, with the plain loop (0) or four pixels at a time (1).
+void BM_TurnedArt(benchmark::State& state) {
+    const auto image = host::SvgRasterizer::Shared().Rasterize(
+        kAssets / "weapons" / "katana" / "weapon.svg", "", 101, 203);
+    host::SoftwareImage software = host::SoftwareImage::From(*image);
+    software.Expand();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+    const host::software_blend::Clip all{0, 0, 1920, 1080};
+    if (!host::software_blend::SetWideVectors(state.range(0) == 1) && state.range(0) == 1)
+        state.SkipWithError("no wide vectors on this processor");
+    for (auto _ : state) {
+        for (int step = 0; step < 36; ++step)
+            host::software_blend::DrawTransformed(target, all, software, {200.0f + step * 45, 540},
+                                                  {101, 203}, step * 10.0f + 3, false, false, 1,
+                                                  {1, 1, 1, 1});
+        benchmark::ClobberMemory();
+    }
+    host::software_blend::SetWideVectors(true);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_TurnedArt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
