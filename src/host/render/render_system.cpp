@@ -126,6 +126,7 @@ void RenderSystem::DrawFrame() {
     textures_.ForgetPending();
     // What a stand-in was drawn for this frame, a slice at a time; drawn from the next frame.
     madeArt = textures_.ResolveSoon(threads_, kSoonBytesPerFrame) || madeArt;
+    renderer_.SetArtInMaking(madeArt || artWaited_);
     renderer_.EndFrame();
     // Only a frame that made nothing, was not covered and was drawn quickly has time to spare
     // (the wall clock decides nothing else: what is made ahead is made the same either way).

@@ -104,6 +104,9 @@ public:
     virtual long long textureBytes(TextureId) const { return 0; }
     /// Bytes of the copy of the scene kept under a popup's dim (see SdlRenderer), for reports.
     virtual long long sceneCopyBytes() const { return 0; }
+    /// Whether art for what is drawn is still being made (or was made this frame); told
+    /// before EndFrame. Meanwhile a backend keeps no copy of the scene under a dim.
+    virtual void SetArtInMaking(bool) {}
     /// Shows the frame (windows); may wait for the display's refresh when vsync is on.
     virtual void Present() = 0;
     /// Whether the last Present showed anything new (true where that is not known).

@@ -657,6 +657,32 @@ TEST_F(IncrementalFramesTest, ACoverFadingOverAPopupHoldsNoCopyOfTheScene) {
     }
 }
 
+// While the scene's art is still being made (a first start's images held whole until they
+// are textures) a popup zooming in holds no copy of the scene beneath its dim, each frame
+// still shows exactly what a whole redraw would, and once the art is made the copy is kept.
+TEST_F(IncrementalFramesTest, APopupHoldsNoCopyOfTheSceneWhileArtIsBeingMade) {
+    const std::vector<host::TextureId> kept = Textures(*renderer);
+    Frame frame = PopupOverScene();
+    struct Step {
+        bool artInMaking;
+        bool copyKept;
+    };
+    // The frame a dim is first drawn keeps nothing; a copy held goes once art is made again.
+    const Step steps[] = {{true, false}, {true, false}, {true, false}, {false, true},
+                          {false, true}, {true, false}, {false, true}};
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        frame.popup[0].at.x += 2;  // the popup zooms in: drawn anew every frame
+        renderer->SetArtInMaking(steps[n].artInMaking);
+        DrawOn(*renderer, kept, frame);
+        EXPECT_EQ(renderer->sceneCopyBytes() > 0, steps[n].copyKept);
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+    }
+}
+
 // A popup that stays still while the scene beneath its dim sways needs no copy of the scene:
 // it goes soon, and comes back when the popup moves; every frame shows exactly what
 // a whole redraw would.

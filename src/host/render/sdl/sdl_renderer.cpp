@@ -833,7 +833,9 @@ void SdlRenderer::UpdateUnder(SDL_Surface* target) {
     // A cover fading in or out over the popup (the loading panel on its way to the next
     // scene) changes every pixel while it fades: those few frames draw the scene again
     // rather than hold megabytes of copy beside the art the next scene is making.
-    if (TranslucentCover(target)) {
+    // Nor while the scene's art is still being made (a first start, its images held whole
+    // while they become textures): the copy's megabytes would lie beside theirs.
+    if (artInMaking_ || TranslucentCover(target)) {
         if (under_) SDL_FreeSurface(under_);
         under_ = nullptr;
         underStale_ = {all};

@@ -57,6 +57,7 @@ public:
     /// The text textures (see SdlText).
     long long textBytes() const override;
     long long sceneCopyBytes() const override;
+    void SetArtInMaking(bool making) override { artInMaking_ = making; }
 
     bool drawsPixels() const override { return true; }
     int outputWidth() const override;
@@ -211,6 +212,7 @@ private:
     SDL_Surface* under_ = nullptr;
     std::size_t veil_ = 0;
     bool useUnder_ = false;       // this frame draws the scene from the copy
+    bool artInMaking_ = false;    // the scene's art is still being made: no copy kept
     bool underMadeAnew_ = false;  // the copy was made this frame: its stale areas are drawn now
     std::vector<software_blend::Clip> underStale_;
     int stillFrames_ = 0;  // frames in a row that drew the same over the dim
