@@ -182,8 +182,9 @@ mergeInto(LibraryManager.library, {
             ', which web/asyncify_waits.txt does not name, so the program cannot wait there: ' +
             'run make web-waits (web/README.md). Stack of the wait: ' + waiting.map(name).join(' < ');
         };
-        var message = say({});
-        err('asyncify: ' + message);
+        // The stop's reason says what and where; the log line adds the wait's stack.
+        var message = say({}).replace(/ Stack of the wait: .*$/, '');
+        err('asyncify: ' + say({}));
         // The names, from the symbol map beside vonk.js, when it is served.
         fetch(locateFile('vonk.js.symbols')).then(function (response) {
           return response.ok ? response.text() : '';
