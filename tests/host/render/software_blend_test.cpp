@@ -457,6 +457,13 @@ protected:
         for (const PixelImage& image : images) ids.push_back(target.CreateTexture(image));
         return ids;
     }
+    /// The frame drawn whole on a new target: what a frame drawn over the last must equal.
+    std::vector<std::uint8_t> WholeRedraw(const Frame& frame) {
+        auto fresh = host::SdlRenderer::Offscreen(200, 150);
+        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+        DrawOn(*fresh, Textures(*fresh), frame);
+        return fresh->ReadPixels().rgba;
+    }
 
     std::vector<PixelImage> images;
 };
@@ -586,10 +593,7 @@ TEST_F(IncrementalFramesTest, APopupOverADimDrawsOnlyItselfOverTheSceneKeptBenea
         if (step.onlyThePopup) {
             EXPECT_LE(renderer->redrawnDraws(), 4) << "the two popup pieces, in two areas at most";
         }
-        auto fresh = host::SdlRenderer::Offscreen(200, 150);
-        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
-        DrawOn(*fresh, Textures(*fresh), frame);
-        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        ASSERT_EQ(renderer->ReadPixels().rgba, WholeRedraw(frame));
     }
 }
 
@@ -613,10 +617,7 @@ TEST_F(IncrementalFramesTest, ACoverOverAPopupHoldsNoCopyOfTheSceneBeneath) {
         SCOPED_TRACE(testing::Message() << "frame " << n << " after the cover went");
         if (n == 2) frame.popup[0].at.x += 5;  // the popup moves over the copy
         DrawOn(*renderer, kept, frame);
-        auto fresh = host::SdlRenderer::Offscreen(200, 150);
-        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
-        DrawOn(*fresh, Textures(*fresh), frame);
-        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        ASSERT_EQ(renderer->ReadPixels().rgba, WholeRedraw(frame));
     }
     EXPECT_EQ(renderer->sceneCopyBytes(), 200 * 150 * 4);
     frame.dim = false;  // the popup closes
@@ -650,10 +651,7 @@ TEST_F(IncrementalFramesTest, ACoverFadingOverAPopupHoldsNoCopyOfTheScene) {
         }
         DrawOn(*renderer, kept, frame);
         EXPECT_EQ(renderer->sceneCopyBytes() > 0, step.copyKept);
-        auto fresh = host::SdlRenderer::Offscreen(200, 150);
-        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
-        DrawOn(*fresh, Textures(*fresh), frame);
-        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        ASSERT_EQ(renderer->ReadPixels().rgba, WholeRedraw(frame));
     }
 }
 
@@ -676,10 +674,7 @@ TEST_F(IncrementalFramesTest, APopupHoldsNoCopyOfTheSceneWhileArtIsBeingMade) {
         renderer->SetArtInMaking(steps[n].artInMaking);
         DrawOn(*renderer, kept, frame);
         EXPECT_EQ(renderer->sceneCopyBytes() > 0, steps[n].copyKept);
-        auto fresh = host::SdlRenderer::Offscreen(200, 150);
-        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
-        DrawOn(*fresh, Textures(*fresh), frame);
-        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        ASSERT_EQ(renderer->ReadPixels().rgba, WholeRedraw(frame));
     }
 }
 
@@ -691,10 +686,7 @@ TEST_F(IncrementalFramesTest, AStillPopupLetsTheCopyOfTheSceneGoUntilItMoves) {
     Frame frame = PopupOverScene();
     auto drawAndCompare = [&] {
         DrawOn(*renderer, kept, frame);
-        auto fresh = host::SdlRenderer::Offscreen(200, 150);
-        fresh->SetFont(std::string(VONK_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
-        DrawOn(*fresh, Textures(*fresh), frame);
-        ASSERT_EQ(renderer->ReadPixels().rgba, fresh->ReadPixels().rgba);
+        ASSERT_EQ(renderer->ReadPixels().rgba, WholeRedraw(frame));
     };
     DrawOn(*renderer, kept, frame);
     DrawOn(*renderer, kept, frame);
